@@ -1,0 +1,3 @@
+// Placeholder: not written yet.
+#include "atc/change_checkpoint.h"
+void WriteChangeCheckpoint() {}

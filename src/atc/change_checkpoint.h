@@ -1,0 +1,4 @@
+// ChangeCheckpoint and one Chk subroutine per leg.
+#pragma once
+
+void WriteChangeCheckpoint();

@@ -1,0 +1,3 @@
+// Placeholder: not written yet.
+#include "atc/choose_center.h"
+void WriteChooseCenter(AdvParams*) {}

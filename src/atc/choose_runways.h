@@ -1,0 +1,4 @@
+// ChooseDepRunway and ChooseArrRunway: runway choice by the surface wind.
+#pragma once
+
+void WriteChooseRunways();

@@ -1,0 +1,4 @@
+// SayNextCheckpoint and one subroutine per checkpoint.
+#pragma once
+
+void WriteSayNextCheckpoint();

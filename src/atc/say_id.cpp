@@ -1,0 +1,3 @@
+// Placeholder: not written yet.
+#include "atc/say_id.h"
+void WriteSayId(AdvParams*) {}

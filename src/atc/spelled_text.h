@@ -1,0 +1,5 @@
+#pragma once
+
+// Upper-cases text in place and writes one "\tgosub Say%c\n" per letter or digit and
+// "\tgosub SayPNT\n" per point; other characters write nothing.
+void WriteSpelledText(char* text);

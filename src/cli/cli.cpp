@@ -1,0 +1,3 @@
+// Placeholder: not written yet.
+#include "cli/cli.h"
+int RunCli(int, char**) { return 64; }

@@ -1,0 +1,10 @@
+// The checkpoint variables of InitVars.
+#pragma once
+
+#include <cstdint>
+
+struct AdvParams;
+
+void WriteCheckpointVars(const AdvParams* params);
+// 1 for departure-procedure legs (15-17), 2 for arrival-procedure legs (20-22), else 0.
+int32_t ProcedureKind(int32_t type);

@@ -1,0 +1,3 @@
+// Placeholder: not written yet.
+#include "initvars/frequency_text.h"
+void RepairFrequencyText(char*) {}

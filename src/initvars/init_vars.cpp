@@ -1,0 +1,3 @@
+// Placeholder: not written yet.
+#include "initvars/init_vars.h"
+void WriteInitVars(int, int, const AdvParams*) {}

@@ -1,0 +1,3 @@
+// Placeholder: not written yet.
+#include "initvars/radio_tuning.h"
+void WriteRadioTuning(FILE*) {}

@@ -1,0 +1,50 @@
+// The few system services the plug-in calls on. One implementation per platform:
+// Win32 (the real calls) and POSIX (platform/posix/, behaving as the Win32 calls do
+// where the generator relies on it).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Options dialog. Runs the dialog to its end, feeding every command through
+// HandleDialogCommand (shell/options_dialog.h). Returns -1 when it cannot be shown.
+long PlatformRunOptionsDialog();
+
+// Modal error box: no owner, caption "Error", error icon, OK only.
+void PlatformErrorBox(const char* text);
+
+// Full path of the host's executable into buffer (size bytes, NUL-terminated);
+// returns the length, 0 on failure.
+size_t PlatformHostExecutablePath(char* buffer, size_t size);
+
+struct PlatformDateTime {
+    int year, month, day, hour, minute, second;
+};
+void PlatformLocalTime(PlatformDateTime* now);
+
+// Private-profile reader, as GetPrivateProfileStringA: with key == nullptr the key
+// names of the section, each NUL-terminated, the list ending with an empty name; else
+// the key's value, or defaultValue when the key is missing. Cut to size - 1 characters
+// (a key list to size - 2 and its final NUL); returns the characters copied.
+uint32_t PlatformProfileString(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, uint32_t size, const char* path);
+
+// Country code of the system default locale as text (GetLocaleInfoA, LOCALE_ICOUNTRY);
+// returns the characters written including the NUL, 0 on failure.
+int PlatformCountryCodeText(char* buffer, int size);
+
+// Millisecond tick count (the weather generator's seed).
+uint32_t PlatformTickCount();
+
+// Opens a file in text mode: "wt" writes every "\n" as CR LF; "rt" reads CR LF as "\n",
+// keeps a lone CR and ends at a byte 0x1A. nullptr when it cannot be opened.
+FILE* PlatformOpenText(const char* path, const char* mode);
+
+// For replacing files.
+long PlatformProcessId();
+bool PlatformIsRegularFile(const char* path);
+bool PlatformPathExists(const char* path);
+bool PlatformRemoveFile(const char* path);
+// Moves from over to, replacing to; true on success.
+bool PlatformReplaceFile(const char* from, const char* to);

@@ -1,0 +1,2 @@
+// Placeholder: not written yet.
+#include "shell/output_file.h"

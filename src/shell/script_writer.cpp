@@ -1,0 +1,25 @@
+#include "shell/script_writer.h"
+
+#include <cstdarg>
+
+#include "shell/run_state.h"
+
+const char kSeparatorText[] =
+    ";===================================================================================";
+static_assert(sizeof kSeparatorText == 85, "separator is 84 characters");
+
+void ScriptPrint(const char* format, ...) {
+    if (!script) return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(script, format, args);
+    va_end(args);
+}
+
+void WriteSeparator() { ScriptPrint("%s\n", kSeparatorText); }
+
+void WriteBlankLine() { ScriptPrint("\n"); }
+
+void WriteReturn(FILE* stream) {
+    if (stream) std::fputs("RETURN\n", stream);
+}

@@ -1,0 +1,22 @@
+// The one write primitive onto the open script, and the three small writers.
+#pragma once
+
+#include <cstdio>
+
+#if defined(__MINGW32__)
+#define ADV_PRINTF_FORMAT(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
+#elif defined(__GNUC__)
+#define ADV_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define ADV_PRINTF_FORMAT(fmt, args)
+#endif
+
+// Every integer the script's texts format is 32-bit. A "%ld" is passed a long made
+// from it, so that -Wformat checks each call on every platform.
+void ScriptPrint(const char* format, ...) ADV_PRINTF_FORMAT(1, 2);
+void WriteSeparator();
+void WriteBlankLine();
+void WriteReturn(FILE* stream);
+
+// ";" and 83 "=", 84 characters.
+extern const char kSeparatorText[];

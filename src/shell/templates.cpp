@@ -1,0 +1,3 @@
+// Placeholder: not written yet.
+#include "shell/templates.h"
+void CopyTemplates() {}

@@ -1,0 +1,17 @@
+// The flight file: one JSON file per flight, read by the stand-in host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "standin/standin_host.h"
+
+struct FlightFile {
+    std::vector<unsigned char> params;  // the settings record, at least 2048 bytes
+    StandinFlight flight;
+};
+
+// Loads path into *out. On refusal returns false with *error set to one line:
+// "<path>: <member path>: <what is wrong>" (the member path is left out when the
+// fault is not in a member, as for a file that cannot be read).
+bool LoadFlightFile(const std::string& path, FlightFile* out, std::string* error);

@@ -1,0 +1,131 @@
+#include "standin/standin_host.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "geo/spherical.h"
+#include "host/host_api.h"
+
+static const StandinFlight* current = nullptr;
+static StandinCallCounts calls{};
+
+void StandinSetFlight(const StandinFlight* flight) { current = flight; }
+const StandinFlight* StandinCurrentFlight() { return current; }
+StandinCallCounts& StandinCalls() { return calls; }
+void StandinResetCalls() { calls = StandinCallCounts{}; }
+
+static const std::vector<NavaidRecord>* NavaidsOfKind(int32_t kind) {
+    if (!current) return nullptr;
+    if (kind == kNavaidKindVor) return &current->vors;
+    if (kind == kNavaidKindNdb) return &current->ndbs;
+    return nullptr;
+}
+
+// Copies element index of list into buffer (size bytes); zeros when out of range.
+template <typename Record>
+static int32_t CopyElement(const std::vector<Record>& list, int32_t index, void* buffer) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+        std::memset(buffer, 0, sizeof(Record));
+        return 0;
+    }
+    std::memcpy(buffer, &list[index], sizeof(Record));
+    return 1;
+}
+
+static constexpr double kDegreesPerRadian = 57.29577951308232;
+static constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+double InitialTrueCourse(double lat1, double lon1, double lat2, double lon2) {
+    if (lat1 == lat2 && lon1 == lon2) return 0.0;
+    double phi1 = lat1 * kRadiansPerDegree;
+    double phi2 = lat2 * kRadiansPerDegree;
+    double dLambda = (lon2 - lon1) * kRadiansPerDegree;
+    double course = std::atan2(std::sin(dLambda) * std::cos(phi2),
+                               std::cos(phi1) * std::sin(phi2) -
+                                   std::sin(phi1) * std::cos(phi2) * std::cos(dLambda)) *
+                    kDegreesPerRadian;
+    if (course < 0) course += 360.0;
+    if (course >= 360.0) course = 0.0;  // a sum that rounds to 360
+    return course;
+}
+
+extern "C" {
+
+void HostAircraftBegin(void) { ++calls.aircraftBegin; }
+void HostAircraftEnd(void) { ++calls.aircraftEnd; }
+
+int32_t HostAircraftAvailable(void) {
+    ++calls.aircraftAvailable;
+    return current && current->hasAircraft ? 1 : 0;
+}
+
+uint32_t HostAircraftFetch(void* buffer) {
+    ++calls.aircraftFetch;
+    if (current && current->hasAircraft) std::memcpy(buffer, &current->aircraft, sizeof(AircraftRecord));
+    else std::memset(buffer, 0, sizeof(AircraftRecord));
+    return 1;
+}
+
+int32_t HostAircraftRelease(uint32_t) {
+    ++calls.aircraftRelease;
+    return 1;
+}
+
+int32_t HostCenterCount(void) {
+    ++calls.centerCount;
+    return current ? static_cast<int32_t>(current->centers.size()) : 0;
+}
+
+int32_t HostGetCenter(void* buffer, int32_t index) {
+    ++calls.getCenter;
+    static const std::vector<CenterEntry> none;
+    return CopyElement(current ? current->centers : none, index, buffer);
+}
+
+int32_t HostNavaidCount(int32_t kind) {
+    ++calls.navaidCount;
+    const auto* list = NavaidsOfKind(kind);
+    return list ? static_cast<int32_t>(list->size()) : 0;
+}
+
+int32_t HostGetNavaid(int32_t kind, int32_t index, void* buffer) {
+    ++calls.getNavaid;
+    static const std::vector<NavaidRecord> none;
+    const auto* list = NavaidsOfKind(kind);
+    return CopyElement(list ? *list : none, index, buffer);
+}
+
+int32_t HostLegCount(void) {
+    ++calls.legCount;
+    return current ? static_cast<int32_t>(current->legs.size()) : 0;
+}
+
+int32_t HostGetLeg(void* buffer, int32_t index) {
+    ++calls.getLeg;
+    static const std::vector<PlanLeg> none;
+    return CopyElement(current ? current->legs : none, index, buffer);
+}
+
+double HostDistance(double lat1, double lon1, double lat2, double lon2) {
+    ++calls.distance;
+    return GreatCircleDistance(lat1, lon1, lat2, lon2);
+}
+
+double HostHeadingCorrection(double, double) {
+    ++calls.headingCorrection;
+    return current ? current->headingCorrection : 0.0;
+}
+
+void HostSegmentInfo(double lat1, double lon1, double lat2, double lon2, double* out1,
+                     double* out2) {
+    ++calls.segmentInfo;
+    *out1 = GreatCircleDistance(lat1, lon1, lat2, lon2);
+    *out2 = InitialTrueCourse(lat1, lon1, lat2, lon2);
+}
+
+int32_t HostStarEnabled(void) {
+    ++calls.starEnabled;
+    return !current || current->starEnabled ? 1 : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,37 @@
+// The stand-in host: answers the host operations from a flight held in memory
+// (loaded from a flight file, or built by a test).
+#pragma once
+
+#include <vector>
+
+#include "atc/center_entry.h"
+#include "flightdata/plan_leg.h"
+#include "host/host_records.h"
+
+struct StandinFlight {
+    bool hasAircraft = false;
+    AircraftRecord aircraft{};
+    std::vector<PlanLeg> legs;
+    std::vector<CenterEntry> centers;
+    std::vector<NavaidRecord> vors;  // kind 3
+    std::vector<NavaidRecord> ndbs;  // kind 1
+    bool starEnabled = true;
+    double headingCorrection = 0.0;
+};
+
+// How often each operation was called since the last reset.
+struct StandinCallCounts {
+    long aircraftBegin, aircraftEnd, aircraftAvailable, aircraftFetch, aircraftRelease;
+    long centerCount, getCenter, legCount, getLeg, navaidCount, getNavaid;
+    long distance, headingCorrection, segmentInfo, starEnabled;
+};
+
+// The flight the host operations answer from; nullptr: an empty host.
+void StandinSetFlight(const StandinFlight* flight);
+const StandinFlight* StandinCurrentFlight();
+StandinCallCounts& StandinCalls();
+void StandinResetCalls();
+
+// The initial true course from the first point to the second, degrees in [0, 360);
+// 0 when the points coincide.
+double InitialTrueCourse(double lat1, double lon1, double lat2, double lon2);

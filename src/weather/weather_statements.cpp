@@ -1,0 +1,3 @@
+// Placeholder: not written yet.
+#include "weather/weather_statements.h"
+void WriteWeatherStatements(const WeatherBlock*, int32_t) {}
