@@ -16,3 +16,5 @@ void NoteRecordLost() { runRecordLost = true; }
 const PlanLeg* LegAt(int32_t index) { return static_cast<const PlanLeg*>(RecordAt(legs, index)); }
 
 int32_t LegCount() { return RecordCount(legs); }
+
+OutputFile briefingOutput;

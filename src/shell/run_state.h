@@ -23,3 +23,8 @@ void NoteRecordLost();
 struct PlanLeg;
 const PlanLeg* LegAt(int32_t index);
 int32_t LegCount();
+
+// The briefing beside the script: written by the briefing emitter, put in place by
+// the run after the script, only when the run succeeds.
+#include "shell/output_file.h"
+extern OutputFile briefingOutput;

@@ -1,0 +1,3 @@
+// Placeholder: not written yet.
+#include "platform/platform.h"
+long PlatformRunOptionsDialog() { return -1; }
