@@ -1,3 +1,14 @@
-// Placeholder: not written yet.
 #include "atc/spelled_text.h"
-void WriteSpelledText(char*) {}
+
+#include "shell/script_writer.h"
+
+void WriteSpelledText(char* text) {
+    for (char* p = text; *p; ++p)
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    for (const char* p = text; *p; ++p) {
+        bool letter = *p >= 'A' && *p <= 'Z';
+        bool digit = *p >= '0' && *p <= '9';
+        if (letter || digit) ScriptPrint("\tgosub Say%c\n", *p);
+        else if (*p == '.') ScriptPrint("\tgosub SayPNT\n");
+    }
+}
