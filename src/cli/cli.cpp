@@ -1,3 +1,34 @@
-// Placeholder: not written yet.
 #include "cli/cli.h"
-int RunCli(int, char**) { return 64; }
+
+#include <cstdio>
+#include <cstring>
+
+#include "cli/exit_status.h"
+#include "cli/generate_command.h"
+
+static const char kUsage[] =
+    "usage: advtwk2 COMMAND [arguments]\n"
+    "\n"
+    "Generates air traffic control adventures for a planned flight.\n"
+    "\n"
+    "commands:\n"
+    "  generate FLIGHT.json -o OUT.adv [options]\n"
+    "        write the adventure script and its briefing for a flight file\n"
+    "\n"
+    "Run 'advtwk2 COMMAND --help' for a command's options.\n";
+
+int RunCli(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    const char* command = argv[1];
+    if (std::strcmp(command, "-h") == 0 || std::strcmp(command, "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return kExitSuccess;
+    }
+    if (std::strcmp(command, "generate") == 0) return RunGenerateCommand(argc - 1, argv + 1);
+    std::fprintf(stderr, "advtwk2: unknown command '%s'\n", command);
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+}

@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "geo/spherical.h"
 #include "host/host_api.h"
 
 static const StandinFlight* current = nullptr;
 static StandinCallCounts calls{};
+static StandinFaults faults{};
+
+StandinFaults& StandinFaultsToInject() { return faults; }
 
 void StandinSetFlight(const StandinFlight* flight) { current = flight; }
 const StandinFlight* StandinCurrentFlight() { return current; }
@@ -56,6 +60,7 @@ void HostAircraftEnd(void) { ++calls.aircraftEnd; }
 
 int32_t HostAircraftAvailable(void) {
     ++calls.aircraftAvailable;
+    if (faults.throwInAircraftAvailable) throw std::runtime_error("host aircraft fault");
     return current && current->hasAircraft ? 1 : 0;
 }
 
@@ -102,6 +107,7 @@ int32_t HostLegCount(void) {
 
 int32_t HostGetLeg(void* buffer, int32_t index) {
     ++calls.getLeg;
+    if (faults.throwInGetLeg) throw std::runtime_error("host leg fault");
     static const std::vector<PlanLeg> none;
     return CopyElement(current ? current->legs : none, index, buffer);
 }

@@ -32,6 +32,13 @@ const StandinFlight* StandinCurrentFlight();
 StandinCallCounts& StandinCalls();
 void StandinResetCalls();
 
+// Test knob: host operations that throw, as a faulty host library might.
+struct StandinFaults {
+    bool throwInGetLeg = false;
+    bool throwInAircraftAvailable = false;
+};
+StandinFaults& StandinFaultsToInject();
+
 // The initial true course from the first point to the second, degrees in [0, 360);
 // 0 when the points coincide.
 double InitialTrueCourse(double lat1, double lon1, double lat2, double lon2);

@@ -1,0 +1,11 @@
+# Shared by the set-up scripts: the packages of the native build and its configure step.
+BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
+
+# configure DIR [cmake options...]: configures a build folder once; later runs reuse it.
+configure() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+}

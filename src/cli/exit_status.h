@@ -1,0 +1,6 @@
+#pragma once
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitRefusedFlight = 1;  // also: faults found (check)
+constexpr int kExitUsage = 64;
+constexpr int kExitUnreadable = 66;

@@ -1,0 +1,141 @@
+#include "cli/generate_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "cli/exit_status.h"
+#include "cli/option_values.h"
+#include "platform/platform.h"
+#include "platform/posix/posix_config.h"
+#include "shell/adv_params.h"
+#include "shell/write_adv.h"
+#include "standin/flight_file.h"
+#include "standin/standin_host.h"
+
+#ifndef ADVTWK2_DEFAULT_HOST_DIR
+#define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
+#endif
+
+const char kGenerateUsage[] =
+    "usage: advtwk2 generate FLIGHT.json -o OUT.adv [options]\n"
+    "\n"
+    "Acts as the host planner: loads the flight file, lays out the settings record and\n"
+    "calls the plug-in, which writes the adventure script OUT.adv and the briefing\n"
+    "beside it (OUT.brf). An earlier script and briefing are replaced only when the\n"
+    "run succeeds.\n"
+    "\n"
+    "options:\n"
+    "  -o, --output OUT.adv        the script to write (required)\n"
+    "  --takeoff-announce          tick \"copilot will say V1, Vr, V2 during takeoff\"\n"
+    "  --no-takeoff-announce       leave it unticked\n"
+    "  --landing-announce          tick \"Stewardess will say after landing message\"\n"
+    "  --no-landing-announce       leave it unticked\n"
+    "                              A box without an answer is asked on the terminal when\n"
+    "                              the program runs interactively, else left unticked.\n"
+    "  --host-dir DIR              host installation holding system/twk2_0.txt ... twk2_3.txt\n"
+    "                              (default: " ADVTWK2_DEFAULT_HOST_DIR ")\n"
+    "  --seed N                    tick count that seeds the weather draws (0 to 4294967295;\n"
+    "                              default: the monotonic clock)\n"
+    "  --country-code N            telephone country code of the locale (default: from\n"
+    "                              LC_ALL, LC_CTYPE or LANG)\n"
+    "  -h, --help                  show this text\n"
+    "\n"
+    "The date in the script is the local time, or SOURCE_DATE_EPOCH when it is set.\n"
+    "\n"
+    "exit status: 0 success; 2 the script could not be created or written; 7 the leg\n"
+    "list could not be created; 1 the flight file cannot be read or is refused;\n"
+    "64 a usage error.\n";
+
+struct GenerateOptions {
+    std::string flightPath;
+    std::string outputPath;
+};
+
+static int UsageError(const std::string& message) {
+    std::fprintf(stderr, "advtwk2 generate: %s\n", message.c_str());
+    std::fprintf(stderr, "Try 'advtwk2 generate --help'.\n");
+    return kExitUsage;
+}
+
+// Parses the arguments into options and the platform settings; returns -1 to go on,
+// else the exit status.
+static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* options) {
+    PosixPlatformConfig& config = PosixConfig();
+    config.hostDir = ADVTWK2_DEFAULT_HOST_DIR;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kGenerateUsage, stdout);
+            return kExitSuccess;
+        } else if (arg == "-o" || arg == "--output") {
+            if (!value(&options->outputPath)) return UsageError(arg + " needs a path");
+        } else if (arg == "--takeoff-announce" || arg == "--no-takeoff-announce") {
+            config.takeoffAnswer = arg[2] == 'n' ? 0 : 1;
+        } else if (arg == "--landing-announce" || arg == "--no-landing-announce") {
+            config.landingAnswer = arg[2] == 'n' ? 0 : 1;
+        } else if (arg == "--host-dir") {
+            if (!value(&config.hostDir)) return UsageError("--host-dir needs a folder");
+        } else if (arg == "--seed") {
+            if (!value(&text) || !ParseUnsigned32(text, &config.seed))
+                return UsageError("--seed needs a number from 0 to 4294967295");
+            config.haveSeed = true;
+        } else if (arg == "--country-code") {
+            uint32_t code = 0;
+            if (!value(&text) || !ParseUnsigned32(text, &code) || code > 99999)
+                return UsageError("--country-code needs a number from 0 to 99999");
+            config.countryCode = static_cast<int>(code);
+            config.haveCountryCode = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return UsageError("unknown option " + arg);
+        } else if (options->flightPath.empty()) {
+            options->flightPath = arg;
+        } else {
+            return UsageError("unexpected argument " + arg);
+        }
+    }
+    if (options->flightPath.empty()) return UsageError("no flight file given");
+    if (options->outputPath.empty()) return UsageError("no output given (-o OUT.adv)");
+    return -1;
+}
+
+static void ReportWritten(const std::string& outputPath) {
+    std::printf("advtwk2: wrote the adventure script %s\n", outputPath.c_str());
+    std::string briefing = outputPath;
+    size_t slash = briefing.find_last_of("/\\");
+    size_t dot = briefing.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        briefing.erase(dot);
+    briefing += ".brf";
+    if (PlatformIsRegularFile(briefing.c_str()))
+        std::printf("advtwk2: wrote the briefing %s\n", briefing.c_str());
+}
+
+int RunGenerateCommand(int argc, char** argv) {
+    GenerateOptions options;
+    int status = ParseGenerateArguments(argc, argv, &options);
+    if (status >= 0) return status;
+    PosixConfig().interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
+
+    FlightFile flight;
+    std::string error;
+    if (!LoadFlightFile(options.flightPath, &flight, &error)) {
+        std::fprintf(stderr, "advtwk2: %s\n", error.c_str());
+        return kExitRefusedFlight;
+    }
+    StandinSetFlight(&flight.flight);
+    int32_t result = WriteAdv(options.outputPath.c_str(), reinterpret_cast<AdvParams*>(flight.params.data()));
+    StandinSetFlight(nullptr);
+    if (result != 1) return result;
+    ReportWritten(options.outputPath);
+    return kExitSuccess;
+}

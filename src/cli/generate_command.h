@@ -1,0 +1,5 @@
+// advtwk2 generate: acts as the host for one flight file.
+#pragma once
+
+int RunGenerateCommand(int argc, char** argv);  // argv[0] is "generate"
+extern const char kGenerateUsage[];

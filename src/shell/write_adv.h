@@ -1,0 +1,15 @@
+// The plug-in's one export.
+#pragma once
+
+#include <cstdint>
+
+struct AdvParams;
+
+// The calling convention of the export; the Windows build sets it.
+#ifndef ADV_EXPORTCALL
+#define ADV_EXPORTCALL
+#endif
+
+// Shows the options dialog, then runs one generation. 1 success, 2 the script could
+// not be created or written, 7 the leg list could not be created.
+extern "C" int32_t ADV_EXPORTCALL WriteAdv(const char* outputPath, AdvParams* params);

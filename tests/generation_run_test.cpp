@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <string>
+#include <vector>
+
+#include "flightdata/alloc_seam.h"
+#include "platform/posix/posix_config.h"
+#include "shell/generation_run.h"
+#include "shell/options_dialog.h"
+#include "shell/run_state.h"
+#include "shell/script_writer.h"
+#include "shell/write_adv.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+const std::string kSep = std::string(";") + std::string(83, '=') + "\r\n";
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct RunFixture : ::testing::Test {
+    TempDir dir;
+    TempDir hostDir;  // a host installation without templates
+    StandinFlight flight;
+    ParamsRecord params;
+    PosixPlatformConfig savedConfig;
+
+    void SetUp() override {
+        savedConfig = PosixConfig();
+        PosixConfig().hostDir = hostDir.path;
+        flight.legs = {MakeLeg(0, 50.0333, 8.5706, 364, "EDDF", "FRANKFURT MAIN"),
+                       MakeLeg(11, 50.1, 8.0, 31000, "", "TOP OF CLIMB"),
+                       MakeLeg(3, 49.9, 7.2, 31000, "NTM", "NATTENHEIM"),
+                       MakeLeg(12, 49.3, 3.5, 31000, "", "BOTTOM OF DESCENT"),
+                       MakeLeg(0, 49.0097, 2.5479, 392, "LFPG", "CHARLES DE GAULLE")};
+        StandinSetFlight(&flight);
+    }
+    void TearDown() override {
+        StandinSetFlight(nullptr);
+        StandinFaultsToInject() = StandinFaults{};
+        PosixConfig() = savedConfig;
+        PlugAllocFailAfter(0);
+    }
+    int32_t Run(const std::string& output) {
+        return GenerateAdventure(output.c_str(), params.get(), 0, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(RunFixture, WithoutDumpScriptOpensWithTwoSeparatorsAndTheLegs) {
+    std::string out = dir.file("plan.adv");
+    ASSERT_EQ(Run(out), 1);
+    std::string text = ReadFileBytes(out);
+    std::string expected = kSep + kSep + "; flight plan legs\r\n" + "; EDDF\tFRANKFURT MAIN\r\n" +
+                           "; TOC\tTOP OF CLIMB\r\n" + "; NTM\tNATTENHEIM\r\n" +
+                           "; BOD\tBOTTOM OF DESCENT\r\n" + "; LFPG\tCHARLES DE GAULLE\r\n" + kSep +
+                           "\r\n";
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
+    EXPECT_EQ(text.substr(text.size() - kSep.size()), kSep);  // the closing separator
+}
+
+TEST_F(RunFixture, LegsCommentListsOnlyKeptLegs) {
+    params->flags = ADVF_USE_TOC_AND_BOD;
+    std::string out = dir.file("plan.adv");
+    ASSERT_EQ(Run(out), 1);
+    std::string text = ReadFileBytes(out);
+    std::string expected = "; flight plan legs\r\n; EDDF\tFRANKFURT MAIN\r\n; NTM\tNATTENHEIM\r\n"
+                           "; LFPG\tCHARLES DE GAULLE\r\n" + kSep;
+    EXPECT_NE(text.find(expected), std::string::npos);
+    EXPECT_EQ(text.find("TOP OF CLIMB"), std::string::npos);
+}
+
+TEST_F(RunFixture, HostTextsCannotEndACommentLine) {
+    SetText(flight.legs[2].name, "NAT\r\nTITLE \"X\"");
+    std::string out = dir.file("plan.adv");
+    ASSERT_EQ(Run(out), 1);
+    EXPECT_NE(ReadFileBytes(out).find("; NTM\tNAT  TITLE \"X\"\r\n"), std::string::npos);
+}
+
+namespace {
+
+void FillDumpParams(AdvParams* p, uint32_t flags) {
+    p->flags = flags;
+    SetText(p->startupFlightName, "Frankfurt Gate B44");
+    p->atcRate = 50;
+    p->atcChatterRate = 3;
+    p->maxHdgDeviation = 10;
+    p->maxSpdDeviation = 20;
+    p->maxAltDeviation = 300;
+    p->weatherChangeRate = 7;
+    SetText(p->aircraftId, "d-abcd");
+    SetText(p->aircraftCallSign, "Lufthansa");
+    p->adventureFormat = 2;
+    p->outFileBufferSize = 4096;
+    SetText(p->atisDepartureFreq, "118.02");
+    SetText(p->atisArrivalFreq, "128.0");
+    SetText(p->clearanceFreq, "121.9");
+    SetText(p->groundDepartureFreq, "121.8");
+    SetText(p->towerDepartureFreq, "119.9");
+    SetText(p->departureFreq, "120.8");
+    SetText(p->reserved621, "999.99");
+    SetText(p->flightServiceFreq, "126.5");
+    SetText(p->groundArrivalFreq, "121.6");
+    SetText(p->approachArrivalFreq, "125.8");
+    SetText(p->towerArrivalFreq, "118.65");
+    SetText(p->iniFileName, "/flights/eddf.ini");
+    p->departureMinAlt = 5000;
+    p->departureMaxAlt = 10000;
+    p->arrivalMinAlt = 3000;
+    p->arrivalMaxAlt = 11000;
+    p->missedApproachAlt = 4000;
+    p->minApproachSpeed = 130;
+    p->maxApproachSpeed = 180;
+    p->craftReliability = 200;
+    SetText(p->artccFreq, "133.7");
+}
+
+}  // namespace
+
+TEST_F(RunFixture, ParameterDumpFollowsTheFirstSeparator) {
+    FillDumpParams(params.get(), ADVF_DEBUG_STRINGS | ADVF_FLY_SID | 0x10000);
+    std::string out = dir.file("plan.adv");
+    ASSERT_EQ(Run(out), 1);
+    const char* lines[] = {
+        "; parameters", "; Flags................: 69888", "; Play Hash............: Off",
+        "; 250 kts enforce......: Off", "; Text scrolling.......: Off",
+        "; ATC Chatter..........: Off", "; Compile ADV..........: Off",
+        "; Approach only........: Off", "; Radar departure......: Off",
+        "; Radar approach.......: Off", "; Debug strings........: On",
+        "; Use a startup flight.: Off", "; Radar altitude calls.: Off",
+        "; Position aircraft....: Off", "; Fly SID..............: On",
+        "; Fly STAR.............: Off", "; Export Weather.......: Off",
+        "; Use TOC and BOD......: Off", "; ATC Rate............: 0.500",
+        "; ATC Chatter rate....: 3", "; Max. Hdg. Deviation.: 10", "; Max. Spd. Deviation.: 20",
+        "; Max. Alt. Deviation.: 300", "; Max. Approach. Speed.: 180",
+        "; Min. Approach. Speed.: 130", "; Weather Change Rate..: NONE",
+        "; AirCraft Id..........: d-abcd", "; AirCraft CallSign....: Lufthansa",
+        "; Adventure format.....: FS 2K", "; OutFile buffer size..: 4096",
+        "; ATIS departure.......: 118.02", "; ATIS arrival.........: 128.0",
+        "; Clearance............: 121.9", "; Ground Departure.....: 121.8",
+        "; Tower Departure......: 119.9", "; Departure............: 120.8",
+        "; ARTCC................: 133.7", "; Flight Service.......: 126.5",
+        "; Ground Arrival.......: 121.6", "; Approach Arrival.....: 125.8",
+        "; Tower Arrival........: 118.65", "; Ini FileName.........: /flights/eddf.ini",
+        "; Departure Min Alt....: 5000", "; Departure Max Alt....: 10000",
+        "; Arrival Min Alt......: 3000", "; Arrival Max Alt......: 11000",
+        "; Missed approach alt..: 4000", "; Min Approach speed...: 130",
+        "; Max Approach speed...: 180", "; Craft reliability....: 200%"};
+    std::string expected = kSep;
+    for (const char* line : lines) expected += std::string(line) + "\r\n";
+    expected += kSep + "\r\n" + kSep + "; flight plan legs\r\n";
+    std::string text = ReadFileBytes(out);
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
+}
+
+TEST_F(RunFixture, StartupFlightNameLineOnlyWithItsFlag) {
+    FillDumpParams(params.get(), ADVF_DEBUG_STRINGS | ADVF_USE_STARTUP_FLIGHT);
+    std::string out = dir.file("plan.adv");
+    ASSERT_EQ(Run(out), 1);
+    std::string text = ReadFileBytes(out);
+    EXPECT_NE(text.find("; Use a startup flight.: On\r\n; Radar altitude calls.: Off\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("; Use TOC and BOD......: Off\r\n; Startup flight name..: Frankfurt Gate "
+                        "B44\r\n; ATC Rate............: 0.500\r\n"),
+              std::string::npos);
+    params->flags = ADVF_DEBUG_STRINGS;
+    ASSERT_EQ(Run(out), 1);
+    EXPECT_EQ(ReadFileBytes(out).find("Startup flight name"), std::string::npos);
+}
+
+TEST_F(RunFixture, EnumerationsOutsideTheirRangeDumpNone) {
+    FillDumpParams(params.get(), ADVF_DEBUG_STRINGS);
+    params->adventureFormat = -1;
+    params->weatherChangeRate = 3;
+    std::string out = dir.file("plan.adv");
+    ASSERT_EQ(Run(out), 1);
+    std::string text = ReadFileBytes(out);
+    EXPECT_NE(text.find("; Weather Change Rate..: NONE\r\n"), std::string::npos);
+    EXPECT_NE(text.find("; Adventure format.....: NONE\r\n"), std::string::npos);
+}
+
+TEST_F(RunFixture, OutputThatCannotBeCreatedGivesTwoAndWritesNothing) {
+    WriteFileBytes(dir.file("regular"), "x");
+    for (std::string out : {dir.file("missing/plan.adv"), dir.file("regular/plan.adv")}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(out), 2) << out;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Can't open " + out + "\n");
+    }
+    EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"regular"});
+    EXPECT_EQ(legs, nullptr);
+    EXPECT_EQ(centers, nullptr);
+}
+
+TEST_F(RunFixture, LegListThatCannotBeCreatedGivesSevenAndWritesNothing) {
+    std::string out = dir.file("plan.adv");
+    PlugAllocFailAfter(1);
+    EXPECT_EQ(Run(out), 7);
+    PlugAllocFailAfter(0);
+    EXPECT_TRUE(FilesIn(dir.path).empty());
+}
+
+TEST_F(RunFixture, PlanWithFewerThanTwoLegsIsRefused) {
+    for (size_t keep : {0u, 1u}) {
+        flight.legs.resize(keep);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(dir.file("plan.adv")), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Error: The flight plan needs a departure and an arrival\n");
+        EXPECT_TRUE(FilesIn(dir.path).empty());
+    }
+}
+
+TEST_F(RunFixture, SuccessReplacesTheEarlierScriptAndLeavesNoTemporary) {
+    std::string out = dir.file("plan.adv");
+    WriteFileBytes(out, "earlier script");
+    ASSERT_EQ(Run(out), 1);
+    EXPECT_NE(ReadFileBytes(out), "earlier script");
+    for (const std::string& name : FilesIn(dir.path))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+TEST_F(RunFixture, FailedWriteKeepsTheEarlierScriptAndBriefing) {
+    std::string out = dir.file("plan.adv");
+    WriteFileBytes(out, "earlier script");
+    WriteFileBytes(dir.file("plan.brf"), "earlier briefing");
+    testing::internal::CaptureStderr();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A disk that fills after a few hundred bytes.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{300, 300};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(Run(out));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(errors, "Error: Can't write " + out + "\n");
+    EXPECT_EQ(ReadFileBytes(out), "earlier script");
+    EXPECT_EQ(ReadFileBytes(dir.file("plan.brf")), "earlier briefing");
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"plan.adv", "plan.brf"}));
+}
+
+TEST_F(RunFixture, WriteAdvLetsNoExceptionOut) {
+    std::string out = dir.file("plan.adv");
+    WriteFileBytes(out, "earlier script");
+    StandinFaultsToInject().throwInGetLeg = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WriteAdv(out.c_str(), params.get()), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Can't write " + out + "\n");
+    EXPECT_EQ(ReadFileBytes(out), "earlier script");
+    EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"plan.adv"});
+    EXPECT_EQ(legs, nullptr);
+}
+
+TEST_F(RunFixture, WriteAdvClearsTheSwitchesWhenTheDialogIsNotShown) {
+    takeoffAnnounce = landingAnnounce = 1;  // left from an earlier call
+    PosixConfig().takeoffAnswer = PosixConfig().landingAnswer = -1;
+    PosixConfig().interactive = false;
+    EXPECT_EQ(WriteAdv(dir.file("plan.adv").c_str(), params.get()), 1);
+    EXPECT_EQ(takeoffAnnounce, 0);
+    EXPECT_EQ(landingAnnounce, 0);
+}
