@@ -53,6 +53,7 @@ struct TempDir {
 };
 
 std::string ReadFileBytes(const std::string& path);
+bool FileExists(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // ---- implementation of the template helper ----

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct ProgramResult {
+    int status;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs advtwk2 with the arguments, standard input closed, in folder dir.
+ProgramResult RunProgram(const TempDir& dir, const std::string& args) {
+    std::string command = "cd " + Quote(dir.path) + " && " + Quote(ADVTWK2_CLI_PATH) + " " + args +
+                          " >stdout.txt 2>stderr.txt </dev/null";
+    int raw = std::system(command.c_str());
+    ProgramResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
+                         ReadFileBytes(dir.file("stderr.txt"))};
+    return result;
+}
+
+}  // namespace
+
+TEST(Cli, UsageErrorsExitWith64) {
+    TempDir dir;
+    WriteFileBytes(dir.file("f.json"), "{}");
+    const char* cases[] = {"", "frobnicate", "generate", "generate f.json", "generate -o x.adv",
+                           "generate f.json -o", "generate f.json -o x.adv --seed",
+                           "generate f.json -o x.adv --seed 4294967296",
+                           "generate f.json -o x.adv --seed -1", "generate f.json -o x.adv --bogus",
+                           "generate f.json g.json -o x.adv", "generate f.json -o x.adv --country-code x"};
+    for (const char* args : cases) {
+        ProgramResult r = RunProgram(dir, args);
+        EXPECT_EQ(r.status, 64) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+        EXPECT_FALSE(FileExists(dir.file("x.adv"))) << args;
+    }
+}
+
+TEST(Cli, HelpTellsTheCommandsAndOptions) {
+    TempDir dir;
+    ProgramResult top = RunProgram(dir, "--help");
+    EXPECT_EQ(top.status, 0);
+    EXPECT_NE(top.out.find("generate FLIGHT.json -o OUT.adv"), std::string::npos);
+    ProgramResult generate = RunProgram(dir, "generate --help");
+    EXPECT_EQ(generate.status, 0);
+    for (const char* option : {"--takeoff-announce", "--no-takeoff-announce", "--landing-announce",
+                               "--no-landing-announce", "--host-dir", "--seed", "--country-code"})
+        EXPECT_NE(generate.out.find(option), std::string::npos) << option;
+}
+
+TEST(Cli, UnreadableFlightFileExitsWith1AndNamesIt) {
+    TempDir dir;
+    ProgramResult r = RunProgram(dir, "generate missing.json -o out.adv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("missing.json"), std::string::npos);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    EXPECT_FALSE(FileExists(dir.file("out.adv")));
+}
