@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/exit_status.h"
+#include "cli/check_command.h"
 #include "cli/generate_command.h"
 
 static const char kUsage[] =
@@ -14,6 +15,8 @@ static const char kUsage[] =
     "commands:\n"
     "  generate FLIGHT.json -o OUT.adv [options]\n"
     "        write the adventure script and its briefing for a flight file\n"
+    "  check SCRIPT.adv\n"
+    "        report the faults of an adventure script\n"
     "\n"
     "Run 'advtwk2 COMMAND --help' for a command's options.\n";
 
@@ -28,6 +31,7 @@ int RunCli(int argc, char** argv) {
         return kExitSuccess;
     }
     if (std::strcmp(command, "generate") == 0) return RunGenerateCommand(argc - 1, argv + 1);
+    if (std::strcmp(command, "check") == 0) return RunCheckCommand(argc - 1, argv + 1);
     std::fprintf(stderr, "advtwk2: unknown command '%s'\n", command);
     std::fputs(kUsage, stderr);
     return kExitUsage;

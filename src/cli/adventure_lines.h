@@ -1,0 +1,25 @@
+// Splitting an adventure script into lines and tokens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class TokenKind { Word, Number, String, Symbol };
+
+struct AdventureToken {
+    TokenKind kind;
+    std::string text;  // a string's text without its quotes
+};
+
+struct AdventureLine {
+    int number;           // from 1
+    std::string text;     // without its line end
+    bool startsAtColumn0;  // the first character is not a blank
+    std::vector<AdventureToken> tokens;  // the comment (from ";") left out
+    bool unclosedString;
+};
+
+// Lines end at LF, CR LF or a lone CR.
+std::vector<AdventureLine> SplitAdventure(const std::string& content);
+// "Name:" alone at column 0 (a comment may follow): the label's name, else empty.
+std::string LabelOf(const AdventureLine& line);
