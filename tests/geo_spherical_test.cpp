@@ -241,6 +241,10 @@ TEST(GeoReduceAngle, NonFiniteComesBackUnchanged) {
     EXPECT_TRUE(std::isnan(ReduceAngle(kNaN, kTwoPi)));
     EXPECT_EQ(ReduceAngle(kInf, kTwoPi), kInf);
     EXPECT_EQ(ReduceAngle(-kInf, kTwoPi), -kInf);
+    // A modulus that could never bring the value into range ends at once too.
+    EXPECT_EQ(ReduceAngle(5.0, 0.0), 5.0);
+    EXPECT_EQ(ReduceAngle(-5.0, -1.0), -5.0);
+    EXPECT_EQ(ReduceAngle(5.0, kNaN), 5.0);
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ void DestinationPoint(double lat1, double lon1, double bearing, double distance,
 
 // Repeated subtraction for the values callers pass (a little above m at most), so
 // their results keep every bit; a value below -m is brought up by repeated addition;
-// a value many moduli away is first reduced with fmod so the loop stays short.
+// a value many moduli away is first reduced with fmod so the loop stays short. A
+// non-finite value, or a modulus that is not a positive number, is returned unchanged.
 double ReduceAngle(double a, double m) {
     if (!std::isfinite(a) || !std::isfinite(m) || m <= 0) return a;
     if (std::fabs(a) > 64 * m) a = std::fmod(a, m);
