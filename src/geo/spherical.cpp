@@ -1,6 +1,5 @@
 #include "geo/spherical.h"
 
-#include <algorithm>
 #include <cmath>
 
 // The constants are the double values of the expressions beside them.
@@ -14,7 +13,12 @@ static constexpr double kPi = 3.141592653589793;
 static constexpr double kTwoPi = 6.283185307179586;
 
 // Rounding can push the argument of asin/acos just past +-1 for antipodal points.
-static double ClampUnit(double v) { return std::min(1.0, std::max(-1.0, v)); }
+// A NaN stays NaN (std::min/std::max would turn it into -1).
+static double ClampUnit(double v) {
+    if (v > 1.0) return 1.0;
+    if (v < -1.0) return -1.0;
+    return v;
+}
 
 double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2) {
     if (lat1 == lat2 && lon1 == lon2) return 0.0;
@@ -79,7 +83,8 @@ void DestinationPoint(double lat1, double lon1, double bearing, double distance,
 
 // Repeated subtraction for the values callers pass (a little above m at most), so
 // their results keep every bit; a value below -m is brought up by repeated addition;
-// a value many moduli away is first reduced with fmod so the loop stays short.
+// a value many moduli away is first reduced with fmod so the loop stays short. A
+// non-finite value, or a modulus that is not a positive number, is returned unchanged.
 double ReduceAngle(double a, double m) {
     if (!std::isfinite(a) || !std::isfinite(m) || m <= 0) return a;
     if (std::fabs(a) > 64 * m) a = std::fmod(a, m);
