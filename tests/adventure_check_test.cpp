@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/adventure_check.h"
+
+namespace {
+
+std::vector<std::string> Messages(const std::string& script) {
+    std::vector<std::string> out;
+    for (const CheckFinding& f : CheckAdventure(SplitAdventure(script)))
+        out.push_back(std::to_string(f.line) + (f.warning ? ": warning: " : ": ") + f.message);
+    return out;
+}
+
+}  // namespace
+
+TEST(AdventureCheck, CleanScriptHasNoFindings) {
+    const char* script =
+        "; main flow\r\n"
+        "\tDECLARE Leg, a, Pilot\r\n"
+        "\tgosub Start\r\n"
+        "\tgosub SayId\r\n"
+        "Idle:\r\n"
+        "\tGOTO Idle\r\n"
+        "\r\n"
+        "Start:\r\n"
+        "\tLeg = Leg + 1 ; next leg\r\n"
+        "\tIF Leg<2 THEN\r\n"
+        "\t\tON Leg GOTO Chk0, Chk1\r\n"
+        "\tELSEIF (leg+1) >= 3 then\r\n"
+        "\t\ta = GROUND_DISTANCE(PLANE_LAT, PLANE_LON) - FTOM( 100 )\r\n"
+        "\tELSE\r\n"
+        "\t\tPRINT \"none; really\"\r\n"
+        "\tENDIF\r\n"
+        "RETURN\r\n"
+        "Chk0:\r\n"
+        "\tNAV1FREQ = 113.90\r\n"
+        "RETURN\r\n"
+        "Chk1:\r\n"
+        "RETURN\r\n"
+        "SayId:\n"
+        "\tIF Pilot=1 then\n"
+        "\t\tPLAY \"twk\\id\\P\\x.wav\"\n"
+        "\t\tGOTO SayIdTermin\n"
+        "\tENDIF\n"
+        "SayIdTermin:\n"
+        "\tCLOUDS 1, a, a, cumulus, scattered3, 0, 0, 0\n"
+        "\tWINDS 1, FTOM(0), FTOM(3000), steady, 10, 270, 0\n"
+        "RETURN\n";
+    EXPECT_EQ(Messages(script), std::vector<std::string>{});
+}
+
+TEST(AdventureCheck, FindsEachKindOfFault) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"\tGOTO Nowhere\n", {"1: jump target Nowhere is no label"}},
+        {"\tgosub Nowhere\n", {"1: jump target Nowhere is no label"}},
+        {"\tDECLARE x\n\tON x GOTO A, B\nA:\nRETURN\n", {"2: jump target B is no label"}},
+        {"A:\nRETURN\na:\nRETURN\n", {"3: label a is defined twice (first on line 1)"}},
+        {"\tIF 1 THEN\n", {"1: IF without ENDIF"}},
+        {"\tENDIF\n", {"1: ENDIF without IF"}},
+        {"\tELSE\n", {"1: ELSE without IF"}},
+        {"\tIF 1 THEN\n\tELSE\n\tELSE\n\tENDIF\n", {"3: ELSE without IF"}},
+        {"\tIF 1\n\tENDIF\n", {"1: IF without THEN"}},
+        {"\tPRINT \"open\n", {"1: string literal not closed"}},
+        {"\tspeed = 250\n", {"1: variable speed is not declared"}},
+        {"\tDECLARE a\n\ta = b + 1\n", {"2: variable b is not declared"}},
+        {"\tDECLARE a\n\ta = SQRT(4)\n", {"2: unknown function SQRT"}},
+        {"\tFLY home\n", {"1: unknown statement FLY"}},
+        {"\tDECLARE f\n\tf = \n", {"2: warning: assignment to f has no value"}},
+        {"\tgosub Sub\nSub:\n\tPRINT \"x\"\n",
+         {"2: flow from the called label Sub can run into the end of the file without RETURN"}},
+        // A RETURN inside an IF does not end the other path.
+        {"\tDECLARE x\n\tgosub Sub\nSub:\n\tIF x THEN\n\t\tRETURN\n\tENDIF\n",
+         {"3: flow from the called label Sub can run into the end of the file without RETURN"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Messages(c.script), c.expected) << c.script;
+}
+
+TEST(AdventureCheck, CaseDoesNotMatterForNamesAndKeywords) {
+    const char* script = "\tdeclare CenterNum\n\tgosub sayid\n\tgoto END\nSayId:\n"
+                         "\tif centernum<2 then\n\t\ton CENTERNUM goto SAYID, end\n\tendif\nreturn\n"
+                         "End:\n\tgoto end\n";
+    EXPECT_EQ(Messages(script), std::vector<std::string>{});
+}
+
+TEST(AdventureCheck, FlowThroughBranchesJumpsAndInnerLabels) {
+    // Every path of Sub ends in a RETURN: through the ELSE, the inner label and a jump
+    // into another subroutine.
+    const char* script =
+        "\tDECLARE x\n\tgosub Sub\nIdle:\n\tGOTO Idle\n"
+        "Sub:\n\tIF x THEN\n\t\tGOTO Other\n\tELSEIF x THEN\n\t\tx = 1\n\tELSE\n\t\tRETURN\n\tENDIF\n"
+        "Inner:\n\tON x GOTO Other\nRETURN\nOther:\nRETURN\n";
+    EXPECT_EQ(Messages(script), std::vector<std::string>{});
+}
