@@ -102,7 +102,8 @@ TEST(PosixOptionsDialog, UnansweredQuestionsAreAskedOnTheTerminal) {
         {-1, -1, "", both, 0, 0},                    // end of input: no
         {-1, -1, "y", both, 1, 0},                   // last line without its line end
         {-1, -1, "\nyess\n", both, 0, 0},
-        {-1, -1, std::string(200, 'y') + "\ny\n", both, 0, 1},  // an overlong line is skipped whole
+        // An overlong line is read whole: its start alone would be a "y".
+        {-1, -1, "y" + std::string(200, ' ') + "no\ny\n", both, 0, 1},
         {1, -1, "y\n", kLandingPrompt, 1, 1},
         {-1, 0, "yes\n", kTakeoffPrompt, 1, 0},
         {0, 1, "y\ny\n", "", 0, 1},
