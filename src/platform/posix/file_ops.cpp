@@ -1,10 +1,29 @@
-// Placeholder: not written yet.
-#include <cstdio>
+// Process id and the file operations used to replace an output file.
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+
 #include "platform/platform.h"
+#include "platform/posix/slash_path.h"
+
 long PlatformProcessId() { return static_cast<long>(getpid()); }
-bool PlatformIsRegularFile(const char* path) { struct stat s; return stat(path, &s) == 0 && S_ISREG(s.st_mode); }
-bool PlatformPathExists(const char* path) { struct stat s; return stat(path, &s) == 0; }
-bool PlatformRemoveFile(const char* path) { return std::remove(path) == 0; }
-bool PlatformReplaceFile(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
+bool PlatformIsRegularFile(const char* path) {
+    struct stat info;
+    return stat(PosixSlashPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool PlatformPathExists(const char* path) {
+    struct stat info;
+    return stat(PosixSlashPath(path).c_str(), &info) == 0;
+}
+
+// unlink(), not remove(): like DeleteFile it never removes a folder.
+bool PlatformRemoveFile(const char* path) { return unlink(PosixSlashPath(path).c_str()) == 0; }
+
+// rename() replaces an existing target atomically, as MoveFileEx with
+// MOVEFILE_REPLACE_EXISTING does.
+bool PlatformReplaceFile(const char* from, const char* to) {
+    return std::rename(PosixSlashPath(from).c_str(), PosixSlashPath(to).c_str()) == 0;
+}

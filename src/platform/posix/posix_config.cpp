@@ -1,3 +1,4 @@
+// The POSIX layer's settings, filled by the command-line program before a run.
 #include "platform/posix/posix_config.h"
 
 PosixPlatformConfig& PosixConfig() {

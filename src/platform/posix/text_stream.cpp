@@ -1,3 +1,184 @@
-// Placeholder: not written yet (no CR LF translation).
+// Text-mode files as the Windows C runtime makes them, behind an ordinary FILE*
+// (glibc fopencookie): writing turns every "\n" into CR LF; reading turns CR LF into
+// "\n", keeps a lone CR and stops at a byte 0x1A.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
 #include "platform/platform.h"
-FILE* PlatformOpenText(const char* path, const char* mode) { return std::fopen(path, mode[0] == 'w' ? "w" : "r"); }
+#include "platform/posix/slash_path.h"
+
+namespace {
+
+constexpr size_t kChunk = 4096;
+constexpr char kEndOfFile = 0x1A;
+
+struct TextFile {
+    int fd = -1;
+    bool failed = false;       // a write or read of the file failed: close reports it
+    bool ended = false;        // end of file or a 0x1A reached
+    bool pendingCr = false;    // a CR ended the last chunk; its follower is not read yet
+    bool pendingError = false; // a read failed after some bytes were handed out
+    size_t position = 0;
+    size_t length = 0;
+    char raw[kChunk];
+};
+
+// Writes all of bytes, retrying after interruptions and short writes.
+bool WriteAll(int fd, const char* bytes, size_t count) {
+    while (count > 0) {
+        ssize_t written = write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Returns how many bytes of data were taken; fewer than size tells the stream that
+// the write failed, which sets its error flag.
+ssize_t WriteText(void* cookie, const char* data, size_t size) {
+    TextFile* file = static_cast<TextFile*>(cookie);
+    char translated[2 * kChunk];
+    size_t taken = 0;
+    while (taken < size) {
+        size_t piece = size - taken < kChunk ? size - taken : kChunk;
+        size_t out = 0;
+        for (size_t i = 0; i < piece; ++i) {
+            char c = data[taken + i];
+            if (c == '\n') translated[out++] = '\r';
+            translated[out++] = c;
+        }
+        if (!WriteAll(file->fd, translated, out)) {
+            file->failed = true;
+            return static_cast<ssize_t>(taken);
+        }
+        taken += piece;
+    }
+    return static_cast<ssize_t>(taken);
+}
+
+// Refills the raw chunk; false at the end of the file or on a read error.
+bool FillChunk(TextFile* file) {
+    ssize_t got;
+    do {
+        got = read(file->fd, file->raw, sizeof file->raw);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        file->failed = true;
+        file->pendingError = true;
+        return false;
+    }
+    if (got == 0) {
+        file->ended = true;
+        return false;
+    }
+    file->position = 0;
+    file->length = static_cast<size_t>(got);
+    return true;
+}
+
+ssize_t ReadText(void* cookie, char* buffer, size_t size) {
+    TextFile* file = static_cast<TextFile*>(cookie);
+    size_t out = 0;
+    while (out < size) {
+        if (file->position == file->length) {
+            if (file->pendingError) break;
+            // Hand out what there is rather than wait for more (a pipe), unless a CR
+            // still waits for the byte that decides what it is.
+            if (out > 0 && !file->pendingCr) break;
+            if (file->ended || !FillChunk(file)) {
+                if (file->pendingCr) {
+                    file->pendingCr = false;
+                    buffer[out++] = '\r';
+                }
+                break;
+            }
+        }
+        char c = file->raw[file->position];
+        if (file->pendingCr) {
+            file->pendingCr = false;
+            if (c == '\n') ++file->position;
+            buffer[out++] = c == '\n' ? '\n' : '\r';
+            continue;
+        }
+        if (c == kEndOfFile) {
+            file->ended = true;
+            file->position = file->length = 0;
+            break;
+        }
+        ++file->position;
+        if (c != '\r') {
+            buffer[out++] = c;
+            continue;
+        }
+        if (file->position == file->length) {
+            file->pendingCr = true;
+            continue;
+        }
+        bool crLf = file->raw[file->position] == '\n';
+        if (crLf) ++file->position;
+        buffer[out++] = crLf ? '\n' : '\r';
+    }
+    if (out == 0 && file->pendingError) {
+        file->pendingError = false;
+        return -1;
+    }
+    return static_cast<ssize_t>(out);
+}
+
+int CloseText(void* cookie) {
+    TextFile* file = static_cast<TextFile*>(cookie);
+    int closed = close(file->fd);
+    bool failed = file->failed;
+    delete file;
+    return closed != 0 || failed ? -1 : 0;
+}
+
+// Opens the file itself; a folder is refused for reading as Windows refuses it.
+int OpenDescriptor(const char* path, bool writing) {
+    int flags = writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+    int fd = open(path, flags | O_CLOEXEC, 0666);
+    if (fd < 0 || writing) return fd;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+FILE* PlatformOpenText(const char* path, const char* mode) {
+    if (!path || !mode) return nullptr;
+    bool writing = std::strcmp(mode, "wt") == 0;
+    if (!writing && std::strcmp(mode, "rt") != 0) return nullptr;
+    TextFile* file = new (std::nothrow) TextFile;
+    if (!file) return nullptr;
+    file->fd = OpenDescriptor(PosixSlashPath(path).c_str(), writing);
+    if (file->fd < 0) {
+        delete file;
+        return nullptr;
+    }
+    cookie_io_functions_t functions{};
+    if (writing) {
+        functions.write = WriteText;
+    } else {
+        functions.read = ReadText;
+    }
+    functions.close = CloseText;
+    FILE* stream = fopencookie(file, writing ? "w" : "r", functions);
+    if (!stream) {
+        close(file->fd);
+        delete file;
+    }
+    return stream;
+}
