@@ -26,11 +26,11 @@ void CreateCenterList() { centers = CreateRecordArray(kCenterRecords); }
 
 std::vector<double> LegTestFractions(double distance) {
     std::vector<double> fractions;
+    if (!(distance >= 0.0 && distance <= kLongestLegMetres)) return fractions;  // NaN too
     if (distance <= kSampledLegMetres) {
         fractions.push_back(0.0);
         return fractions;
     }
-    if (!(distance <= kLongestLegMetres)) return fractions;  // NaN fails here too
     const double step = 1.0 / (distance * kStepsPerMetre);
     for (double t = step; t < kLegEnd; t = t + step) fractions.push_back(t);
     return fractions;
