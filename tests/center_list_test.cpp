@@ -1,3 +1,5 @@
+#include "atc/center_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "atc/center_entry.h"
-#include "atc/center_list.h"
 #include "flightdata/alloc_seam.h"
 #include "flightdata/record_array.h"
 #include "geo/spherical.h"
@@ -154,9 +155,8 @@ TEST(CenterList, RangeLessFiveMilesIsStrict) {
     double latitude = exact / (40007000.0 / 360.0);
     for (int tries = 0; tries < 100000 && GreatCircleDistance(0, 0, latitude, 0) != exact;
          ++tries) {
-        latitude = GreatCircleDistance(0, 0, latitude, 0) < exact
-                       ? std::nextafter(latitude, 90.0)
-                       : std::nextafter(latitude, 0.0);
+        latitude = GreatCircleDistance(0, 0, latitude, 0) < exact ? std::nextafter(latitude, 90.0)
+                                                                  : std::nextafter(latitude, 0.0);
     }
     ASSERT_EQ(GreatCircleDistance(0, 0, latitude, 0), exact);
     double closer = latitude;
@@ -177,7 +177,8 @@ TEST(CenterList, RangeLessFiveMilesIsStrict) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A leg of 1 km: its start, (0, 0), is the one test point.
-        BuildResult result = Build({At(0, 0), At(0, 0.009)}, {MakeCenter("ZOA", c.latitude, 0, c.range)});
+        BuildResult result =
+            Build({At(0, 0), At(0, 0.009)}, {MakeCenter("ZOA", c.latitude, 0, c.range)});
         EXPECT_EQ(result.names.size(), c.taken ? 1u : 0u);
     }
 }
@@ -200,7 +201,8 @@ TEST(CenterList, NamesTellCentresApartCaseCounting) {
     CenterEntry lower = MakeCenter("zla", 0, 0, 100);
     BuildResult result = Build({At(0, 0), At(0, 1)}, {first, second, lower});
     EXPECT_EQ(result.names, (std::vector<std::string>{"ZLA", "zla"}));
-    EXPECT_EQ(static_cast<const CenterEntry*>(RecordAt(centers, 0))->frequency, 121.1);
+    const double kept = static_cast<const CenterEntry*>(RecordAt(centers, 0))->frequency;
+    EXPECT_EQ(kept, 121.1);
 }
 
 TEST(CenterList, CentresAreListedInTheOrderFirstTakenAndWrittenSo) {

@@ -66,8 +66,14 @@ TEST(CenterSampling, ImpossibleLengthsGiveNoPoints) {
     // An infinite length makes the step 0 and one beyond half the circumference makes it
     // ever smaller: neither may keep the sampling going.
     const double inf = std::numeric_limits<double>::infinity();
-    const double cases[] = {std::numeric_limits<double>::quiet_NaN(), inf, 1e300, 1e12,
-                            20003502.0, -1.0, -20003500.0, -inf};
+    const double cases[] = {std::numeric_limits<double>::quiet_NaN(),
+                            inf,
+                            1e300,
+                            1e12,
+                            20003502.0,
+                            -1.0,
+                            -20003500.0,
+                            -inf};
     for (double distance : cases) {
         SCOPED_TRACE(distance);
         EXPECT_TRUE(LegTestFractions(distance).empty());

@@ -1,9 +1,10 @@
+#include "atc/change_checkpoint.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "atc/change_checkpoint.h"
 #include "flightdata/plan_leg.h"
 #include "tests/support/test_support.h"
 
@@ -36,7 +37,8 @@ std::string ArrivalBody(int k) {
     return "\tAirwayHdg = RADIAL( chkArrLat, chkArrLon )\n\tLastPosLat = chk" + n +
            "Lat\n\tLastPosLon = chk" + n +
            "Lon\n\tNextPosLat = chkArrLat\n\tNextPosLon = chkArrLon\n\tNextSidStar = 0\n"
-           "\tNextAltitude = 0\n\tNextSpeed = chk" + n + "Speed\n";
+           "\tNextAltitude = 0\n\tNextSpeed = chk" +
+           n + "Speed\n";
 }
 
 }  // namespace

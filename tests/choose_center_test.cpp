@@ -1,3 +1,5 @@
+#include "atc/choose_center.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "atc/center_entry.h"
-#include "atc/choose_center.h"
 #include "flightdata/record_array.h"
 #include "shell/run_state.h"
 #include "tests/support/test_support.h"
@@ -62,8 +63,8 @@ std::string CenterTestBlock(int n, const char* frequency) {
     return "\tIF GROUND_DISTANCE(Center" + k + "Lat,Center" + k + "Lon)<= Center" + k +
            "Range THEN\n\t\tcenter_freq = " + frequency + "\n\t\tcenterNum = " + k +
            "\n\t\tRETURN\n\tELSE\n\t\tIF centerNum != " + k +
-           " THEN\n\t\t\tn = GROUND_DISTANCE(Center" + k + "Lat,Center" + k + "Lon) - Center" +
-           k + "Range\n\t\t\tIF n < d THEN\n\t\t\t\td = n\n\t\t\tENDIF\n\t\tENDIF\n\tENDIF\n";
+           " THEN\n\t\t\tn = GROUND_DISTANCE(Center" + k + "Lat,Center" + k + "Lon) - Center" + k +
+           "Range\n\t\t\tIF n < d THEN\n\t\t\t\td = n\n\t\t\tENDIF\n\t\tENDIF\n\tENDIF\n";
 }
 
 }  // namespace
@@ -79,8 +80,8 @@ TEST(ChooseCenterForm2, OneCentreWritesAllFourSubroutines) {
         kSection +
         "SayCenterId:\n\tIF CenterNum<2 THEN\n\t\tON CenterNum GOTO SayCenter0, SayCenter1"
         "\n\tENDIF\nRETURN\n" +
-        kSection + "SayCenter0:\n\tgosub SayG\n\tgosub SayB\n\tgosub SayL\nRETURN\n" +
-        kSection + "SayCenter1:\n\tgosub SayZ\n\tgosub SayO\n\tgosub SayA\nRETURN\n";
+        kSection + "SayCenter0:\n\tgosub SayG\n\tgosub SayB\n\tgosub SayL\nRETURN\n" + kSection +
+        "SayCenter1:\n\tgosub SayZ\n\tgosub SayO\n\tgosub SayA\nRETURN\n";
     EXPECT_EQ(ChooseCenterText(params), expected);
     EXPECT_STREQ(params->artccFreq, "128.5");
 }
@@ -141,8 +142,8 @@ TEST(ChooseCenterForm2, CentreFrequenciesArePrintedAndRepaired) {
         const char* written;
     } cases[] = {
         {118.02, "118.025"}, {127.1, "127.10"}, {118.07, "118.075"}, {121.5, "121.50"},
-        {0.0, "0.00"}, {-121.5, "0"}, {nan, "0"}, {inf, "0"},
-        {-inf, "0"}, {1e300, "0"}, {DBL_MAX, "0"},
+        {0.0, "0.00"},       {-121.5, "0"},     {nan, "0"},          {inf, "0"},
+        {-inf, "0"},         {1e300, "0"},      {DBL_MAX, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frequency);
@@ -150,8 +151,9 @@ TEST(ChooseCenterForm2, CentreFrequenciesArePrintedAndRepaired) {
         ParamsRecord params;
         SetText(params->artccFreq, "128.5");
         std::string text = ChooseCenterText(params);
-        EXPECT_NE(text.find("\t\tcenter_freq = " + std::string(c.written) + "\n\t\tcenterNum = 1\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find("\t\tcenter_freq = " + std::string(c.written) + "\n\t\tcenterNum = 1\n"),
+            std::string::npos)
             << text.substr(0, 200);
     }
 }
@@ -217,7 +219,8 @@ TEST(ChooseCenterForm2, FullWidthNameStaysInItsField) {
     EXPECT_EQ(Subroutine(text, "SayCenter1"), "SayCenter1:\n" + spoken + "RETURN\n");
     const auto* entry = static_cast<const CenterEntry*>(RecordAt(centers, 0));
     EXPECT_EQ(std::string(entry->name, sizeof entry->name), std::string(sizeof entry->name, 'Q'));
-    EXPECT_EQ(entry->maxAltitude, 12345.0);
+    const double maxAltitude = entry->maxAltitude;  // packed: read by value
+    EXPECT_EQ(maxAltitude, 12345.0);
 }
 
 TEST(ChooseCenterForm1, WithoutCentresTheGeneralControlAlwaysApplies) {
@@ -225,11 +228,10 @@ TEST(ChooseCenterForm1, WithoutCentresTheGeneralControlAlwaysApplies) {
     ParamsRecord params;
     SetText(params->artccFreq, "128.2");
     SetText(params->artccId, " zoa 1 ");
-    std::string expected = kSection +
-                           "ChooseCenter:\n\tcenter_freq = 128.25\n\tcenterNum = 0\nRETURN\n" +
-                           kSection +
-                           "SayCenterId:\n\tgosub SayZ\n\tgosub SayO\n\tgosub SayA\n"
-                           "\tgosub Say1\nRETURN\n";
+    std::string expected =
+        kSection + "ChooseCenter:\n\tcenter_freq = 128.25\n\tcenterNum = 0\nRETURN\n" + kSection +
+        "SayCenterId:\n\tgosub SayZ\n\tgosub SayO\n\tgosub SayA\n"
+        "\tgosub Say1\nRETURN\n";
     EXPECT_EQ(ChooseCenterText(params), expected);
     EXPECT_STREQ(params->artccFreq, "128.2");
     EXPECT_STREQ(params->artccId, " zoa 1 ");

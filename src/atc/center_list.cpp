@@ -1,6 +1,5 @@
 #include "atc/center_list.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "atc/center_entry.h"
@@ -50,10 +49,9 @@ static bool TestCenter(int32_t k, const TestPoint& point) {
     CenterEntry candidate;
     std::memcpy(&candidate, buffer, sizeof candidate);
 
-    const double distance = GreatCircleDistance(point.latitude, point.longitude,
-                                                candidate.latitude, candidate.longitude);
-    if (!(distance < (candidate.range - kRangeMarginMiles) * kMetresPerNauticalMile))
-        return true;
+    const double distance = GreatCircleDistance(point.latitude, point.longitude, candidate.latitude,
+                                                candidate.longitude);
+    if (!(distance < (candidate.range - kRangeMarginMiles) * kMetresPerNauticalMile)) return true;
     if (candidate.centerType != 1) return true;
     if (FindCenter(centers, &candidate) != -1) return true;
     if (AppendRecord(centers, &candidate)) return true;

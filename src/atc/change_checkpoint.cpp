@@ -20,7 +20,8 @@ static void WriteArrivalLegBlock(int32_t k) {
 
 // Tunes the receiver that suits the checkpoint ahead when it is a radio aid.
 static void WriteRadioLines(const PlanLeg& ahead) {
-    if (ahead.type == LEG_NDB) ScriptPrint("\tADF1FREQ = %0.2f\n", ahead.frequency);
+    if (ahead.type == LEG_NDB)
+        ScriptPrint("\tADF1FREQ = %0.2f\n", ahead.frequency);
     else if (ahead.type == LEG_VOR)
         ScriptPrint("\tNAV1FREQ = %0.2f\n\tVOR1OBS = %0.0f\n", ahead.frequency, ahead.course);
 }
@@ -51,8 +52,10 @@ void WriteChangeCheckpoint() {
         WriteBlankLine();
         WriteSeparator();
         ScriptPrint("Chk%d:\n", k);
-        if (k == blockCount - 1) WriteArrivalLegBlock(k);
-        else WriteEnRouteLegBlock(k);
+        if (k == blockCount - 1)
+            WriteArrivalLegBlock(k);
+        else
+            WriteEnRouteLegBlock(k);
         WriteReturn(script);
     }
 }

@@ -79,8 +79,8 @@ static const CenterEntry* CenterNumber(int32_t n) {
 // Highest number first, so that among overlapping centres the higher number wins.
 static void WriteCenterTests(int32_t centerCount) {
     for (int32_t n = centerCount; n >= 1; --n) {
-        ScriptPrint("\tIF GROUND_DISTANCE(Center%dLat,Center%dLon)<= Center%dRange THEN\n", n,
-                    n, n);
+        ScriptPrint("\tIF GROUND_DISTANCE(Center%dLat,Center%dLon)<= Center%dRange THEN\n", n, n,
+                    n);
         ScriptPrint("\t\tcenter_freq = %s\n", CenterFrequencyText(CenterNumber(n)->frequency).text);
         ScriptPrint("\t\tcenterNum = %d\n", n);
         ScriptPrint("\t\tRETURN\n");
