@@ -1,0 +1,101 @@
+// Cost of gathering the control centres along a route: every host centre is fetched
+// and measured at every test point, about one point per 30 km.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "atc/center_entry.h"
+#include "atc/center_list.h"
+#include "flightdata/plan_leg.h"
+#include "flightdata/record_array.h"
+#include "shell/run_state.h"
+#include "standin/standin_host.h"
+
+namespace {
+
+constexpr double kKilometresPerDegree = 40007.0 / 360.0;
+constexpr double kLegKilometres = 150.0;
+
+// A small linear congruential generator: the same centres on every run.
+struct Lcg {
+    uint32_t state = 12345;
+    double Next() {  // in [0, 1)
+        state = state * 1664525u + 1013904223u;
+        return state / 4294967296.0;
+    }
+};
+
+// Checkpoints along the equator, 150 km apart (the last leg may be shorter).
+std::vector<PlanLeg> Route(double kilometres) {
+    std::vector<PlanLeg> route;
+    for (double at = 0;; at += kLegKilometres) {
+        PlanLeg leg{};
+        leg.latitude = 0.0;
+        leg.longitude = -90.0 + (at < kilometres ? at : kilometres) / kKilometresPerDegree;
+        route.push_back(leg);
+        if (at >= kilometres) break;
+    }
+    return route;
+}
+
+// Centres spread over the tropics with ranges of 50 to 300 nm, a tenth not of type 1.
+std::vector<CenterEntry> HostCenters(int count) {
+    Lcg random;
+    std::vector<CenterEntry> list;
+    for (int i = 0; i < count; ++i) {
+        CenterEntry center{};
+        center.latitude = -30.0 + 60.0 * random.Next();
+        center.longitude = -180.0 + 360.0 * random.Next();
+        center.range = 50.0 + 250.0 * random.Next();
+        center.frequency = 118.0 + 18.0 * random.Next();
+        center.centerType = i % 10 == 9 ? 2 : 1;
+        std::snprintf(center.name, sizeof center.name, "C%04d", i);
+        list.push_back(center);
+    }
+    return list;
+}
+
+void BM_BuildCenterList(benchmark::State& state) {
+    const double kilometres = static_cast<double>(state.range(0));
+    StandinFlight flight;
+    flight.centers = HostCenters(static_cast<int>(state.range(1)));
+    StandinSetFlight(&flight);
+    legs = CreateRecordArray(kLegRecords);
+    for (const PlanLeg& leg : Route(kilometres)) AppendRecord(legs, &leg);
+    script = std::fopen("/dev/null", "w");
+
+    long listed = 0;
+    StandinResetCalls();
+    for (auto _ : state) {
+        CreateCenterList();
+        BuildCenterList();
+        listed = RecordCount(centers);
+        FreeRecordArray(centers);
+        centers = nullptr;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["hostCalls"] = StandinCalls().getCenter / iterations;
+    state.counters["listed"] = static_cast<double>(listed);
+    state.counters["legs"] = LegCount() - 1;
+
+    std::fclose(script);
+    script = nullptr;
+    FreeRecordArray(legs);
+    legs = nullptr;
+    StandinSetFlight(nullptr);
+}
+
+}  // namespace
+
+// The case asked for: 15 000 km against 2 000 centres.
+BENCHMARK(BM_BuildCenterList)->Args({15000, 2000})->Unit(benchmark::kMillisecond);
+// Growth with route length at 2 000 centres, and with the centre count over 15 000 km.
+BENCHMARK(BM_BuildCenterList)
+    ->ArgsProduct({{1000, 3750, 7500}, {2000}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildCenterList)
+    ->ArgsProduct({{15000}, {250, 500, 1000, 4000}})
+    ->Unit(benchmark::kMillisecond);
