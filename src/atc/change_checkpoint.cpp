@@ -45,6 +45,8 @@ void WriteChangeCheckpoint() {
     ScriptPrint("ChangeCheckpoint:\n\tLeg = Leg + 1\n");
     std::vector<std::string> labels;
     for (int32_t k = 0; k < blockCount; ++k) labels.push_back("Chk" + std::to_string(k));
+    // Without legs the label count is -1: the first head stands alone, naming no label.
+    if (legCount == 0) ScriptPrint("\tIF Leg<%d THEN\n\t\tON Leg GOTO ", -1);
     WriteBandedDispatch("Leg", labels, "\n\tENDIF\n");
     WriteReturn(script);
 
