@@ -1,0 +1,196 @@
+// Every allocation a run makes, made to fail in turn: through the plug-in's own
+// allocation seam and through operator new. A run that fails keeps the earlier script
+// and briefing and leaves no temporary file; a failure the run is told to report gives
+// its message and result.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "flightdata/alloc_seam.h"
+#include "platform/posix/posix_config.h"
+#include "shell/run_state.h"
+#include "shell/write_adv.h"
+#include "tests/support/failing_new.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+const char kEarlierScript[] = "earlier script\r\n";
+const char kEarlierBriefing[] = "earlier briefing\r\n";
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+CenterEntry MakeCenter(const char* name, double latitude, double longitude) {
+    CenterEntry center{};
+    center.latitude = latitude;
+    center.longitude = longitude;
+    center.range = 100.0;
+    center.frequency = 132.2;
+    center.centerType = 1;
+    SetText(center.name, name);
+    return center;
+}
+
+// What one run gave: its result, what it showed, the files it left.
+struct Outcome {
+    int32_t result;
+    std::string errors;
+    std::string script;
+    std::string briefing;
+    std::vector<std::string> files;
+};
+
+struct FaultAllocFixture : ::testing::Test {
+    TempDir dir;
+    TempDir hostDir;
+    StandinFlight flight;
+    ParamsRecord params;
+    PosixPlatformConfig savedConfig;
+    std::string out;
+    std::string savedEpoch;
+    bool hadEpoch = false;
+
+    void SetUp() override {
+        savedConfig = PosixConfig();
+        PosixConfig().hostDir = hostDir.path;
+        PosixConfig().interactive = false;
+        PosixConfig().takeoffAnswer = PosixConfig().landingAnswer = 1;
+        PosixConfig().haveSeed = true;
+        PosixConfig().seed = 7;
+        // Ten legs (the leg list grows past its first eight slots) along 50 N, 60 km
+        // apart, and nine centres on the first leg: the centre list grows too.
+        for (int i = 0; i < 10; ++i) {
+            std::string ident = "WP" + std::to_string(i);
+            flight.legs.push_back(MakeLeg(0, 50.0, 8.0 + 0.84 * i, 5000, ident.c_str(), "POINT"));
+        }
+        for (int i = 0; i < 9; ++i) {
+            std::string name = "CTR" + std::to_string(i);
+            flight.centers.push_back(MakeCenter(name.c_str(), 50.0 + 0.1 * i, 8.0));
+        }
+        StandinSetFlight(&flight);
+        out = dir.file("plan.adv");
+        const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+        savedEpoch = epoch ? epoch : "";
+        hadEpoch = epoch != nullptr;
+        setenv("SOURCE_DATE_EPOCH", "86400", 1);  // every run writes the same date
+    }
+    void TearDown() override {
+        FailingNewDisarm();
+        PlugAllocFailAfter(0);
+        StandinSetFlight(nullptr);
+        PosixConfig() = savedConfig;
+        if (hadEpoch) setenv("SOURCE_DATE_EPOCH", savedEpoch.c_str(), 1);
+        else unsetenv("SOURCE_DATE_EPOCH");
+    }
+
+    // One run over an earlier script and briefing; arm is called right before it.
+    template <typename Arm>
+    Outcome Run(Arm&& arm) {
+        WriteFileBytes(out, kEarlierScript);
+        WriteFileBytes(dir.file("plan.brf"), kEarlierBriefing);
+        testing::internal::CaptureStderr();
+        arm();
+        int32_t result = WriteAdv(out.c_str(), params.get());
+        FailingNewDisarm();
+        PlugAllocFailAfter(0);
+        Outcome outcome{result, testing::internal::GetCapturedStderr(), ReadFileBytes(out),
+                        ReadFileBytes(dir.file("plan.brf")), FilesIn(dir.path)};
+        return outcome;
+    }
+
+    // A run that did not succeed left the earlier files as they were, and nothing else.
+    void ExpectEarlierFilesKept(const Outcome& outcome, const std::string& label) {
+        EXPECT_EQ(outcome.script, kEarlierScript) << label;
+        EXPECT_EQ(outcome.briefing, kEarlierBriefing) << label;
+        EXPECT_EQ(outcome.files, (std::vector<std::string>{"plan.adv", "plan.brf"})) << label;
+    }
+};
+
+// The plug-in's own allocations of this flight, in the order the run makes them, and
+// what the failure of each one must give.
+struct SeamCase {
+    const char* allocation;
+    int32_t result;
+    const char* errors;        // everything the run shows
+    const char* missingText;   // for a run that goes on: what the script then lacks
+};
+
+const SeamCase kSeamCases[] = {
+    {"leg list header", 7, "", nullptr},
+    {"leg list storage", 7, "", nullptr},
+    {"leg list growth at the ninth leg", 7, "", nullptr},
+    {"centre list header", 1, "", "Center1Lat"},
+    {"centre list storage", 1, "", "Center1Lat"},
+};
+
+}  // namespace
+
+TEST_F(FaultAllocFixture, EachOwnAllocationThatFailsGivesItsResult) {
+    long before = PlugAllocCalls();
+    Outcome clean = Run([] {});
+    const long made = PlugAllocCalls() - before;
+    ASSERT_EQ(clean.result, 1) << clean.errors;
+    ASSERT_EQ(made, static_cast<long>(std::size(kSeamCases)))
+        << "the run makes allocations this table does not name";
+
+    for (long k = 1; k <= made; ++k) {
+        const SeamCase& expected = kSeamCases[k - 1];
+        Outcome outcome = Run([k] { PlugAllocFailAfter(k); });
+        EXPECT_EQ(outcome.result, expected.result) << expected.allocation;
+        EXPECT_EQ(outcome.errors, expected.errors) << expected.allocation;
+        if (expected.result != 1) {
+            ExpectEarlierFilesKept(outcome, expected.allocation);
+            continue;
+        }
+        EXPECT_EQ(outcome.script.find(expected.missingText), std::string::npos)
+            << expected.allocation;
+        EXPECT_EQ(outcome.files, clean.files) << expected.allocation;
+    }
+}
+
+TEST_F(FaultAllocFixture, EachOperatorNewThatFailsGivesTwoOrTheWholeScript) {
+    Outcome clean = Run([] { FailingNewArm(0); });
+    const long made = FailingNewCalls();
+    ASSERT_EQ(clean.result, 1);
+    ASSERT_GT(made, 0);
+    const std::string cannotWrite = "Error: Can't write " + out + "\n";
+    const std::string cannotOpen = "Error: Can't open " + out + "\n";
+
+    for (long k = 1; k <= made; ++k) {
+        const std::string label = "allocation " + std::to_string(k) + " of " + std::to_string(made);
+        Outcome outcome = Run([k] { FailingNewArm(k); });
+        EXPECT_EQ(legs, nullptr) << label;
+        EXPECT_EQ(centers, nullptr) << label;
+        if (outcome.result == 1) {
+            // A way round the failure was found (the script written in place when no
+            // temporary file could be made): then nothing may be missing.
+            EXPECT_EQ(outcome.errors, "") << label;
+            EXPECT_EQ(outcome.script, clean.script) << label;
+            EXPECT_EQ(outcome.briefing, clean.briefing) << label;
+            EXPECT_EQ(outcome.files, clean.files) << label;
+            continue;
+        }
+        EXPECT_EQ(outcome.result, 2) << label;
+        EXPECT_TRUE(outcome.errors == cannotWrite || outcome.errors == cannotOpen)
+            << label << ": " << outcome.errors;
+        ExpectEarlierFilesKept(outcome, label);
+    }
+}
