@@ -104,3 +104,45 @@ TEST(TemplatesCopy, CrLfFileReachesTheScriptFileByteForByte) {
     script = saved;
     EXPECT_EQ(ReadFileBytes(path), bytes);
 }
+
+namespace {
+
+// Whether the file layer opens a Windows-style relative path ("sub\\x.txt") under a
+// POSIX folder, as the plug-in's template paths are built.
+bool FileLayerMapsBackslashes() {
+    TempDir dir;
+    mkdir(dir.file("sub").c_str(), 0700);
+    WriteFileBytes(dir.file("sub/x.txt"), "x");
+    FILE* file = PlatformOpenText((dir.path + "\\sub\\x.txt").c_str(), "rt");
+    if (file) std::fclose(file);
+    return file != nullptr;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+}  // namespace
+
+TEST(TemplatesCopy, SampleInstallationReachesTheScriptWithCrLf) {
+    if (!FileLayerMapsBackslashes()) GTEST_SKIP() << "file layer does not map \\ to / yet";
+    const std::string sample = std::string(ADVTWK2_SOURCE_DIR) + "/sample-host";
+    std::string expected;
+    for (int k = 0; k < 4; ++k)
+        expected += ReadFileBytes(sample + "/system/twk2_" + std::to_string(k) + ".txt");
+    ASSERT_NE(expected.find("MainFlow:\n"), std::string::npos);
+    std::string saved = PosixConfig().hostDir;
+    PosixConfig().hostDir = sample;
+    TempDir out;
+    std::string path = out.file("out.adv");
+    FILE* savedScript = script;
+    script = PlatformOpenText(path.c_str(), "wt");
+    ASSERT_NE(script, nullptr);
+    CopyTemplates();
+    std::fclose(script);
+    script = savedScript;
+    PosixConfig().hostDir = saved;
+    EXPECT_EQ(ReadFileBytes(path), WithCrLf(expected));
+}
