@@ -16,10 +16,12 @@
 const char kProductVersionText[] = "2.X.X";
 const char kLibraryVersionText[] = "2.0.0.6";
 
-// The departure and arrival legs' texts; empty when the plan holds no leg.
+namespace {
+// The departure and arrival legs' texts, safe inside a literal; empty without legs.
 struct RouteEnds {
     std::string firstIdent, lastIdent, firstName, lastName;
 };
+}  // namespace
 
 static RouteEnds ReadRouteEnds() {
     RouteEnds ends;
