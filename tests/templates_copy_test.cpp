@@ -21,13 +21,10 @@ struct HostInstallation {
     }
     ~HostInstallation() { PosixConfig().hostDir = saved; }
 
-    // The plug-in opens "<folder>\system\twk2_<k>.txt". A file layer that maps "\" to "/"
-    // finds system/twk2_<k>.txt; one that does not sees a single file name. Both are
-    // provided so the copy is tested either way.
+    // The plug-in opens "<folder>\system\twk2_<k>.txt", which the file layer maps to
+    // system/twk2_<k>.txt.
     void Place(int k, const std::string& bytes) const {
-        std::string name = "twk2_" + std::to_string(k) + ".txt";
-        WriteFileBytes(dir.file("system/" + name), bytes);
-        WriteFileBytes(dir.file("\\system\\" + name), bytes);
+        WriteFileBytes(dir.file("system/twk2_" + std::to_string(k) + ".txt"), bytes);
     }
 
     TempDir dir;
@@ -107,17 +104,6 @@ TEST(TemplatesCopy, CrLfFileReachesTheScriptFileByteForByte) {
 
 namespace {
 
-// Whether the file layer opens a Windows-style relative path ("sub\\x.txt") under a
-// POSIX folder, as the plug-in's template paths are built.
-bool FileLayerMapsBackslashes() {
-    TempDir dir;
-    mkdir(dir.file("sub").c_str(), 0700);
-    WriteFileBytes(dir.file("sub/x.txt"), "x");
-    FILE* file = PlatformOpenText((dir.path + "\\sub\\x.txt").c_str(), "rt");
-    if (file) std::fclose(file);
-    return file != nullptr;
-}
-
 std::string WithCrLf(const std::string& text) {
     std::string out;
     for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -127,7 +113,6 @@ std::string WithCrLf(const std::string& text) {
 }  // namespace
 
 TEST(TemplatesCopy, SampleInstallationReachesTheScriptWithCrLf) {
-    if (!FileLayerMapsBackslashes()) GTEST_SKIP() << "file layer does not map \\ to / yet";
     const std::string sample = std::string(ADVTWK2_SOURCE_DIR) + "/sample-host";
     std::string expected;
     for (int k = 0; k < 4; ++k)
