@@ -104,13 +104,19 @@ static uint32_t CopyCut(const std::string& text, char* buffer, uint32_t size) {
 }
 
 // Names each NUL-terminated and one more NUL; a list too long for the buffer is cut,
-// keeps its two closing NULs and answers size - 2. An empty name ends the list.
+// keeps its two closing NULs and answers size - 2. An empty name ends the list; an
+// empty list is two NULs where they fit.
 static uint32_t CopyKeyList(const std::vector<IniKey>& keys, char* buffer, uint32_t size) {
     std::string list;
     for (const IniKey& key : keys) {
         if (key.name.empty()) break;
         list += key.name;
         list += '\0';
+    }
+    if (list.empty()) {
+        buffer[0] = '\0';
+        if (size >= 2) buffer[1] = '\0';
+        return 0;
     }
     list += '\0';
     if (list.size() <= size) {
