@@ -148,6 +148,15 @@ TEST(RunwayTablesRead, EntriesKeepTheFileOrderOfBothSections) {
     EXPECT_STREQ(EntryAt(arrivalRunways, 1).designator, "09R");
 }
 
+TEST(RunwayTablesRead, DuplicateKeysReadTheFirstValueAndAnEmptyNameEndsTheSection) {
+    RunwayFixture flight("[DEPARTURE_RWY]\nR1=09\nr1=27\nR2=18\n=x\nR3=36\n");
+    EXPECT_EQ(ReadDepartureRunways(flight.params.get()), 1);
+    ASSERT_EQ(RecordCount(departureRunways), 3);
+    EXPECT_STREQ(EntryAt(departureRunways, 0).designator, "09");
+    EXPECT_STREQ(EntryAt(departureRunways, 1).designator, "09");
+    EXPECT_STREQ(EntryAt(departureRunways, 2).designator, "18");
+}
+
 struct FailureCase {
     bool arrival;
     long failingAllocation;  // 1, 2: the table's header and storage; 3: the name buffer
