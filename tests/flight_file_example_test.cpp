@@ -12,6 +12,8 @@
 #include "standin/flight_file.h"
 #include "tests/support/test_support.h"
 
+// Packed record fields are compared as values (+field): a reference to one may be
+// misaligned.
 namespace {
 
 const std::string kExample = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
@@ -86,13 +88,13 @@ TEST(FlightFileExample, IsAcceptedWithAFullRoute) {
             EXPECT_STREQ(leg.ident, "") << "leg " << i;
         }
         if (leg.type == 3) {
-            EXPECT_GE(leg.frequency, 108.0) << "leg " << i;
-            EXPECT_LE(leg.frequency, 117.95) << "leg " << i;
-            EXPECT_GT(leg.course, 0.0) << "leg " << i;
+            EXPECT_GE(+leg.frequency, 108.0) << "leg " << i;
+            EXPECT_LE(+leg.frequency, 117.95) << "leg " << i;
+            EXPECT_GT(+leg.course, 0.0) << "leg " << i;
         }
         if (leg.type == 1) {
-            EXPECT_GE(leg.frequency, 190.0) << "leg " << i;
-            EXPECT_LE(leg.frequency, 1750.0) << "leg " << i;
+            EXPECT_GE(+leg.frequency, 190.0) << "leg " << i;
+            EXPECT_LE(+leg.frequency, 1750.0) << "leg " << i;
         }
     }
     // The procedures stand in flight order: SID, then the climb's top, descent, STAR.
@@ -102,8 +104,8 @@ TEST(FlightFileExample, IsAcceptedWithAFullRoute) {
         if (legs[i].type == 12) bod = i;
     }
     EXPECT_LT(toc, bod);
-    EXPECT_EQ(legs[1].type, 15);
-    EXPECT_EQ(legs[legs.size() - 2].type, 22);
+    EXPECT_EQ(+legs[1].type, 15);
+    EXPECT_EQ(+legs[legs.size() - 2].type, 22);
 }
 
 TEST(FlightFileExample, SettingsAircraftCentresAndAids) {
@@ -114,7 +116,7 @@ TEST(FlightFileExample, SettingsAircraftCentresAndAids) {
                             ADVF_FLY_STAR | ADVF_POSITION_AIRCRAFT;
     EXPECT_EQ(p.flags & wanted, wanted);
     EXPECT_EQ(p.flags & ADVF_USE_TOC_AND_BOD, 0u);
-    EXPECT_EQ(p.adventureFormat, 2);
+    EXPECT_EQ(+p.adventureFormat, 2);
     EXPECT_STRNE(p.aircraftId, "");
     EXPECT_STRNE(p.aircraftCallSign, "");
     EXPECT_STRNE(p.artccFreq, "");
@@ -127,20 +129,20 @@ TEST(FlightFileExample, SettingsAircraftCentresAndAids) {
     }
     int presentBlocks = p.departureWeather.present + p.routeWeather.present + p.arrivalWeather.present;
     EXPECT_GE(presentBlocks, 2);
-    EXPECT_EQ(p.departureWeather.pressure, 2992);
+    EXPECT_EQ(+p.departureWeather.pressure, 2992);
 
     const StandinFlight& flight = example.file.flight;
     ASSERT_TRUE(flight.hasAircraft);
     EXPECT_STRNE(flight.aircraft.name, "");
     EXPECT_TRUE(flight.aircraft.flags & kAircraftUsesCopilot);
-    EXPECT_GT(flight.aircraft.v1, 0);
+    EXPECT_GT(+flight.aircraft.v1, 0);
 
     int enRoute = 0, otherKind = 0;
     for (const CenterEntry& centre : flight.centers) {
         if (centre.centerType == 1) {
             ++enRoute;
-            EXPECT_GE(centre.range, 100.0) << centre.name;
-            EXPECT_LE(centre.range, 250.0) << centre.name;
+            EXPECT_GE(+centre.range, 100.0) << centre.name;
+            EXPECT_LE(+centre.range, 250.0) << centre.name;
         } else {
             ++otherKind;
         }

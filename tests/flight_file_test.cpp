@@ -7,6 +7,8 @@
 #include "standin/flight_file.h"
 #include "tests/support/test_support.h"
 
+// Packed record fields are compared as values (+field): a reference to one may be
+// misaligned.
 namespace {
 
 const AdvParams& ParamsOf(const FlightFile& file) {
@@ -89,22 +91,22 @@ TEST(FlightFileLoad, FullFileFillsEveryRecord) {
     ASSERT_TRUE(LoadText(dir, kFullFlight, &file, &error)) << error;
     ASSERT_GE(file.params.size(), kAdvParamsHostSize);
     const AdvParams& p = ParamsOf(file);
-    EXPECT_EQ(p.flags, 0x1100u);
+    EXPECT_EQ(+p.flags, 0x1100u);
     EXPECT_STREQ(p.startupFlightName, "Morning start");
-    EXPECT_EQ(p.atcRate, 100);
-    EXPECT_EQ(p.maxAltDeviation, 300);
-    EXPECT_EQ(p.weatherChangeRate, 1);
+    EXPECT_EQ(+p.atcRate, 100);
+    EXPECT_EQ(+p.maxAltDeviation, 300);
+    EXPECT_EQ(+p.weatherChangeRate, 1);
     EXPECT_STREQ(p.aircraftId, "d-abcd");
     EXPECT_STREQ(p.aircraftCallSign, "Lufthansa 123");
-    EXPECT_EQ(p.outFileBufferSize, 32768);
+    EXPECT_EQ(+p.outFileBufferSize, 32768);
     EXPECT_STREQ(p.atisDepartureFreq, "118.02");
     EXPECT_STREQ(p.departureFreq, "120.15");
     EXPECT_STREQ(p.flightServiceFreq, "122.00");
     EXPECT_STREQ(p.towerArrivalFreq, "118.65");
     EXPECT_EQ(std::string(p.iniFileName), dir.path + "/runways.ini");
-    EXPECT_EQ(p.missedApproachAlt, 4000);
-    EXPECT_EQ(p.maxApproachSpeed, 180);
-    EXPECT_EQ(p.craftReliability, 97);
+    EXPECT_EQ(+p.missedApproachAlt, 4000);
+    EXPECT_EQ(+p.maxApproachSpeed, 180);
+    EXPECT_EQ(+p.craftReliability, 97);
     EXPECT_STREQ(p.artccFreq, "133.67");
     EXPECT_STREQ(p.artccId, "EDGG");
 
@@ -117,31 +119,31 @@ TEST(FlightFileLoad, FullFileFillsEveryRecord) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file.params[1734])), "EDGG");
 
     const WeatherBlock& dep = p.departureWeather;
-    EXPECT_EQ(dep.present, 1);
-    EXPECT_EQ(dep.lowerCloud.top, 6000);
-    EXPECT_EQ(dep.lowerCloud.base, 3500);
-    EXPECT_EQ(dep.lowerCloud.coverage, 5);
-    EXPECT_EQ(dep.lowerCloud.clouds6, 6);
-    EXPECT_EQ(dep.lowerCloud.clouds7, -7);
-    EXPECT_EQ(dep.lowerCloud.clouds8, 8);
-    EXPECT_EQ(dep.wind2.top, 12000);
-    EXPECT_EQ(dep.wind2.winds5, 270);
-    EXPECT_EQ(dep.wind2.winds6, 25);
-    EXPECT_EQ(dep.wind2.windType, 1);
-    EXPECT_EQ(dep.wind2.winds7, 3);
-    EXPECT_EQ(dep.pressure, 2992);
-    EXPECT_EQ(dep.baroValue, 4);
-    EXPECT_EQ(dep.temperature1.level, 1000);
-    EXPECT_EQ(dep.temperature1.temperature, -10);
-    EXPECT_EQ(dep.temperatureValue, 7);
-    EXPECT_EQ(dep.visibility, 5);
+    EXPECT_EQ(+dep.present, 1);
+    EXPECT_EQ(+dep.lowerCloud.top, 6000);
+    EXPECT_EQ(+dep.lowerCloud.base, 3500);
+    EXPECT_EQ(+dep.lowerCloud.coverage, 5);
+    EXPECT_EQ(+dep.lowerCloud.clouds6, 6);
+    EXPECT_EQ(+dep.lowerCloud.clouds7, -7);
+    EXPECT_EQ(+dep.lowerCloud.clouds8, 8);
+    EXPECT_EQ(+dep.wind2.top, 12000);
+    EXPECT_EQ(+dep.wind2.winds5, 270);
+    EXPECT_EQ(+dep.wind2.winds6, 25);
+    EXPECT_EQ(+dep.wind2.windType, 1);
+    EXPECT_EQ(+dep.wind2.winds7, 3);
+    EXPECT_EQ(+dep.pressure, 2992);
+    EXPECT_EQ(+dep.baroValue, 4);
+    EXPECT_EQ(+dep.temperature1.level, 1000);
+    EXPECT_EQ(+dep.temperature1.temperature, -10);
+    EXPECT_EQ(+dep.temperatureValue, 7);
+    EXPECT_EQ(+dep.visibility, 5);
     EXPECT_EQ(Int32At(file, 1202 + 110), 2992);  // departureWeather.pressure
     EXPECT_EQ(Int32At(file, 1202 + 78), 12000);  // departureWeather.wind2.top
     EXPECT_TRUE(AllZero(&p.routeWeather, sizeof p.routeWeather));
-    EXPECT_EQ(p.arrivalWeather.present, 1);
-    EXPECT_EQ(p.arrivalWeather.pressure, 3001);
-    EXPECT_EQ(p.arrivalWeather.wind1.top, 2000);
-    EXPECT_EQ(p.arrivalWeather.wind1.winds5, 65535);
+    EXPECT_EQ(+p.arrivalWeather.present, 1);
+    EXPECT_EQ(+p.arrivalWeather.pressure, 3001);
+    EXPECT_EQ(+p.arrivalWeather.wind1.top, 2000);
+    EXPECT_EQ(+p.arrivalWeather.wind1.winds5, 65535);
 
     EXPECT_TRUE(AllZero(p.reserved621, sizeof p.reserved621));
     EXPECT_TRUE(AllZero(p.reserved932, sizeof p.reserved932));
@@ -151,24 +153,24 @@ TEST(FlightFileLoad, FullFileFillsEveryRecord) {
 
     const StandinFlight& f = file.flight;
     ASSERT_TRUE(f.hasAircraft);
-    EXPECT_EQ(f.aircraft.flags, kAircraftHeavy | kAircraftUsesCopilot);
+    EXPECT_EQ(+f.aircraft.flags, kAircraftHeavy | kAircraftUsesCopilot);
     EXPECT_STREQ(f.aircraft.name, "Airbus A320");
-    EXPECT_EQ(f.aircraft.craftType, 3);
-    EXPECT_EQ(f.aircraft.v1, 140);
-    EXPECT_EQ(f.aircraft.v2, 150);
-    EXPECT_EQ(f.aircraft.vr, 145);
+    EXPECT_EQ(+f.aircraft.craftType, 3);
+    EXPECT_EQ(+f.aircraft.v1, 140);
+    EXPECT_EQ(+f.aircraft.v2, 150);
+    EXPECT_EQ(+f.aircraft.vr, 145);
     const unsigned char* aircraftBytes = reinterpret_cast<const unsigned char*>(&f.aircraft);
     EXPECT_EQ(aircraftBytes[1], 0x03);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(aircraftBytes + 53)), "Airbus A320");
     EXPECT_EQ(aircraftBytes[133], 3);
 
     ASSERT_EQ(f.legs.size(), 2u);
-    EXPECT_EQ(f.legs[0].type, 0);
+    EXPECT_EQ(+f.legs[0].type, 0);
     EXPECT_STREQ(f.legs[0].ident, "EDDF");
     EXPECT_STREQ(f.legs[0].name, "FRANKFURT MAIN");
     EXPECT_DOUBLE_EQ(f.legs[0].latitude, 50.0333);
     EXPECT_DOUBLE_EQ(f.legs[0].altitude, 364.0);
-    EXPECT_EQ(f.legs[1].type, 3);
+    EXPECT_EQ(+f.legs[1].type, 3);
     EXPECT_DOUBLE_EQ(f.legs[1].frequency, 114.2);
     EXPECT_DOUBLE_EQ(f.legs[1].course, 245.5);
     EXPECT_DOUBLE_EQ(f.legs[1].speed, 280.0);
@@ -179,7 +181,7 @@ TEST(FlightFileLoad, FullFileFillsEveryRecord) {
     EXPECT_DOUBLE_EQ(f.centers[0].frequency, 133.67);
     EXPECT_DOUBLE_EQ(f.centers[0].maxAltitude, 45000.0);
     EXPECT_DOUBLE_EQ(f.centers[0].range, 150.0);
-    EXPECT_EQ(f.centers[0].centerType, 1);
+    EXPECT_EQ(+f.centers[0].centerType, 1);
     EXPECT_TRUE(AllZero(f.centers[0].reserved91, sizeof f.centers[0].reserved91));
     EXPECT_TRUE(AllZero(f.centers[0].reserved99, sizeof f.centers[0].reserved99));
 
@@ -207,7 +209,7 @@ TEST(FlightFileLoad, EmptyObjectGivesDefaults) {
     EXPECT_TRUE(file.flight.vors.empty());
     EXPECT_TRUE(file.flight.ndbs.empty());
     EXPECT_TRUE(file.flight.starEnabled);
-    EXPECT_EQ(file.flight.headingCorrection, 0.0);
+    EXPECT_EQ(+file.flight.headingCorrection, 0.0);
 }
 
 TEST(FlightFileLoad, EmptyMembersGiveZeroRecords) {
@@ -242,9 +244,9 @@ TEST(FlightFileLoad, AircraftFlagBitsAreIndependent) {
     FlightFile file;
     std::string error;
     ASSERT_TRUE(LoadText(dir, R"({"aircraft": {"heavy": false, "usesCopilot": true}})", &file, &error));
-    EXPECT_EQ(file.flight.aircraft.flags, kAircraftUsesCopilot);
+    EXPECT_EQ(+file.flight.aircraft.flags, kAircraftUsesCopilot);
     ASSERT_TRUE(LoadText(dir, R"({"aircraft": {"heavy": true, "usesCopilot": false}})", &file, &error));
-    EXPECT_EQ(file.flight.aircraft.flags, kAircraftHeavy);
+    EXPECT_EQ(+file.flight.aircraft.flags, kAircraftHeavy);
 }
 
 // Values at the edges of their fields that must be taken as given.
@@ -262,21 +264,21 @@ TEST(FlightFileLoad, AcceptsValuesAtTheirLimits) {
         "aircraft": {"craftType": 255, "v1": -1}})";
     ASSERT_TRUE(LoadText(dir, json, &file, &error)) << error;
     const AdvParams& p = ParamsOf(file);
-    EXPECT_EQ(p.atcRate, INT32_MAX);
-    EXPECT_EQ(p.atcChatterRate, INT32_MIN);
-    EXPECT_EQ(p.craftReliability, 255);
-    EXPECT_EQ(p.flags, 0xFFFFFFFFu);
+    EXPECT_EQ(+p.atcRate, INT32_MAX);
+    EXPECT_EQ(+p.atcChatterRate, INT32_MIN);
+    EXPECT_EQ(+p.craftReliability, 255);
+    EXPECT_EQ(+p.flags, 0xFFFFFFFFu);
     EXPECT_EQ(std::strlen(p.aircraftId), 30u);
-    EXPECT_EQ(p.departureWeather.wind3.winds5, 65535);
-    EXPECT_EQ(p.departureWeather.temperature2.temperature, -32768);
-    EXPECT_EQ(p.departureWeather.temperature3.temperature, 32767);
-    EXPECT_EQ(p.departureWeather.visibility, 255);
+    EXPECT_EQ(+p.departureWeather.wind3.winds5, 65535);
+    EXPECT_EQ(+p.departureWeather.temperature2.temperature, -32768);
+    EXPECT_EQ(+p.departureWeather.temperature3.temperature, 32767);
+    EXPECT_EQ(+p.departureWeather.visibility, 255);
     EXPECT_STREQ(file.flight.legs[0].ident, "ABCDE");
     EXPECT_STREQ(file.flight.legs[0].name, "\xE9t\xC9\xFF");
-    EXPECT_EQ(file.flight.legs[0].type, INT32_MIN);
+    EXPECT_EQ(+file.flight.legs[0].type, INT32_MIN);
     EXPECT_EQ(std::strlen(file.flight.centers[0].name), 36u);
-    EXPECT_EQ(file.flight.aircraft.craftType, 255);
-    EXPECT_EQ(file.flight.aircraft.v1, -1);
+    EXPECT_EQ(+file.flight.aircraft.craftType, 255);
+    EXPECT_EQ(+file.flight.aircraft.v1, -1);
 }
 
 TEST(FlightFileLoad, TextsBecomeSingleBytes) {
