@@ -148,17 +148,17 @@ static bool StoreFlags(const JsonNode& node, const std::string& path, unsigned c
     return true;
 }
 
-static const FieldSpec* FindSpec(const std::string& name, const FieldSpec* specs, size_t count) {
+static const FieldLayout* FindSpec(const std::string& name, const FieldLayout* layouts, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        if (name == specs[i].name) return &specs[i];
+        if (name == layouts[i].name) return &layouts[i];
     }
     return nullptr;
 }
 
-static bool StoreField(const JsonNode& node, const std::string& path, const FieldSpec& spec,
+static bool StoreField(const JsonNode& node, const std::string& path, const FieldLayout& layout,
                        unsigned char* record, FieldReader* reader) {
-    unsigned char* field = record + spec.offset;
-    switch (spec.kind) {
+    unsigned char* field = record + layout.offset;
+    switch (layout.kind) {
         case FieldKind::Int32:
             return StoreInteger<int32_t>(node, path, INT32_MIN, INT32_MAX, field, reader);
         case FieldKind::UInt8: return StoreInteger<uint8_t>(node, path, 0, UINT8_MAX, field, reader);
@@ -175,27 +175,27 @@ static bool StoreField(const JsonNode& node, const std::string& path, const Fiel
         case FieldKind::BooleanBit: {
             bool value = false;
             if (!ReadBoolean(node, path, &value, reader)) return false;
-            uint8_t bit = static_cast<uint8_t>(spec.width);
+            uint8_t bit = static_cast<uint8_t>(layout.width);
             *field = static_cast<uint8_t>(value ? (*field | bit) : (*field & ~bit));
             return true;
         }
-        case FieldKind::Text: return StoreText(node, path, spec.width, field, reader);
+        case FieldKind::Text: return StoreText(node, path, layout.width, field, reader);
         case FieldKind::Flags: return StoreFlags(node, path, field, reader);
-        case FieldKind::IniPath: return StoreIniPath(node, path, spec.width, field, reader);
+        case FieldKind::IniPath: return StoreIniPath(node, path, layout.width, field, reader);
         case FieldKind::Group:
-            return ReadFields(node, path, spec.group, spec.groupCount, field, reader);
+            return ReadFields(node, path, layout.group, layout.groupCount, field, reader);
     }
     return Refuse(path, "cannot be read", reader);
 }
 
-bool ReadFields(const JsonNode& node, const std::string& path, const FieldSpec* specs,
+bool ReadFields(const JsonNode& node, const std::string& path, const FieldLayout* layouts,
                 size_t count, unsigned char* record, FieldReader* reader) {
     if (node.kind != JsonKind::Object) return RefuseKind(node, path, "an object", reader);
     for (size_t i = 0; i < node.items.size(); ++i) {
         std::string memberPath = MemberPath(path, node.names[i]);
-        const FieldSpec* spec = FindSpec(node.names[i], specs, count);
-        if (!spec) return Refuse(memberPath, "unknown member", reader);
-        if (!StoreField(node.items[i], memberPath, *spec, record, reader)) return false;
+        const FieldLayout* layout = FindSpec(node.names[i], layouts, count);
+        if (!layout) return Refuse(memberPath, "unknown member", reader);
+        if (!StoreField(node.items[i], memberPath, *layout, record, reader)) return false;
     }
     return true;
 }

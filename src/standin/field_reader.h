@@ -20,12 +20,12 @@ enum class FieldKind {
     Group,       // a nested record at offset, described by `group`
 };
 
-struct FieldSpec {
+struct FieldLayout {
     const char* name;
     FieldKind kind;
     size_t offset;
     size_t width;
-    const FieldSpec* group;
+    const FieldLayout* group;
     size_t groupCount;
 };
 
@@ -35,8 +35,8 @@ struct FieldReader {
 };
 
 // Reads every member of node (which must be an object) into record; a member not in
-// specs is refused. Members left out keep the record's bytes.
-bool ReadFields(const JsonNode& node, const std::string& path, const FieldSpec* specs,
+// layouts is refused. Members left out keep the record's bytes.
+bool ReadFields(const JsonNode& node, const std::string& path, const FieldLayout* layouts,
                 size_t count, unsigned char* record, FieldReader* reader);
 
 bool ReadNumber(const JsonNode& node, const std::string& path, double* out, FieldReader* reader);

@@ -53,15 +53,15 @@ bool AbsoluteFolderOf(const std::string& path, std::string* folder, std::string*
     return true;
 }
 
-// A list of records of one layout: each element an object read by specs.
+// A list of records of one layout: each element an object read by layouts.
 template <typename Record>
-bool ReadRecordList(const JsonNode& node, const std::string& path, const FieldSpec* specs,
+bool ReadRecordList(const JsonNode& node, const std::string& path, const FieldLayout* layouts,
                     size_t count, std::vector<Record>* out, FieldReader* reader) {
     if (node.kind != JsonKind::Array) return RefuseKind(node, path, "an array", reader);
     out->assign(node.items.size(), Record{});
     for (size_t i = 0; i < node.items.size(); ++i) {
         unsigned char* record = reinterpret_cast<unsigned char*>(&(*out)[i]);
-        if (!ReadFields(node.items[i], ItemPath(path, i), specs, count, record, reader)) return false;
+        if (!ReadFields(node.items[i], ItemPath(path, i), layouts, count, record, reader)) return false;
     }
     return true;
 }

@@ -12,24 +12,24 @@
     { #member, FieldKind::Group, offsetof(Record, member), sizeof(Record::member), fields, \
       sizeof(fields) / sizeof(fields[0]) }
 
-static const FieldSpec kCloudFields[] = {
+static const FieldLayout kCloudFields[] = {
     FIELD(CloudLayer, top, Int32),      FIELD(CloudLayer, base, Int32),
     FIELD(CloudLayer, coverage, UInt8), FIELD(CloudLayer, clouds6, UInt8),
     FIELD(CloudLayer, clouds7, Int32),  FIELD(CloudLayer, clouds8, UInt8),
 };
 
-static const FieldSpec kWindFields[] = {
+static const FieldLayout kWindFields[] = {
     FIELD(WindLayer, top, Int32),      FIELD(WindLayer, base, Int32),
     FIELD(WindLayer, winds5, UInt16),  FIELD(WindLayer, winds6, Int32),
     FIELD(WindLayer, windType, UInt8), FIELD(WindLayer, winds7, UInt8),
 };
 
-static const FieldSpec kTemperatureFields[] = {
+static const FieldLayout kTemperatureFields[] = {
     FIELD(TemperatureLayer, level, Int32),
     FIELD(TemperatureLayer, temperature, Int16),
 };
 
-static const FieldSpec kWeatherFields[] = {
+static const FieldLayout kWeatherFields[] = {
     FIELD(WeatherBlock, present, UInt8),
     GROUP(WeatherBlock, upperCloud, kCloudFields),
     GROUP(WeatherBlock, lowerCloud, kCloudFields),
@@ -48,7 +48,7 @@ static const FieldSpec kWeatherFields[] = {
     FIELD(WeatherBlock, stormPresent, UInt8),
 };
 
-const FieldSpec kParamsFields[] = {
+const FieldLayout kParamsFields[] = {
     FIELD(AdvParams, flags, Flags),
     FIELD(AdvParams, startupFlightName, Text),
     FIELD(AdvParams, atcRate, Int32),
@@ -89,7 +89,7 @@ const FieldSpec kParamsFields[] = {
 const size_t kParamsFieldCount = sizeof(kParamsFields) / sizeof(kParamsFields[0]);
 
 // The two flag bits share one byte: the width slot carries the bit.
-const FieldSpec kAircraftFields[] = {
+const FieldLayout kAircraftFields[] = {
     {"heavy", FieldKind::BooleanBit, offsetof(AircraftRecord, flags), kAircraftHeavy, nullptr, 0},
     {"usesCopilot", FieldKind::BooleanBit, offsetof(AircraftRecord, flags), kAircraftUsesCopilot,
      nullptr, 0},
@@ -101,7 +101,7 @@ const FieldSpec kAircraftFields[] = {
 };
 const size_t kAircraftFieldCount = sizeof(kAircraftFields) / sizeof(kAircraftFields[0]);
 
-const FieldSpec kLegFields[] = {
+const FieldLayout kLegFields[] = {
     FIELD(PlanLeg, type, Int32),      FIELD(PlanLeg, latitude, Number),
     FIELD(PlanLeg, longitude, Number), FIELD(PlanLeg, altitude, Number),
     FIELD(PlanLeg, frequency, Number), FIELD(PlanLeg, course, Number),
@@ -110,7 +110,7 @@ const FieldSpec kLegFields[] = {
 };
 const size_t kLegFieldCount = sizeof(kLegFields) / sizeof(kLegFields[0]);
 
-const FieldSpec kCenterFields[] = {
+const FieldLayout kCenterFields[] = {
     FIELD(CenterEntry, latitude, Number),    FIELD(CenterEntry, longitude, Number),
     FIELD(CenterEntry, frequency, Number),   FIELD(CenterEntry, maxAltitude, Number),
     FIELD(CenterEntry, minAltitude, Number), FIELD(CenterEntry, range, Number),
@@ -118,7 +118,7 @@ const FieldSpec kCenterFields[] = {
 };
 const size_t kCenterFieldCount = sizeof(kCenterFields) / sizeof(kCenterFields[0]);
 
-const FieldSpec kNavaidFields[] = {
+const FieldLayout kNavaidFields[] = {
     FIELD(NavaidRecord, latitude, Number),
     FIELD(NavaidRecord, longitude, Number),
     FIELD(NavaidRecord, frequency, Number),

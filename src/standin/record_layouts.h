@@ -5,13 +5,13 @@
 
 #include "standin/field_reader.h"
 
-extern const FieldSpec kParamsFields[];
+extern const FieldLayout kParamsFields[];
 extern const size_t kParamsFieldCount;
-extern const FieldSpec kAircraftFields[];
+extern const FieldLayout kAircraftFields[];
 extern const size_t kAircraftFieldCount;
-extern const FieldSpec kLegFields[];
+extern const FieldLayout kLegFields[];
 extern const size_t kLegFieldCount;
-extern const FieldSpec kCenterFields[];
+extern const FieldLayout kCenterFields[];
 extern const size_t kCenterFieldCount;
-extern const FieldSpec kNavaidFields[];
+extern const FieldLayout kNavaidFields[];
 extern const size_t kNavaidFieldCount;
