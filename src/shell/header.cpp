@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flightdata/plan_leg.h"
+#include "flightdata/text_utils.h"
 #include "host/aircraft_access.h"
 #include "host/host_records.h"
 #include "platform/path_split.h"
@@ -47,8 +48,7 @@ static int32_t ComputeFiledAltitude() {
 // The output file's name alone, with ".adv", letters a to z upper-cased.
 static std::string AdventureFileName(const char* outputPath) {
     std::string name = SplitPath(outputPath ? outputPath : "").name + ".adv";
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : name) c = UpperAscii(c);
     return name;
 }
 
