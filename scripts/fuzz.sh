@@ -26,8 +26,10 @@ for seeds in fuzz/corpus/*/; do
   # Error boxes of the run go to stderr: -close_fd_mask=2 keeps them out of the log,
   # sanitizer and libFuzzer reports still show.
   log="build-fuzz/artifacts/$target.log"
+  dict=()
+  [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
   if "build-fuzz/$target" -max_total_time="$seconds" -max_len=16384 -timeout=20 \
-      -rss_limit_mb=2048 -close_fd_mask=2 -print_final_stats=0 \
+      -rss_limit_mb=2048 -close_fd_mask=2 -print_final_stats=0 "${dict[@]}" \
       -artifact_prefix="build-fuzz/artifacts/$target-" \
       "build-fuzz/corpus/$target" "$seeds" >"$log" 2>&1; then
     tail -n 1 "$log"

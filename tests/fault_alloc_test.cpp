@@ -49,6 +49,15 @@ CenterEntry MakeCenter(const char* name, double latitude, double longitude) {
     return center;
 }
 
+// Where two texts part, for a short failure message.
+std::string FirstDifference(const std::string& got, const std::string& wanted) {
+    size_t at = 0;
+    while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
+    return "sizes " + std::to_string(got.size()) + " and " + std::to_string(wanted.size()) +
+           ", first difference at byte " + std::to_string(at) + ": \"" + got.substr(at, 40) +
+           "\" instead of \"" + wanted.substr(at, 40) + "\"";
+}
+
 // What one run gave: its result, what it showed, the files it left.
 struct Outcome {
     int32_t result;
@@ -86,6 +95,11 @@ struct FaultAllocFixture : ::testing::Test {
             flight.centers.push_back(MakeCenter(name.c_str(), 50.0 + 0.1 * i, 8.0));
         }
         StandinSetFlight(&flight);
+        // Three departure runways (the table grows past its first two slots), one arrival.
+        WriteFileBytes(dir.file("flight.ini"),
+                       "[DEPARTURE_RWY]\nR1=25C 249\nR2=07L 069\nR3=18 180\n"
+                       "[ARRIVAL_RWY]\nR1=27 266 0 10 3000 50.0 15.56 110.35 ILS\n");
+        SetText(params->iniFileName, dir.file("flight.ini").c_str());
         out = dir.file("plan.adv");
         const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
         savedEpoch = epoch ? epoch : "";
@@ -118,9 +132,12 @@ struct FaultAllocFixture : ::testing::Test {
 
     // A run that did not succeed left the earlier files as they were, and nothing else.
     void ExpectEarlierFilesKept(const Outcome& outcome, const std::string& label) {
-        EXPECT_EQ(outcome.script, kEarlierScript) << label;
-        EXPECT_EQ(outcome.briefing, kEarlierBriefing) << label;
-        EXPECT_EQ(outcome.files, (std::vector<std::string>{"plan.adv", "plan.brf"})) << label;
+        EXPECT_TRUE(outcome.script == kEarlierScript)
+            << label << ": " << FirstDifference(outcome.script, kEarlierScript);
+        EXPECT_TRUE(outcome.briefing == kEarlierBriefing)
+            << label << ": " << FirstDifference(outcome.briefing, kEarlierBriefing);
+        EXPECT_EQ(outcome.files, (std::vector<std::string>{"flight.ini", "plan.adv", "plan.brf"}))
+            << label;
     }
 };
 
@@ -131,14 +148,31 @@ struct SeamCase {
     int32_t result;
     const char* errors;        // everything the run shows
     const char* missingText;   // for a run that goes on: what the script then lacks
+    const char* keptText;      // and what it still has
 };
 
 const SeamCase kSeamCases[] = {
-    {"leg list header", 7, "", nullptr},
-    {"leg list storage", 7, "", nullptr},
-    {"leg list growth at the ninth leg", 7, "", nullptr},
-    {"centre list header", 1, "", "Center1Lat"},
-    {"centre list storage", 1, "", "Center1Lat"},
+    {"leg list header", 7, "", nullptr, nullptr},
+    {"leg list storage", 7, "", nullptr, nullptr},
+    {"leg list growth at the ninth leg", 7, "", nullptr, nullptr},
+    {"departure table header", 1, "Error: Not enough memory to collect departure runways data\n",
+     "depRunway0", "arrRunway0 = 270"},
+    {"departure table storage", 1, "Error: Not enough memory to collect departure runways data\n",
+     "depRunway0", "arrRunway0 = 270"},
+    {"departure key-name buffer", 1,
+     "Error: Not enough memory to allocate buffer for departure runways data\n", "depRunway0",
+     "arrRunway0 = 270"},
+    {"departure table growth at the third runway", 7, "", nullptr, nullptr},
+    {"arrival table header", 1, "Error: Not enough memory to collect arrival runways data\n",
+     "arrRunway0", "depRunway2 = 180"},
+    {"arrival table storage", 1, "Error: Not enough memory to collect arrival runways data\n",
+     "arrRunway0", "depRunway2 = 180"},
+    {"arrival key-name buffer", 1,
+     "Error: Not enough memory to allocate buffer for arrival runways data\n", "arrRunway0",
+     "depRunway2 = 180"},
+    {"centre list header", 1, "", "Center1Lat", "arrRunway0 = 270"},
+    {"centre list storage", 1, "", "Center1Lat", "arrRunway0 = 270"},
+    {"centre list growth at the ninth centre", 7, "", nullptr, nullptr},
 };
 
 }  // namespace
@@ -148,6 +182,8 @@ TEST_F(FaultAllocFixture, EachOwnAllocationThatFailsGivesItsResult) {
     Outcome clean = Run([] {});
     const long made = PlugAllocCalls() - before;
     ASSERT_EQ(clean.result, 1) << clean.errors;
+    ASSERT_NE(clean.script.find("\tCenter9Lat = "), std::string::npos);
+    ASSERT_NE(clean.script.find("\tdepRunway2 = 180"), std::string::npos);
     ASSERT_EQ(made, static_cast<long>(std::size(kSeamCases)))
         << "the run makes allocations this table does not name";
 
@@ -162,6 +198,7 @@ TEST_F(FaultAllocFixture, EachOwnAllocationThatFailsGivesItsResult) {
         }
         EXPECT_EQ(outcome.script.find(expected.missingText), std::string::npos)
             << expected.allocation;
+        EXPECT_NE(outcome.script.find(expected.keptText), std::string::npos) << expected.allocation;
         EXPECT_EQ(outcome.files, clean.files) << expected.allocation;
     }
 }
@@ -183,8 +220,10 @@ TEST_F(FaultAllocFixture, EachOperatorNewThatFailsGivesTwoOrTheWholeScript) {
             // A way round the failure was found (the script written in place when no
             // temporary file could be made): then nothing may be missing.
             EXPECT_EQ(outcome.errors, "") << label;
-            EXPECT_EQ(outcome.script, clean.script) << label;
-            EXPECT_EQ(outcome.briefing, clean.briefing) << label;
+            EXPECT_TRUE(outcome.script == clean.script)
+                << label << ": " << FirstDifference(outcome.script, clean.script);
+            EXPECT_TRUE(outcome.briefing == clean.briefing)
+                << label << ": " << FirstDifference(outcome.briefing, clean.briefing);
             EXPECT_EQ(outcome.files, clean.files) << label;
             continue;
         }

@@ -11,19 +11,19 @@ long PlatformProcessId() { return static_cast<long>(getpid()); }
 
 bool PlatformIsRegularFile(const char* path) {
     struct stat info;
-    return stat(PosixSlashPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return stat(PosixSlashPath(path).text, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool PlatformPathExists(const char* path) {
     struct stat info;
-    return stat(PosixSlashPath(path).c_str(), &info) == 0;
+    return stat(PosixSlashPath(path).text, &info) == 0;
 }
 
 // unlink(), not remove(): like DeleteFile it never removes a folder.
-bool PlatformRemoveFile(const char* path) { return unlink(PosixSlashPath(path).c_str()) == 0; }
+bool PlatformRemoveFile(const char* path) { return unlink(PosixSlashPath(path).text) == 0; }
 
 // rename() replaces an existing target atomically, as MoveFileEx with
 // MOVEFILE_REPLACE_EXISTING does.
 bool PlatformReplaceFile(const char* from, const char* to) {
-    return std::rename(PosixSlashPath(from).c_str(), PosixSlashPath(to).c_str()) == 0;
+    return std::rename(PosixSlashPath(from).text, PosixSlashPath(to).text) == 0;
 }

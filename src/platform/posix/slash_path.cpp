@@ -1,9 +1,13 @@
 #include "platform/posix/slash_path.h"
 
-std::string PosixSlashPath(const char* path) {
-    std::string result = path ? path : "";
-    for (char& c : result) {
-        if (c == '\\') c = '/';
-    }
+#include <cstring>
+
+PosixPath PosixSlashPath(const char* path) {
+    PosixPath result;
+    result.text[0] = '\0';
+    if (!path) return result;
+    size_t length = std::strlen(path);
+    if (length >= sizeof result.text) return result;
+    for (size_t i = 0; i <= length; ++i) result.text[i] = path[i] == '\\' ? '/' : path[i];
     return result;
 }

@@ -2,6 +2,14 @@
 // before they touch the file system.
 #pragma once
 
-#include <string>
+#include <limits.h>
 
-std::string PosixSlashPath(const char* path);
+// The converted path, held without allocating: the file services must be able to run,
+// and report failure as the system calls do, when memory has run out (they are called
+// from the run's cleanup too). A path longer than the system takes becomes "", which
+// every file service refuses.
+struct PosixPath {
+    char text[PATH_MAX];
+};
+
+PosixPath PosixSlashPath(const char* path);

@@ -163,7 +163,7 @@ FILE* PlatformOpenText(const char* path, const char* mode) {
     if (!writing && std::strcmp(mode, "rt") != 0) return nullptr;
     TextFile* file = new (std::nothrow) TextFile;
     if (!file) return nullptr;
-    file->fd = OpenDescriptor(PosixSlashPath(path).c_str(), writing);
+    file->fd = OpenDescriptor(PosixSlashPath(path).text, writing);
     if (file->fd < 0) {
         delete file;
         return nullptr;
