@@ -17,6 +17,9 @@
 namespace {
 
 constexpr size_t kChunk = 4096;
+// Writes are gathered into large pieces: every write call costs the kernel more than
+// the bytes it copies.
+constexpr size_t kWriteChunk = 32768;
 constexpr char kEndOfFile = 0x1A;
 
 struct TextFile {
@@ -28,6 +31,7 @@ struct TextFile {
     size_t position = 0;
     size_t length = 0;
     char raw[kChunk];
+    char streamBuffer[kWriteChunk];  // the stream's own buffer when writing
 };
 
 // Writes all of bytes, retrying after interruptions and short writes.
@@ -42,20 +46,33 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
     return true;
 }
 
+// Copies count bytes of from into to with every "\n" as CR LF; returns the bytes
+// written (at most twice count).
+size_t TranslateLineEnds(const char* from, size_t count, char* to) {
+    const char* end = from + count;
+    size_t out = 0;
+    while (from < end) {
+        const char* newline = static_cast<const char*>(std::memchr(from, '\n', end - from));
+        const char* runEnd = newline ? newline : end;
+        std::memcpy(to + out, from, runEnd - from);
+        out += runEnd - from;
+        if (!newline) break;
+        to[out++] = '\r';
+        to[out++] = '\n';
+        from = newline + 1;
+    }
+    return out;
+}
+
 // Returns how many bytes of data were taken; fewer than size tells the stream that
 // the write failed, which sets its error flag.
 ssize_t WriteText(void* cookie, const char* data, size_t size) {
     TextFile* file = static_cast<TextFile*>(cookie);
-    char translated[2 * kChunk];
+    char translated[2 * kWriteChunk];
     size_t taken = 0;
     while (taken < size) {
-        size_t piece = size - taken < kChunk ? size - taken : kChunk;
-        size_t out = 0;
-        for (size_t i = 0; i < piece; ++i) {
-            char c = data[taken + i];
-            if (c == '\n') translated[out++] = '\r';
-            translated[out++] = c;
-        }
+        size_t piece = size - taken < kWriteChunk ? size - taken : kWriteChunk;
+        size_t out = TranslateLineEnds(data + taken, piece, translated);
         if (!WriteAll(file->fd, translated, out)) {
             file->failed = true;
             return static_cast<ssize_t>(taken);
@@ -179,6 +196,9 @@ FILE* PlatformOpenText(const char* path, const char* mode) {
     if (!stream) {
         close(file->fd);
         delete file;
+        return nullptr;
     }
+    // The buffer lives in the cookie, which the stream's close releases last.
+    if (writing) setvbuf(stream, file->streamBuffer, _IOFBF, sizeof file->streamBuffer);
     return stream;
 }
