@@ -1,0 +1,80 @@
+#include "cli/adventure_observations.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "cli/adventure_statements.h"
+
+namespace {
+
+std::string Var(const AdventureMachine& m, const char* name) {
+    auto found = m.variables.find(name);
+    if (found == m.variables.end()) return "?";
+    return ValueText(found->second);
+}
+
+std::string TensOfFeet(const AdventureMachine& m, const char* name) {
+    if (!HasVariable(m, name)) return "?";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f ft", GetVariable(m, name) * 10.0);
+    return text;
+}
+
+void Report(AdventureMachine* m, std::string* last, const char* kind, const std::string& text) {
+    if (*last == text) return;
+    *last = text;
+    AddTranscriptLine(&m->transcript, m->time, kind, text);
+}
+
+std::string CheckpointName(const AdventureMachine& m, double number) {
+    std::string text = "checkpoint " + ValueText(AdventureValue{number, "", false});
+    if (number >= 0 && number < static_cast<double>(m.checkpointIdents.size())) {
+        const std::string& ident = m.checkpointIdents[static_cast<size_t>(number)];
+        if (!ident.empty()) text += " " + ident;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string RunwayDesignator(double number) {
+    if (!std::isfinite(number) || std::fabs(number) > 1e6) return "?";
+    long n = static_cast<long>(std::trunc(number));
+    static const char* const kSides[] = {"", "L", "C", "R"};
+    long side = n % 10;
+    std::string text = std::to_string(n / 10);
+    if (side >= 0 && side <= 3) return text + kSides[side];
+    return std::to_string(n);
+}
+
+void ObserveCall(AdventureMachine* m, const std::string& label) {
+    const char* which = label == "SETDEPWEATHER"     ? "departure"
+                        : label == "SETROUTEWEATHER" ? "route"
+                        : label == "SETARRWEATHER"   ? "arrival"
+                                                     : nullptr;
+    if (which) AddTranscriptLine(&m->transcript, m->time, "WEATHER", std::string("the ") + which + " weather is set");
+}
+
+void ObserveReturn(AdventureMachine* m, const std::string& label) {
+    const AdventureMachine& c = *m;
+    if (label == "CHOOSEDEPRUNWAY" && HasVariable(c, "depRunway")) {
+        Report(m, &m->lastDepRunway, "RUNWAY",
+               "departure runway " + RunwayDesignator(GetVariable(c, "depRunway")) + ", initial heading " +
+                   Var(c, "INITIALHDG"));
+    } else if (label == "CHOOSEARRRUNWAY" && HasVariable(c, "arrRunway")) {
+        Report(m, &m->lastArrRunway, "RUNWAY",
+               "arrival runway " + RunwayDesignator(GetVariable(c, "arrRunway")) + ", approach heading " +
+                   Var(c, "APPROACHHDG") + ", ILS " + Var(c, "ARRIVALILS") + ", final approach fix " +
+                   Var(c, "FADIST") + " nm out at " + TensOfFeet(c, "faAltitude"));
+    } else if (label == "CHOOSECENTER" && HasVariable(c, "centerNum")) {
+        double n = GetVariable(c, "centerNum");
+        std::string who = n == 0.0 ? "general en-route control" : "centre " + Var(c, "CENTERNUM");
+        Report(m, &m->lastCentre, "CENTRE", who + " on " + Var(c, "CENTER_FREQ"));
+    } else if (label == "CHANGECHECKPOINT" && HasVariable(c, "Leg")) {
+        double leg = GetVariable(c, "Leg");
+        std::string text = "leg " + Var(c, "LEG") + " begins: to " + CheckpointName(c, leg + 1) +
+                           ", altitude " + TensOfFeet(c, "NextAltitude") + ", speed " +
+                           Var(c, "NEXTSPEED") + " kt, radial " + Var(c, "AIRWAYHDG");
+        AddTranscriptLine(&m->transcript, m->time, "LEG", text);
+    }
+}
