@@ -1,10 +1,10 @@
 #include "atc/spelled_text.h"
 
+#include "flightdata/text_utils.h"
 #include "shell/script_writer.h"
 
 void WriteSpelledText(char* text) {
-    for (char* p = text; *p; ++p)
-        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    UpperAsciiInPlace(text);
     for (const char* p = text; *p; ++p) {
         bool letter = *p >= 'A' && *p <= 'Z';
         bool digit = *p >= '0' && *p <= '9';

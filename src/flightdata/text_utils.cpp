@@ -4,6 +4,12 @@
 
 bool IsBlankByte(char c) { return static_cast<signed char>(c) <= 32; }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void UpperAsciiInPlace(char* text) {
+    for (char* p = text; *p; ++p) *p = UpperAscii(*p);
+}
+
 char* TrimRight(char* text) {
     size_t length = std::strlen(text);
     while (length > 0 && IsBlankByte(text[length - 1])) text[--length] = '\0';

@@ -5,6 +5,10 @@
 // characters, the space and every byte from 128 to 255.
 bool IsBlankByte(char c);
 
+// The letters a to z in upper case; every other byte unchanged, whatever the locale.
+char UpperAscii(char c);
+void UpperAsciiInPlace(char* text);
+
 // Removes trailing blanks in place; returns text.
 char* TrimRight(char* text);
 // Removes leading blanks in place, moving the rest (terminator included) to the start.

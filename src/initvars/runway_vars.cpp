@@ -8,6 +8,7 @@
 
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
+#include "flightdata/text_utils.h"
 #include "geo/spherical.h"
 #include "host/host_api.h"
 #include "initvars/frequency_text.h"
@@ -31,9 +32,6 @@ const AidType kAidTypeTable[] = {
     {"LLZ", 130},    {"LLZ DME", 131},   {"LOC GS", 192},       {"LOC DME GS", 193},
     {"ILS", 194},    {"ILS DME LLZ", 195}, {"ILS DME GS", 211},
 };
-
-// ASCII only, so the result does not depend on the process locale.
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string UpperText(std::string text) {
     for (char& c : text) c = UpperAscii(c);
