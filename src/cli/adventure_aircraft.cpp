@@ -32,7 +32,7 @@ std::string FeetText(double feet) {
 std::string Named(const SimCheckpoint& c) { return c.ident.empty() ? "the waypoint" : c.ident; }
 
 struct Builder {
-    SimFlight flight;
+    SimFlight& flight;
     double now = 0.0;
     double lat = 0.0, lon = 0.0, alt = 0.0;
 
@@ -86,12 +86,27 @@ double Finite(double value) { return std::isfinite(value) ? value : 0.0; }
 
 }  // namespace
 
+// Touchdown, roll-out, taxi in and parking at the arrival gate.
+void Land(Builder* b, const std::string& airport) {
+    b->Event(b->now, "touchdown at " + airport);
+    b->Ground(kLandingRollSeconds, kApproachKnots, kTaxiKnots);
+    b->Event(b->now, "runway vacated, taxiing in");
+    b->Ground(kTaxiSeconds, kTaxiKnots, kTaxiKnots);
+    b->Event(b->now, "parked at the gate of " + airport);
+    b->flight.endTime = b->now;
+    std::stable_sort(b->flight.events.begin(), b->flight.events.end(),
+                     [](const SimEvent& x, const SimEvent& y) { return x.time < y.time; });
+}
+
 SimFlight BuildSimFlight(const std::vector<SimCheckpoint>& plan) {
-    Builder b;
-    if (plan.size() < 2) return b.flight;
+    SimFlight flight;
+    Builder b{flight};
+    if (plan.size() < 2) return flight;
     const SimCheckpoint& dep = plan.front();
     const SimCheckpoint& arr = plan.back();
     double depElevation = Finite(dep.altitudeFeet), arrElevation = Finite(arr.altitudeFeet);
+    flight.arrival = Named(arr);
+    flight.arrivalElevationFeet = arrElevation;
     b.lat = dep.latitude;
     b.lon = dep.longitude;
     b.alt = depElevation;
@@ -130,15 +145,40 @@ SimFlight BuildSimFlight(const std::vector<SimCheckpoint>& plan) {
     }
     b.Event(b.now, "final approach to " + Named(arr));
     b.Fly(arr.latitude, arr.longitude, arrElevation, kApproachKnots, kDescentFeetPerSecond);
-    b.Event(b.now, "touchdown at " + Named(arr));
-    b.Ground(kLandingRollSeconds, kApproachKnots, kTaxiKnots);
-    b.Event(b.now, "runway vacated, taxiing in");
-    b.Ground(kTaxiSeconds, kTaxiKnots, kTaxiKnots);
-    b.Event(b.now, "parked at the gate of " + Named(arr));
-    b.flight.endTime = b.now;
-    std::stable_sort(b.flight.events.begin(), b.flight.events.end(),
-                     [](const SimEvent& x, const SimEvent& y) { return x.time < y.time; });
-    return b.flight;
+    Land(&b, Named(arr));
+    return flight;
+}
+
+void ReplanApproach(SimFlight* flight, double now, const SimApproach& approach) {
+    if (flight->segments.empty() || now >= flight->endTime) return;
+    SimState state = SimStateAt(*flight, now);
+    if (state.onGround) return;
+    // Keep what has been flown up to now.
+    while (!flight->segments.empty() && flight->segments.back().start >= now) flight->segments.pop_back();
+    if (!flight->segments.empty()) {
+        SimSegment& s = flight->segments.back();
+        s.duration = now - s.start;
+        s.lat1 = state.lat;
+        s.lon1 = state.lon;
+        s.alt1 = state.altFeet;
+        s.climbSeconds = s.duration;
+    }
+    while (!flight->events.empty() && flight->events.back().time > now) flight->events.pop_back();
+
+    Builder b{*flight};
+    b.now = now;
+    b.lat = state.lat;
+    b.lon = state.lon;
+    b.alt = state.altFeet;
+    double fixAlt = Finite(approach.fixAltFeet);
+    if (fixAlt <= 0.0) fixAlt = Finite(approach.elevationFeet) + kFinalApproachNm * kGlideFeetPerNm;
+    double knots = std::min(std::max(state.speedKnots, kApproachKnots), kDefaultCruiseKnots);
+    b.Event(now, "turning towards the final approach fix of runway " + approach.runway);
+    b.Fly(approach.fixLat, approach.fixLon, fixAlt, knots, kDescentFeetPerSecond);
+    b.Event(b.now, "established on the final approach of runway " + approach.runway);
+    b.Fly(approach.runwayLat, approach.runwayLon, Finite(approach.elevationFeet), kApproachKnots,
+          kDescentFeetPerSecond);
+    Land(&b, approach.airport);
 }
 
 SimState SimStateAt(const SimFlight& flight, double time) {

@@ -33,6 +33,8 @@ struct SimFlight {
     std::vector<SimSegment> segments;
     std::vector<SimEvent> events;  // in time order
     double endTime = 0.0;          // parked at the arrival gate
+    std::string arrival;           // the arrival's name in the events
+    double arrivalElevationFeet = 0.0;
 };
 
 struct SimState {
@@ -43,5 +45,15 @@ struct SimState {
 // Builds the flight of the plan; the first checkpoint is the departure airport, the
 // last the arrival airport. Fewer than two checkpoints give an empty flight.
 SimFlight BuildSimFlight(const std::vector<SimCheckpoint>& plan);
+// The approach the script chose: over the final approach fix to the runway.
+struct SimApproach {
+    double fixLat = 0.0, fixLon = 0.0, fixAltFeet = 0.0;
+    double runwayLat = 0.0, runwayLon = 0.0, elevationFeet = 0.0;
+    std::string runway, airport;
+};
+// Replaces what is left of the flight after now by that approach and the landing; no
+// change while the aircraft is on the ground.
+void ReplanApproach(SimFlight* flight, double now, const SimApproach& approach);
+
 // The aircraft at a time (before the start: at the first gate; after the end: parked).
 SimState SimStateAt(const SimFlight& flight, double time);

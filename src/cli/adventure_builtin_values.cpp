@@ -53,9 +53,9 @@ bool BuiltinVariableValue(AdventureMachine* machine, const std::string& n, doubl
     else if (n == "PLANE_HEADING") *out = w.planeHeading;
     else if (n == "AIRSPEED") *out = w.airspeedKnots;
     else if (n == "ON_GROUND") *out = w.onGround ? 1.0 : 0.0;
-    else if (n == "NAV1FREQ" || n == "NAV1_FREQ") *out = w.nav1Frequency;
+    else if (n == "NAV1FREQ") *out = w.nav1Frequency;
     else if (n == "VOR1OBS") *out = w.vor1Course;
-    else if (n == "ADF1FREQ" || n == "ADF_FREQ") *out = w.adfFrequency;
+    else if (n == "ADF1FREQ") *out = w.adfFrequency;
     else return false;
     return true;
 }
@@ -64,13 +64,13 @@ bool SetBuiltinVariable(AdventureMachine* machine, const std::string& n, double 
                         std::string* error) {
     AdventureWorld& w = machine->world;
     double t = machine->time;
-    if (n == "NAV1FREQ" || n == "NAV1_FREQ") {
+    if (n == "NAV1FREQ") {
         w.nav1Frequency = value;
         AddTranscriptLine(&machine->transcript, t, "RADIO", "NAV1 tuned to " + Fixed(value, 2) + " MHz");
     } else if (n == "VOR1OBS") {
         w.vor1Course = value;
         AddTranscriptLine(&machine->transcript, t, "RADIO", "NAV1 course set to " + Fixed(value, 0));
-    } else if (n == "ADF1FREQ" || n == "ADF_FREQ") {
+    } else if (n == "ADF1FREQ") {
         w.adfFrequency = value;
         AddTranscriptLine(&machine->transcript, t, "RADIO", "ADF tuned to " + Fixed(value, 1) + " kHz");
     } else {

@@ -116,7 +116,9 @@ void AdvanceTime(AdventureMachine* machine, double seconds) {
         w.onGround = s.onGround;
     }
     machine->time = target;
-    if (machine->timeLimit > 0.0 && machine->time >= machine->timeLimit && machine->end == RunEnd::Running) {
+    bool over = machine->flight && !machine->flight->segments.empty() &&
+                machine->time >= machine->flight->endTime + machine->secondsAfterParking;
+    if (over && machine->end == RunEnd::Running) {
         machine->end = RunEnd::FlightOver;
         machine->endMessage = "the flight is over: the aircraft is parked at the gate";
     }

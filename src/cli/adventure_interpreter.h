@@ -47,7 +47,7 @@ struct CallFrame {
 enum class RunEnd {
     Running,
     Returned,     // the called label returned
-    EndOfScript,  // the flow ran past the last line
+    EndOfScript,  // the main flow returned or ran past the last line
     FlightOver,   // the simulated flight ended and the preview stopped
     StepLimit,    // too many statements without simulated time passing
     Fault,        // a runtime fault: see AdventureMachine::endMessage
@@ -59,14 +59,15 @@ struct AdventureMachine {
     std::vector<CallFrame> calls;
     size_t pc = 0;
     AdventureWorld world;
-    const SimFlight* flight = nullptr;  // flies the world while time passes; may be none
+    SimFlight* flight = nullptr;  // flies the world while time passes; may be none
     double time = 0.0;                  // simulated seconds since the start
     size_t nextFlightEvent = 0;
     AdventureTranscript transcript;
     uint64_t randomState = 0;
     uint64_t steps = 0, stepsSinceWait = 0;
     uint64_t stepsWithoutTimeLimit = 200000;
-    double timeLimit = 0.0;  // 0: none; else the run ends when time passes it
+    // The run ends this long after the flight has parked at the arrival gate.
+    double secondsAfterParking = 300.0;
     RunEnd end = RunEnd::Running;
     std::string endMessage;
     int endLine = 0;

@@ -5,6 +5,8 @@
 
 #include "cli/adventure_statements.h"
 
+std::string RunwayDesignator(double number);
+
 namespace {
 
 std::string Var(const AdventureMachine& m, const char* name) {
@@ -17,6 +19,13 @@ std::string TensOfFeet(const AdventureMachine& m, const char* name) {
     if (!HasVariable(m, name)) return "?";
     char text[32];
     std::snprintf(text, sizeof text, "%.0f ft", GetVariable(m, name) * 10.0);
+    return text;
+}
+
+std::string Degrees(const AdventureMachine& m, const char* name) {
+    if (!HasVariable(m, name)) return "?";
+    char text[32];
+    std::snprintf(text, sizeof text, "%03.0f", GetVariable(m, name));
     return text;
 }
 
@@ -33,6 +42,26 @@ std::string CheckpointName(const AdventureMachine& m, double number) {
         if (!ident.empty()) text += " " + ident;
     }
     return text;
+}
+
+// The simulated aircraft flies the approach of the runway the script chose.
+void ReplanTheApproach(AdventureMachine* m) {
+    if (!m->flight) return;
+    SimApproach a;
+    a.fixLat = GetVariable(*m, "faLat");
+    a.fixLon = GetVariable(*m, "faLon");
+    a.fixAltFeet = GetVariable(*m, "faAltitude") * 10.0;
+    a.runwayLat = GetVariable(*m, "arrRwyLat");
+    a.runwayLon = GetVariable(*m, "arrRwyLon");
+    if (a.runwayLat == 0.0 && a.runwayLon == 0.0) {
+        a.runwayLat = a.fixLat;
+        a.runwayLon = a.fixLon;
+    }
+    if (a.fixLat == 0.0 && a.fixLon == 0.0) return;  // nothing chosen
+    a.elevationFeet = m->flight->arrivalElevationFeet;
+    a.runway = RunwayDesignator(GetVariable(*m, "arrRunway"));
+    a.airport = m->flight->arrival;
+    ReplanApproach(m->flight, m->time, a);
 }
 
 }  // namespace
@@ -66,6 +95,7 @@ void ObserveReturn(AdventureMachine* m, const std::string& label) {
                "arrival runway " + RunwayDesignator(GetVariable(c, "arrRunway")) + ", approach heading " +
                    Var(c, "APPROACHHDG") + ", ILS " + Var(c, "ARRIVALILS") + ", final approach fix " +
                    Var(c, "FADIST") + " nm out at " + TensOfFeet(c, "faAltitude"));
+        ReplanTheApproach(m);
     } else if (label == "CHOOSECENTER" && HasVariable(c, "centerNum")) {
         double n = GetVariable(c, "centerNum");
         std::string who = n == 0.0 ? "general en-route control" : "centre " + Var(c, "CENTERNUM");

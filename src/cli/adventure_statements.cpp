@@ -159,7 +159,13 @@ void OnGoto(AdventureMachine* m) {
 }
 
 void Return(AdventureMachine* m) {
-    if (m->calls.empty()) return RuntimeFault(m, "RETURN without gosub");
+    if (m->calls.empty()) {
+        // The language has no END: a RETURN of the main flow ends the adventure.
+        m->end = RunEnd::EndOfScript;
+        m->endLine = m->program.lines[m->pc].number;
+        m->endMessage = "the adventure ended (RETURN of the main flow)";
+        return;
+    }
     CallFrame frame = m->calls.back();
     m->calls.pop_back();
     m->pc = frame.returnTo;

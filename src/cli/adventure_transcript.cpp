@@ -52,7 +52,7 @@ std::string TranscriptText(const AdventureTranscript& transcript) {
     std::string out;
     for (const TranscriptLine& line : transcript.lines) {
         char head[40];
-        std::snprintf(head, sizeof head, "[%s] %-8s", ClockText(line.time).c_str(), line.kind.c_str());
+        std::snprintf(head, sizeof head, "[%s] %-9s", ClockText(line.time).c_str(), line.kind.c_str());
         out += head + line.text + "\n";
     }
     return out;
