@@ -53,7 +53,8 @@ struct Builder {
     }
 
     // Flies to a position at a speed, changing altitude to targetAlt at the given rate
-    // (faster if the stretch is too short for it). Returns the time the altitude is reached.
+    // (faster if the stretch is too short for it; a rate of 0: evenly over the whole
+    // stretch, as on a glide path). Returns the time the altitude is reached.
     double Fly(double lat1, double lon1, double targetAlt, double knots, double feetPerSecond) {
         double nm = GreatCircleDistance(lat, lon, lat1, lon1) / kMetresPerNm;
         SimSegment s;
@@ -65,7 +66,9 @@ struct Builder {
         s.lon1 = lon1;
         s.alt0 = alt;
         s.alt1 = targetAlt;
-        s.climbSeconds = std::min(s.duration, std::fabs(targetAlt - alt) / feetPerSecond);
+        s.climbSeconds = feetPerSecond > 0.0
+                             ? std::min(s.duration, std::fabs(targetAlt - alt) / feetPerSecond)
+                             : s.duration;
         s.speed0 = s.speed1 = knots;
         flight.segments.push_back(s);
         now += s.duration;
@@ -144,7 +147,7 @@ SimFlight BuildSimFlight(const std::vector<SimCheckpoint>& plan) {
         b.Fly(lat1, lon1, glideTop, LegSpeed(plan[last - 1], arr), kDescentFeetPerSecond);
     }
     b.Event(b.now, "final approach to " + Named(arr));
-    b.Fly(arr.latitude, arr.longitude, arrElevation, kApproachKnots, kDescentFeetPerSecond);
+    b.Fly(arr.latitude, arr.longitude, arrElevation, kApproachKnots, 0.0);
     Land(&b, Named(arr));
     return flight;
 }
@@ -176,8 +179,7 @@ void ReplanApproach(SimFlight* flight, double now, const SimApproach& approach) 
     b.Event(now, "turning towards the final approach fix of runway " + approach.runway);
     b.Fly(approach.fixLat, approach.fixLon, fixAlt, knots, kDescentFeetPerSecond);
     b.Event(b.now, "established on the final approach of runway " + approach.runway);
-    b.Fly(approach.runwayLat, approach.runwayLon, Finite(approach.elevationFeet), kApproachKnots,
-          kDescentFeetPerSecond);
+    b.Fly(approach.runwayLat, approach.runwayLon, Finite(approach.elevationFeet), kApproachKnots, 0.0);
     Land(&b, approach.airport);
 }
 

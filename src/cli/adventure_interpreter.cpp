@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr size_t kMaxCallDepth = 10000;
-
 std::string FirstWordOf(const AdventureLine& line) {
     if (line.tokens.empty() || line.tokens[0].kind != TokenKind::Word || !LabelOf(line).empty())
         return "";
@@ -142,10 +140,6 @@ static void Step(AdventureMachine* machine) {
         machine->endMessage = "stopped after " + std::to_string(machine->stepsWithoutTimeLimit) +
                               " statements without a WAIT: the script loops (at line " +
                               std::to_string(machine->endLine) + ")";
-        return;
-    }
-    if (machine->calls.size() > kMaxCallDepth) {
-        RuntimeFault(machine, "gosub nested more than " + std::to_string(kMaxCallDepth) + " deep");
         return;
     }
     ExecuteStatement(machine);

@@ -76,6 +76,8 @@ struct AdventureMachine {
     std::vector<std::string> checkpointIdents;  // by checkpoint number, for the transcript
 };
 
+constexpr size_t kMaxCallDepth = 10000;
+
 // Parses the script and declares every DECLAREd variable with the value 0.
 void LoadAdventure(const std::string& text, AdventureMachine* machine);
 void SeedRandom(AdventureMachine* machine, uint64_t seed);

@@ -134,6 +134,8 @@ void Jump(AdventureMachine* m, const AdventureToken& target, bool call) {
         RuntimeFault(m, "jump target " + target.text + " is no label");
         return;
     }
+    if (call && m->calls.size() >= kMaxCallDepth)
+        return RuntimeFault(m, "gosub nested more than " + std::to_string(kMaxCallDepth) + " deep");
     if (call) {
         m->calls.push_back({m->pc + 1, UpperCase(target.text)});
         ObserveCall(m, UpperCase(target.text));
