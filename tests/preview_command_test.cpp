@@ -47,6 +47,7 @@ TEST(PreviewCommand, ExitStatuses) {
         {"bad.json", 1},
         {"missing.json", 1},
         {"missing.adv --flight " + kExample, 66},
+        {". --flight " + kExample, 66},
         {"loop.adv --flight bad.json", 1},
         {"loop.adv --flight " + kExample + " --max-steps 500", 0},
         {"--help", 0},

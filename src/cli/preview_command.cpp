@@ -1,5 +1,6 @@
 #include "cli/preview_command.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -182,6 +183,11 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string* out) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;  // a folder opens as a stream on some systems but holds no script
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream content;
