@@ -22,6 +22,17 @@ std::string TensOfFeet(const AdventureMachine& m, const char* name) {
     return text;
 }
 
+// A frequency as radios show it: at least two decimals (131.10, 132.375).
+std::string Frequency(const AdventureMachine& m, const char* name) {
+    if (!HasVariable(m, name)) return "?";
+    double f = GetVariable(m, name);
+    char text[48];
+    double hundredths = f * 100.0;
+    bool twoDecimals = std::fabs(hundredths - std::round(hundredths)) < 1e-6;
+    std::snprintf(text, sizeof text, twoDecimals ? "%.2f" : "%.3f", f);
+    return text;
+}
+
 std::string Degrees(const AdventureMachine& m, const char* name) {
     if (!HasVariable(m, name)) return "?";
     char text[32];
@@ -93,18 +104,18 @@ void ObserveReturn(AdventureMachine* m, const std::string& label) {
     } else if (label == "CHOOSEARRRUNWAY" && HasVariable(c, "arrRunway")) {
         Report(m, &m->lastArrRunway, "RUNWAY",
                "arrival runway " + RunwayDesignator(GetVariable(c, "arrRunway")) + ", approach heading " +
-                   Var(c, "APPROACHHDG") + ", ILS " + Var(c, "ARRIVALILS") + ", final approach fix " +
+                   Var(c, "APPROACHHDG") + ", ILS " + Frequency(c, "ArrivalIls") + ", final approach fix " +
                    Var(c, "FADIST") + " nm out at " + TensOfFeet(c, "faAltitude"));
         ReplanTheApproach(m);
     } else if (label == "CHOOSECENTER" && HasVariable(c, "centerNum")) {
         double n = GetVariable(c, "centerNum");
         std::string who = n == 0.0 ? "general en-route control" : "centre " + Var(c, "CENTERNUM");
-        Report(m, &m->lastCentre, "CENTRE", who + " on " + Var(c, "CENTER_FREQ"));
+        Report(m, &m->lastCentre, "CENTRE", who + " on " + Frequency(c, "center_freq"));
     } else if (label == "CHANGECHECKPOINT" && HasVariable(c, "Leg")) {
         double leg = GetVariable(c, "Leg");
-        std::string text = "leg " + Var(c, "LEG") + " begins: to " + CheckpointName(c, leg + 1) +
-                           ", altitude " + TensOfFeet(c, "NextAltitude") + ", speed " +
-                           Var(c, "NEXTSPEED") + " kt, radial " + Var(c, "AIRWAYHDG");
+        std::string text = "leg " + Var(c, "LEG") + " begins: to " + CheckpointName(c, leg + 1) + " at " +
+                           TensOfFeet(c, "NextAltitude") + ", " + Var(c, "NEXTSPEED") +
+                           " kt; the aircraft is on its " + Degrees(c, "AirwayHdg") + " radial";
         AddTranscriptLine(&m->transcript, m->time, "LEG", text);
     }
 }
