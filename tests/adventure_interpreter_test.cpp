@@ -157,6 +157,16 @@ TEST(AdventureInterpreter, ALoopWithoutWaitStopsAtTheStepLimit) {
     w.stepsWithoutTimeLimit = 1000;
     EXPECT_EQ(RunAdventure(&w), RunEnd::EndOfScript) << w.endMessage;
     EXPECT_EQ(GetVariable(w, "n"), 5000);
+    // A loop that waits for ever ends at the bounds of the whole run.
+    AdventureMachine forever;
+    LoadAdventure("Loop:\n\tWAIT 60\n\tGOTO Loop\n", &forever);
+    EXPECT_EQ(RunAdventure(&forever), RunEnd::StepLimit);
+    EXPECT_EQ(forever.endMessage, "stopped after 48:00:00 of simulated time");
+    AdventureMachine tiny;
+    LoadAdventure("Loop:\n\tWAIT 0.000001\n\tGOTO Loop\n", &tiny);
+    tiny.stepLimit = 10000;
+    EXPECT_EQ(RunAdventure(&tiny), RunEnd::StepLimit);
+    EXPECT_EQ(tiny.endMessage, "stopped after 10000 statements");
 }
 
 TEST(AdventureInterpreter, RuntimeFaults) {

@@ -116,6 +116,10 @@ void AdvanceTime(AdventureMachine* machine, double seconds) {
     machine->time = target;
     bool over = machine->flight && !machine->flight->segments.empty() &&
                 machine->time >= machine->flight->endTime + machine->secondsAfterParking;
+    if (machine->time >= machine->timeLimit && machine->end == RunEnd::Running) {
+        machine->end = RunEnd::StepLimit;
+        machine->endMessage = "stopped after " + ClockText(machine->timeLimit) + " of simulated time";
+    }
     if (over && machine->end == RunEnd::Running) {
         machine->end = RunEnd::FlightOver;
         machine->endMessage = "the flight is over: the aircraft is parked at the gate";
@@ -133,7 +137,12 @@ static void Step(AdventureMachine* machine) {
         }
         return;
     }
-    ++machine->steps;
+    if (++machine->steps > machine->stepLimit) {
+        machine->end = RunEnd::StepLimit;
+        machine->endLine = machine->program.lines[machine->pc].number;
+        machine->endMessage = "stopped after " + std::to_string(machine->stepLimit) + " statements";
+        return;
+    }
     if (++machine->stepsSinceWait > machine->stepsWithoutTimeLimit) {
         machine->end = RunEnd::StepLimit;
         machine->endLine = machine->program.lines[machine->pc].number;

@@ -66,6 +66,9 @@ struct AdventureMachine {
     uint64_t randomState = 0;
     uint64_t steps = 0, stepsSinceWait = 0;
     uint64_t stepsWithoutTimeLimit = 200000;
+    // Bounds of the whole run, for loops that wait and a flight that never parks.
+    uint64_t stepLimit = 20000000;
+    double timeLimit = 48.0 * 3600.0;
     // The run ends this long after the flight has parked at the arrival gate.
     double secondsAfterParking = 300.0;
     RunEnd end = RunEnd::Running;
