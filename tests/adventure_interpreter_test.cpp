@@ -228,7 +228,8 @@ TEST(AdventureInterpreter, WordsAndClockAndRunwayNames) {
     EXPECT_EQ(RunwayDesignator(270), "27");
     EXPECT_EQ(RunwayDesignator(271), "27L");
     EXPECT_EQ(RunwayDesignator(272), "27C");
-    EXPECT_EQ(RunwayDesignator(93), "9R");
-    EXPECT_EQ(RunwayDesignator(90), "9");
+    EXPECT_EQ(RunwayDesignator(93), "09R");
+    EXPECT_EQ(RunwayDesignator(90), "09");
+    EXPECT_EQ(RunwayDesignator(72), "07C");
     EXPECT_EQ(RunwayDesignator(360), "36");
 }

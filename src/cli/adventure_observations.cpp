@@ -83,6 +83,7 @@ std::string RunwayDesignator(double number) {
     static const char* const kSides[] = {"", "L", "C", "R"};
     long side = n % 10;
     std::string text = std::to_string(n / 10);
+    if (n >= 0 && text.size() < 2) text = "0" + text;  // runways are named by two digits
     if (side >= 0 && side <= 3) return text + kSides[side];
     return std::to_string(n);
 }

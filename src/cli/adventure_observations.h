@@ -10,5 +10,5 @@ void ObserveCall(AdventureMachine* machine, const std::string& upperLabel);
 void ObserveReturn(AdventureMachine* machine, const std::string& upperLabel);
 
 // The designator of a runway number as the script keeps it: 270 -> "27", 271 -> "27L",
-// 272 -> "27C", 273 -> "27R", 90 -> "9".
+// 272 -> "27C", 273 -> "27R", 90 -> "09", 93 -> "09R".
 std::string RunwayDesignator(double number);
