@@ -55,7 +55,9 @@ TEST(PreviewCommand, ExitStatuses) {
     for (const Case& c : cases) {
         ProgramResult r = RunPreview(dir, c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
-        if (c.status == 64) EXPECT_FALSE(r.err.empty()) << c.args;
+        if (c.status == 64) {
+            EXPECT_FALSE(r.err.empty()) << c.args;
+        }
     }
     ProgramResult loop = RunPreview(dir, "loop.adv --flight " + kExample + " --max-steps 500");
     EXPECT_NE(loop.out.find("STOPPED  stopped after 500 statements without a WAIT"), std::string::npos)
