@@ -74,6 +74,21 @@ TEST(AdventureCheck, FindsEachKindOfFault) {
         {"\tDECLARE f\n\tf = \n", {"2: warning: assignment to f has no value"}},
         {"\tgosub Sub\nSub:\n\tPRINT \"x\"\n",
          {"2: flow from the called label Sub can run into the end of the file without RETURN"}},
+        {"\tIF 1 THEN\n\tELSE\n\tELSEIF 1 THEN\n\tENDIF\n", {"3: ELSEIF without IF"}},
+        {"\tELSEIF 1 THEN\n", {"1: ELSEIF without IF"}},
+        {"\tDECLARE x\n\tON x Chk0\nChk0:\nRETURN\n", {"2: ON without GOTO"}},
+        {"\tgosub\n", {"1: gosub without a label"}},
+        {"\tDECLARE x\n\tON x GOTO A,\n\tENDIF\nA:\nRETURN\n", {"3: ENDIF without IF"}},
+        {"\tDECLARE a\n\tPRINT \"a\", b\n", {"2: variable b is not declared"}},
+        {"\tCLOUDS 1, FTOM(top), 0, cumulus, overcast, 0, 0, 0\n", {"1: variable top is not declared"}},
+        {"\tDECLARE a\n\ta = GROUND_DISTANCE\n", {"2: variable GROUND_DISTANCE is not declared"}},
+        {"\tDECLARE a\n\ta = RANDOM(3)\n", {"2: unknown function RANDOM"}},
+        // A called label whose flow jumps on into a part without RETURN.
+        {"\tgosub Sub\nIdle:\n\tGOTO Idle\nSub:\n\tGOTO Tail\nOther:\nRETURN\nTail:\n\tPLAY \"x\"\n",
+         {"4: flow from the called label Sub can run into the end of the file without RETURN"}},
+        // Through an ON ... GOTO target.
+        {"\tDECLARE x\n\tgosub Sub\nSub:\n\tON x GOTO Good, Bad\nRETURN\nGood:\nRETURN\nBad:\n",
+         {"3: flow from the called label Sub can run into the end of the file without RETURN"}},
         // A RETURN inside an IF does not end the other path.
         {"\tDECLARE x\n\tgosub Sub\nSub:\n\tIF x THEN\n\t\tRETURN\n\tENDIF\n",
          {"3: flow from the called label Sub can run into the end of the file without RETURN"}},

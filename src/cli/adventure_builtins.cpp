@@ -1,5 +1,7 @@
 #include "cli/adventure_builtins.h"
 
+// The meanings below are the ones the preview's interpreter gives the built-ins
+// (adventure_builtin_values.cpp); `advtwk2 preview --help` states the same.
 const AdventureBuiltin kAdventureBuiltins[] = {
     {"GROUND_DISTANCE", BuiltinKind::Function,
      "GROUND_DISTANCE(lat, lon): distance over ground from the aircraft to the position, nautical miles"},
@@ -7,9 +9,9 @@ const AdventureBuiltin kAdventureBuiltins[] = {
      "RADIAL(lat, lon): bearing from the position to the aircraft, degrees true 0-360"},
     {"INRANGE", BuiltinKind::Function, "INRANGE(x, low, high): 1 when low <= x <= high, else 0"},
     {"FTOM", BuiltinKind::Function, "FTOM(feet): the value converted from feet to metres"},
-    {"RANDOM", BuiltinKind::Variable, "a new random number from 0 up to but not including 1 at each use"},
-    {"WIND_SURF_DIR", BuiltinKind::Variable, "surface wind direction, degrees true"},
-    {"WIND_SURF_VEL", BuiltinKind::Variable, "surface wind speed, knots"},
+    {"RANDOM", BuiltinKind::Variable, "a new random number from 0 up to but not including 1 at each use (seeded by --random-seed)"},
+    {"WIND_SURF_DIR", BuiltinKind::Variable, "surface wind direction, degrees true, the direction the wind blows from (--wind)"},
+    {"WIND_SURF_VEL", BuiltinKind::Variable, "surface wind speed, knots; 0 in calm air (--wind)"},
     {"PLANE_LAT", BuiltinKind::Variable, "aircraft latitude, degrees north"},
     {"PLANE_LON", BuiltinKind::Variable, "aircraft longitude, degrees east"},
     {"PLANE_ALT", BuiltinKind::Variable, "aircraft altitude above sea level, feet"},

@@ -147,7 +147,7 @@ void CheckStatement(Checker* c, size_t index, std::vector<Block>* blocks) {
             if (!IsSymbol(t[k], ",")) CheckTarget(c, index, t[k]);
     } else if (word == "GOTO" || word == "GOSUB") {
         if (t.size() < 2) {
-            c->Fault(index, word + " without a label");
+            c->Fault(index, t[0].text + " without a label");
             return;
         }
         CheckTarget(c, index, t[1]);

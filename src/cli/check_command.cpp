@@ -1,5 +1,7 @@
 #include "cli/check_command.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +37,12 @@ int RunCheckCommand(int argc, char** argv) {
         return kExitUsage;
     }
     const std::string path = argv[1];
+    // A folder opens as a stream on some systems but holds no script.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), std::strerror(EISDIR));
+        return kExitUnreadable;
+    }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     if (in) content << in.rdbuf();

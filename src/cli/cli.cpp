@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/check_command.h"
 #include "cli/generate_command.h"
+#include "cli/preview_command.h"
 
 static const char kUsage[] =
     "usage: advtwk2 COMMAND [arguments]\n"
@@ -17,6 +18,8 @@ static const char kUsage[] =
     "        write the adventure script and its briefing for a flight file\n"
     "  check SCRIPT.adv\n"
     "        report the faults of an adventure script\n"
+    "  preview FLIGHT.json [options] | preview SCRIPT.adv --flight FLIGHT.json\n"
+    "        run the adventure with a simulated flight and print its transcript\n"
     "\n"
     "Run 'advtwk2 COMMAND --help' for a command's options.\n";
 
@@ -32,6 +35,7 @@ int RunCli(int argc, char** argv) {
     }
     if (std::strcmp(command, "generate") == 0) return RunGenerateCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "check") == 0) return RunCheckCommand(argc - 1, argv + 1);
+    if (std::strcmp(command, "preview") == 0) return RunPreviewCommand(argc - 1, argv + 1);
     std::fprintf(stderr, "advtwk2: unknown command '%s'\n", command);
     std::fputs(kUsage, stderr);
     return kExitUsage;

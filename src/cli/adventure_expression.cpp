@@ -1,0 +1,202 @@
+#include "cli/adventure_expression.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "cli/adventure_builtin_values.h"
+#include "cli/adventure_builtins.h"
+
+namespace {
+
+struct Parser {
+    AdventureMachine* machine;
+    const std::vector<AdventureToken>& t;
+    size_t k, end;
+    std::string error;
+
+    bool AtSymbol(const char* s) const {
+        return k < end && t[k].kind == TokenKind::Symbol && t[k].text == s;
+    }
+    bool AtWord(const char* upper) const {
+        return k < end && t[k].kind == TokenKind::Word && UpperCase(t[k].text) == upper;
+    }
+    bool Fail(const std::string& message) {
+        if (error.empty()) error = message;
+        return false;
+    }
+
+    static AdventureValue Number(double n) {
+        AdventureValue v;
+        v.number = n;
+        return v;
+    }
+    static double Num(const AdventureValue& v) { return v.isText ? 0.0 : v.number; }
+    static bool Truth(const AdventureValue& v) { return v.isText ? !v.text.empty() : v.number != 0.0; }
+
+    bool Or(AdventureValue* out) {
+        if (!And(out)) return false;
+        while (AtWord("OR")) {
+            ++k;
+            AdventureValue right;
+            if (!And(&right)) return false;
+            *out = Number(Truth(*out) || Truth(right) ? 1.0 : 0.0);
+        }
+        return true;
+    }
+    bool And(AdventureValue* out) {
+        if (!Not(out)) return false;
+        while (AtWord("AND")) {
+            ++k;
+            AdventureValue right;
+            if (!Not(&right)) return false;
+            *out = Number(Truth(*out) && Truth(right) ? 1.0 : 0.0);
+        }
+        return true;
+    }
+    bool Not(AdventureValue* out) {
+        if (!AtWord("NOT")) return Compare(out);
+        ++k;
+        if (!Not(out)) return false;
+        *out = Number(Truth(*out) ? 0.0 : 1.0);
+        return true;
+    }
+    bool Compare(AdventureValue* out) {
+        if (!Sum(out)) return false;
+        static const char* const kOps[] = {"=", "==", "!=", "<>", "<", "<=", ">", ">="};
+        for (const char* op : kOps) {
+            if (!AtSymbol(op)) continue;
+            ++k;
+            AdventureValue right;
+            if (!Sum(&right)) return false;
+            std::string o = op;
+            int order = 0;
+            if (out->isText && right.isText)
+                order = out->text < right.text ? -1 : (out->text > right.text ? 1 : 0);
+            else
+                order = Num(*out) < Num(right) ? -1 : (Num(*out) > Num(right) ? 1 : 0);
+            bool result = (o == "=" || o == "==") ? order == 0
+                          : (o == "!=" || o == "<>") ? order != 0
+                          : o == "<"                 ? order < 0
+                          : o == "<="                ? order <= 0
+                          : o == ">"                 ? order > 0
+                                                     : order >= 0;
+            *out = Number(result ? 1.0 : 0.0);
+            return true;
+        }
+        return true;
+    }
+    bool Sum(AdventureValue* out) {
+        if (!Term(out)) return false;
+        while (AtSymbol("+") || AtSymbol("-")) {
+            bool plus = t[k].text == "+";
+            ++k;
+            AdventureValue right;
+            if (!Term(&right)) return false;
+            if (plus && out->isText && right.isText) {
+                out->text += right.text;
+                continue;
+            }
+            *out = Number(plus ? Num(*out) + Num(right) : Num(*out) - Num(right));
+        }
+        return true;
+    }
+    bool Term(AdventureValue* out) {
+        if (!Unary(out)) return false;
+        while (AtSymbol("*") || AtSymbol("/")) {
+            bool times = t[k].text == "*";
+            ++k;
+            AdventureValue right;
+            if (!Unary(&right)) return false;
+            double r = Num(right);
+            *out = Number(times ? Num(*out) * r : (r == 0.0 ? 0.0 : Num(*out) / r));
+        }
+        return true;
+    }
+    bool Unary(AdventureValue* out) {
+        if (AtSymbol("-") || AtSymbol("+")) {
+            bool minus = t[k].text == "-";
+            ++k;
+            if (!Unary(out)) return false;
+            *out = Number(minus ? -Num(*out) : Num(*out));
+            return true;
+        }
+        return Primary(out);
+    }
+    bool Arguments(std::vector<double>* args) {
+        ++k;  // the "("
+        if (AtSymbol(")")) {
+            ++k;
+            return true;
+        }
+        for (;;) {
+            AdventureValue v;
+            if (!Or(&v)) return false;
+            args->push_back(Num(v));
+            if (AtSymbol(")")) {
+                ++k;
+                return true;
+            }
+            if (!AtSymbol(",")) return Fail("expected , or ) in the arguments");
+            ++k;
+        }
+    }
+    bool Primary(AdventureValue* out) {
+        if (k >= end) return Fail("an expression is missing");
+        const AdventureToken& token = t[k];
+        if (token.kind == TokenKind::Number) {
+            ++k;
+            *out = Number(std::strtod(token.text.c_str(), nullptr));
+            return true;
+        }
+        if (token.kind == TokenKind::String) {
+            ++k;
+            out->isText = true;
+            out->text = token.text;
+            out->number = 0.0;
+            return true;
+        }
+        if (AtSymbol("(")) {
+            ++k;
+            if (!Or(out)) return false;
+            if (!AtSymbol(")")) return Fail("a ( is not closed");
+            ++k;
+            return true;
+        }
+        if (token.kind != TokenKind::Word) return Fail("unexpected " + token.text);
+        std::string name = UpperCase(token.text);
+        ++k;
+        if (AtSymbol("(")) {
+            std::vector<double> args;
+            if (!Arguments(&args)) return false;
+            double value = 0.0;
+            if (!BuiltinFunctionValue(machine, name, args, &value, &error)) return false;
+            *out = Number(value);
+            return true;
+        }
+        double value = 0.0;
+        if (BuiltinVariableValue(machine, name, &value)) {
+            *out = Number(value);
+            return true;
+        }
+        auto found = machine->variables.find(name);
+        if (found == machine->variables.end()) return Fail("variable " + token.text + " is not declared");
+        *out = found->second;
+        return true;
+    }
+};
+
+}  // namespace
+
+bool EvaluateExpression(AdventureMachine* machine, const std::vector<AdventureToken>& tokens,
+                        size_t from, size_t to, AdventureValue* out, std::string* error) {
+    Parser p{machine, tokens, from, to, {}};
+    AdventureValue value;
+    bool ok = p.Or(&value);
+    if (ok && p.k < to) ok = p.Fail("unexpected " + tokens[p.k].text + " after the expression");
+    if (!ok) {
+        *error = p.error;
+        return false;
+    }
+    *out = value;
+    return true;
+}

@@ -1,0 +1,23 @@
+// Evaluates the expressions of the adventure language.
+//
+//   or    := and { OR and }
+//   and   := not { AND not }
+//   not   := NOT not | cmp
+//   cmp   := sum [ (= == != <> < <= > >=) sum ]      "=" compares inside an expression
+//   sum   := term { (+ -) term }
+//   term  := unary { (* /) unary }
+//   unary := - unary | + unary | primary
+//   primary := number | "text" | name | name ( args ) | ( or )
+//
+// Truth is a number other than 0; comparisons and AND/OR/NOT give 1 or 0. A division by
+// 0 gives 0. Texts compare with texts; + joins two texts; elsewhere a text counts as 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/adventure_interpreter.h"
+
+// Evaluates tokens [from, to) of a line; on a fault returns false with *error set.
+bool EvaluateExpression(AdventureMachine* machine, const std::vector<AdventureToken>& tokens,
+                        size_t from, size_t to, AdventureValue* out, std::string* error);

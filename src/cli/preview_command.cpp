@@ -1,0 +1,333 @@
+#include "cli/preview_command.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "cli/adventure_builtins.h"
+#include "cli/exit_status.h"
+#include "cli/option_values.h"
+#include "flightdata/collect_legs.h"
+#include "flightdata/plan_leg.h"
+#include "flightdata/record_array.h"
+#include "platform/platform.h"
+#include "platform/posix/posix_config.h"
+#include "shell/adv_params.h"
+#include "shell/run_state.h"
+#include "shell/write_adv.h"
+#include "standin/flight_file.h"
+
+#ifndef ADVTWK2_DEFAULT_HOST_DIR
+#define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
+#endif
+
+static const char kPreviewUsage[] =
+    "usage: advtwk2 preview FLIGHT.json [options]\n"
+    "       advtwk2 preview SCRIPT.adv --flight FLIGHT.json [options]\n"
+    "\n"
+    "Runs the adventure of a flight in an interpreter of the adventure language, with a\n"
+    "simulated aircraft that flies the plan: gate, taxi, take-off, each leg at its\n"
+    "planned altitude and speed, descent, the approach of the runway the script\n"
+    "chooses, landing, taxi to the gate. Prints the transcript with the simulated time:\n"
+    "texts shown (PRINT), sounds played (PLAY), spoken characters as words (SAY: the\n"
+    "template's SayA ... Say9 subroutines heard as Alpha ... Niner), radios tuned, weather\n"
+    "set, runways chosen, centre hand-offs, legs begun and what the aircraft does.\n"
+    "With FLIGHT.json the script is generated first, as 'advtwk2 generate' would (into a\n"
+    "temporary folder); with SCRIPT.adv that script is run against the flight file.\n"
+    "\n"
+    "options:\n"
+    "  --flight FLIGHT.json        the flight the aircraft flies (with SCRIPT.adv)\n"
+    "  --wind DIR/KT               surface wind direction (degrees) and speed (knots);\n"
+    "                              default calm (0/0)\n"
+    "  --random-seed N             seeds the script's RANDOM (default: the value of\n"
+    "                              --seed, else the clock)\n"
+    "  --max-steps N               statements the script may run without a WAIT before\n"
+    "                              the run is stopped as a loop (default 200000)\n"
+    "  --takeoff-announce, --no-takeoff-announce, --landing-announce,\n"
+    "  --no-landing-announce, --host-dir DIR, --seed N, --country-code N\n"
+    "                              as for 'advtwk2 generate' (no question is asked:\n"
+    "                              an unanswered box is left unticked)\n"
+    "  -h, --help                  show this text\n"
+    "\n"
+    "The simulator's built-ins, as the preview gives them:\n"
+    "  GROUND_DISTANCE(lat, lon)   nautical miles over the ground from the aircraft\n"
+    "  RADIAL(lat, lon)            the bearing from the position to the aircraft, degrees\n"
+    "                              true, 0 up to 360 (the radial the aircraft is on)\n"
+    "  FTOM(feet)                  metres (feet x 0.3048)\n"
+    "  INRANGE(x, low, high)       1 when low <= x <= high (both bounds count), else 0\n"
+    "  RANDOM                      a new number from 0 up to but not including 1 at each use\n"
+    "  WIND_SURF_DIR, WIND_SURF_VEL  the --wind values (WINDS statements do not change them)\n"
+    "  PLANE_LAT, PLANE_LON, PLANE_ALT (feet), PLANE_HEADING, AIRSPEED (knots), ON_GROUND\n"
+    "  NAV1FREQ, VOR1OBS, ADF1FREQ the radios; the script may set them\n"
+    "WAIT n lets n seconds of simulated time pass. The run ends when the main flow\n"
+    "returns, five minutes after the aircraft parks at the arrival gate, at a runtime\n"
+    "fault or at the step limit; each is told in the last line.\n"
+    "\n"
+    "exit status: 0 the preview ran (whatever the script did); 1 the flight file cannot\n"
+    "be read or is refused; 2, 7 the generation's result; 66 the script cannot be read;\n"
+    "64 a usage error.\n";
+
+namespace {
+
+struct PreviewOptions {
+    std::string input, flightPath;
+    bool haveRandomSeed = false;
+    uint64_t randomSeed = 0;
+    double windDirection = 0.0, windKnots = 0.0;
+    uint64_t maxSteps = 200000;
+};
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "advtwk2 preview: %s\nTry 'advtwk2 preview --help'.\n", message.c_str());
+    return kExitUsage;
+}
+
+bool ParseNumber(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value)) return false;
+    *out = value;
+    return true;
+}
+
+bool ParseWind(const std::string& text, double* direction, double* knots) {
+    size_t slash = text.find('/');
+    if (slash == std::string::npos) return false;
+    if (!ParseNumber(text.substr(0, slash), direction) || !ParseNumber(text.substr(slash + 1), knots))
+        return false;
+    return *direction >= 0.0 && *direction <= 360.0 && *knots >= 0.0 && *knots <= 200.0;
+}
+
+bool EndsWith(const std::string& text, const char* tail) {
+    size_t n = std::strlen(tail);
+    if (text.size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = text[text.size() - n + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != tail[i]) return false;
+    }
+    return true;
+}
+
+// Returns -1 to go on, else the exit status.
+int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
+    PosixPlatformConfig& config = PosixConfig();
+    config.hostDir = ADVTWK2_DEFAULT_HOST_DIR;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string text;
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kPreviewUsage, stdout);
+            return kExitSuccess;
+        } else if (arg == "--flight") {
+            if (!value(&options->flightPath)) return UsageError("--flight needs a flight file");
+        } else if (arg == "--wind") {
+            if (!value(&text) || !ParseWind(text, &options->windDirection, &options->windKnots))
+                return UsageError("--wind needs DIR/KT: a direction 0 to 360 and a speed 0 to 200");
+        } else if (arg == "--random-seed" || arg == "--max-steps") {
+            uint32_t n = 0;
+            if (!value(&text) || !ParseUnsigned32(text, &n) || (arg == "--max-steps" && n == 0))
+                return UsageError(arg + " needs a number from " + (arg == "--max-steps" ? "1" : "0") +
+                                  " to 4294967295");
+            if (arg == "--max-steps") {
+                options->maxSteps = n;
+            } else {
+                options->randomSeed = n;
+                options->haveRandomSeed = true;
+            }
+        } else if (arg == "--takeoff-announce" || arg == "--no-takeoff-announce") {
+            config.takeoffAnswer = arg[2] == 'n' ? 0 : 1;
+        } else if (arg == "--landing-announce" || arg == "--no-landing-announce") {
+            config.landingAnswer = arg[2] == 'n' ? 0 : 1;
+        } else if (arg == "--host-dir") {
+            if (!value(&config.hostDir)) return UsageError("--host-dir needs a folder");
+        } else if (arg == "--seed") {
+            if (!value(&text) || !ParseUnsigned32(text, &config.seed))
+                return UsageError("--seed needs a number from 0 to 4294967295");
+            config.haveSeed = true;
+        } else if (arg == "--country-code") {
+            uint32_t code = 0;
+            if (!value(&text) || !ParseUnsigned32(text, &code) || code > 99999)
+                return UsageError("--country-code needs a number from 0 to 99999");
+            config.countryCode = static_cast<int>(code);
+            config.haveCountryCode = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return UsageError("unknown option " + arg);
+        } else if (options->input.empty()) {
+            options->input = arg;
+        } else {
+            return UsageError("unexpected argument " + arg);
+        }
+    }
+    if (options->input.empty()) return UsageError("no flight file or script given");
+    bool isFlight = EndsWith(options->input, ".json");
+    if (isFlight && !options->flightPath.empty())
+        return UsageError("--flight goes with a script, not with a flight file");
+    if (!isFlight && options->flightPath.empty())
+        return UsageError("a script needs its flight: --flight FLIGHT.json");
+    if (isFlight) options->flightPath = options->input;
+    return -1;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* out) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;  // a folder opens as a stream on some systems but holds no script
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return false;
+    *out = content.str();
+    return true;
+}
+
+// Removes a temporary folder and the files the run may have left in it.
+struct TempFolder {
+    std::string path;
+    std::vector<std::string> files;
+    ~TempFolder() {
+        for (const std::string& f : files) std::remove((path + "/" + f).c_str());
+        if (!path.empty()) rmdir(path.c_str());
+    }
+};
+
+// Generates the script of the flight; returns the run's result (1 success).
+int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* scriptText) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/advtwk2-preview-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) {
+        std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(errno));
+        return 2;
+    }
+    folder->path = buffer.data();
+    folder->files = {"preview.adv", "preview.brf"};
+    std::string scriptPath = folder->path + "/preview.adv";
+    StandinSetFlight(&flight->flight);
+    int32_t result = WriteAdv(scriptPath.c_str(), reinterpret_cast<AdvParams*>(flight->params.data()));
+    StandinSetFlight(nullptr);
+    if (result != 1) return result;
+    if (!ReadWholeFile(scriptPath, scriptText)) return 2;
+    return 1;
+}
+
+std::string EndText(RunEnd end) {
+    switch (end) {
+        case RunEnd::EndOfScript: return "END";
+        case RunEnd::FlightOver: return "END";
+        case RunEnd::StepLimit: return "STOPPED";
+        case RunEnd::Fault: return "FAULT";
+        default: return "END";
+    }
+}
+
+}  // namespace
+
+std::vector<SimCheckpoint> PreviewCheckpoints(const StandinFlight& flight, const AdvParams* params) {
+    std::vector<SimCheckpoint> plan;
+    RecordArray* saved = legs;
+    StandinSetFlight(&flight);
+    bool collected = CollectLegs(params);
+    StandinSetFlight(nullptr);
+    for (int32_t i = 0; collected && i < LegCount(); ++i) {
+        const PlanLeg* leg = LegAt(i);
+        SimCheckpoint c;
+        char ident[sizeof leg->ident + 1] = {};
+        std::memcpy(ident, leg->ident, sizeof leg->ident);
+        c.ident = ident;
+        while (!c.ident.empty() && c.ident.back() == ' ') c.ident.pop_back();
+        while (!c.ident.empty() && c.ident.front() == ' ') c.ident.erase(0, 1);
+        c.latitude = leg->latitude;
+        c.longitude = leg->longitude;
+        c.altitudeFeet = leg->altitude;
+        c.speedKnots = leg->speed;
+        plan.push_back(c);
+    }
+    FreeRecordArray(legs);
+    legs = saved;
+    return plan;
+}
+
+RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint>& plan,
+                  const PreviewSettings& settings, SimFlight* flight, AdventureMachine* machine) {
+    *flight = BuildSimFlight(plan);
+    LoadAdventure(scriptText, machine);
+    machine->flight = flight;
+    machine->world.windDirection = settings.windDirection;
+    machine->world.windKnots = settings.windKnots;
+    machine->stepsWithoutTimeLimit = settings.stepsWithoutWait;
+    machine->checkpointIdents.clear();
+    for (const SimCheckpoint& c : plan) machine->checkpointIdents.push_back(c.ident);
+    SeedRandom(machine, settings.randomSeed);
+    RunEnd end = RunAdventure(machine);
+    // The adventure is over, the flight is not: the aircraft goes on to the gate.
+    if (end == RunEnd::EndOfScript && machine->time < flight->endTime) {
+        AddTranscriptLine(&machine->transcript, machine->time, "END", machine->endMessage);
+        machine->end = RunEnd::Running;
+        AdvanceTime(machine, flight->endTime - machine->time);
+        machine->end = end;
+        machine->endMessage = "the aircraft is parked at the gate";
+    }
+    std::string message = machine->endMessage;
+    if (end == RunEnd::Fault) message = "runtime fault at line " + std::to_string(machine->endLine) + ": " + message;
+    AddTranscriptLine(&machine->transcript, machine->time, EndText(end), message);
+    return end;
+}
+
+int RunPreviewCommand(int argc, char** argv) {
+    PreviewOptions options;
+    int status = ParsePreviewArguments(argc, argv, &options);
+    if (status >= 0) return status;
+    PosixConfig().interactive = false;
+
+    FlightFile flight;
+    std::string error;
+    if (!LoadFlightFile(options.flightPath, &flight, &error)) {
+        std::fprintf(stderr, "advtwk2: %s\n", error.c_str());
+        return kExitRefusedFlight;
+    }
+    // The plan is read before the run: the run may change the settings record.
+    const AdvParams* params = reinterpret_cast<const AdvParams*>(flight.params.data());
+    std::vector<SimCheckpoint> plan = PreviewCheckpoints(flight.flight, params);
+
+    std::string scriptText;
+    TempFolder folder;
+    if (options.input == options.flightPath) {
+        int32_t result = GenerateInto(&flight, &folder, &scriptText);
+        if (result != 1) return result;
+    } else if (!ReadWholeFile(options.input, &scriptText)) {
+        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", options.input.c_str(), std::strerror(errno));
+        return kExitUnreadable;
+    }
+
+    PreviewSettings settings;
+    PosixPlatformConfig& config = PosixConfig();
+    settings.randomSeed = options.haveRandomSeed ? options.randomSeed
+                          : config.haveSeed      ? config.seed
+                                                 : PlatformTickCount();
+    settings.windDirection = options.windDirection;
+    settings.windKnots = options.windKnots;
+    settings.stepsWithoutWait = options.maxSteps;
+    SimFlight sim;
+    AdventureMachine machine;
+    RunPreview(scriptText, plan, settings, &sim, &machine);
+    std::fputs(TranscriptText(machine.transcript).c_str(), stdout);
+    return kExitSuccess;
+}

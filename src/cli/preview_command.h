@@ -1,0 +1,28 @@
+// advtwk2 preview: runs an adventure with a simulated flight and prints its transcript.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/adventure_interpreter.h"
+#include "standin/standin_host.h"
+
+struct AdvParams;
+
+struct PreviewSettings {
+    uint64_t randomSeed = 0;
+    double windDirection = 0.0, windKnots = 0.0;  // surface wind; 0 knots: calm
+    uint64_t stepsWithoutWait = 200000;
+};
+
+// The checkpoints of the script for a flight: the host's legs as the plug-in keeps
+// them (top of climb and bottom of descent named or dropped by the settings).
+std::vector<SimCheckpoint> PreviewCheckpoints(const StandinFlight& flight, const AdvParams* params);
+
+// Loads the script into the machine, lets the simulated aircraft fly the checkpoints and
+// runs the script from its first line. The transcript ends with the way the run ended.
+RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint>& plan,
+                  const PreviewSettings& settings, SimFlight* flight, AdventureMachine* machine);
+
+int RunPreviewCommand(int argc, char** argv);

@@ -1,0 +1,76 @@
+// advtwk2 check as a program: its report lines and exit statuses.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "cli/adventure_builtin_values.h"
+#include "cli/adventure_builtins.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct ProgramResult {
+    int status;
+    std::string out, err;
+};
+
+ProgramResult RunCheck(const TempDir& dir, const std::string& args) {
+    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' check " + args +
+                          " >stdout.txt 2>stderr.txt </dev/null";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
+            ReadFileBytes(dir.file("stderr.txt"))};
+}
+
+}  // namespace
+
+TEST(CheckCommand, ReportsFileLineMessageAndExitStatus) {
+    TempDir dir;
+    WriteFileBytes(dir.file("clean.adv"), "\tDECLARE a\r\n\ta = 1\r\n\tgosub Sub\r\nSub:\r\nRETURN\r\n");
+    WriteFileBytes(dir.file("warn.adv"), "\tDECLARE a\n\ta = \n");
+    WriteFileBytes(dir.file("broken.adv"), "\tGOTO Away\n\tIF 1 THEN\n");
+    ProgramResult clean = RunCheck(dir, "clean.adv");
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "");
+    ProgramResult warn = RunCheck(dir, "warn.adv");
+    EXPECT_EQ(warn.status, 0);
+    EXPECT_EQ(warn.out, "warn.adv:2: warning: assignment to a has no value\n");
+    ProgramResult broken = RunCheck(dir, "broken.adv");
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.out, "broken.adv:1: jump target Away is no label\nbroken.adv:2: IF without ENDIF\n");
+    EXPECT_EQ(RunCheck(dir, "missing.adv").status, 66);
+    EXPECT_EQ(RunCheck(dir, ".").status, 66);  // a folder cannot be read as a script
+    EXPECT_EQ(RunCheck(dir, "").status, 64);
+    EXPECT_EQ(RunCheck(dir, "a.adv b.adv").status, 64);
+    EXPECT_EQ(RunCheck(dir, "--bogus").status, 64);
+    ProgramResult help = RunCheck(dir, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("exit status"), std::string::npos);
+}
+
+TEST(CheckCommand, EveryListedBuiltinHasAMeaningAndAValueInThePreview) {
+    AdventureMachine m;
+    for (int i = 0; i < kAdventureBuiltinCount; ++i) {
+        const AdventureBuiltin& b = kAdventureBuiltins[i];
+        EXPECT_GT(std::string(b.meaning).size(), 10u) << b.name;
+        double value = 0;
+        std::string error;
+        if (b.kind == BuiltinKind::Variable) {
+            EXPECT_TRUE(BuiltinVariableValue(&m, b.name, &value)) << b.name;
+        } else {
+            std::vector<double> args(std::string(b.name) == "FTOM" ? 1 : std::string(b.name) == "INRANGE" ? 3 : 2, 1.0);
+            EXPECT_TRUE(BuiltinFunctionValue(&m, b.name, args, &value, &error)) << b.name << error;
+        }
+    }
+    for (const char* statement : {"TITLE", "DESCRIPTION", "DECLARE", "IF", "ELSEIF", "ELSE", "ENDIF", "ON",
+                                  "GOTO", "GOSUB", "RETURN", "PRINT", "PLAY", "WAIT", "NORTH_LATITUDE",
+                                  "EAST_LONGITUDE", "LOAD_SITUATION", "WEATHER", "WEATHER_CHAR", "CLOUDS",
+                                  "BARO_PRESSURE", "VISIBILITY", "TEMPERATURE", "WINDS"})
+        EXPECT_TRUE(IsStatementWord(statement)) << statement;
+    // Variables the templates declare themselves are not built-ins.
+    for (const char* name : {"NAV1_FREQ", "ADF_FREQ", "Leg", "centerNum", "center_freq"})
+        EXPECT_EQ(FindBuiltin(name), nullptr) << name;
+}

@@ -1,0 +1,104 @@
+// advtwk2 preview as a program: exit statuses and the example flight's transcript.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct ProgramResult {
+    int status;
+    std::string out, err;
+};
+
+ProgramResult RunPreview(const TempDir& dir, const std::string& args) {
+    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' preview " + args +
+                          " >stdout.txt 2>stderr.txt </dev/null";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
+            ReadFileBytes(dir.file("stderr.txt"))};
+}
+
+const std::string kExample = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+
+}  // namespace
+
+TEST(PreviewCommand, ExitStatuses) {
+    TempDir dir;
+    WriteFileBytes(dir.file("bad.json"), "{\"legs\": 3}");
+    WriteFileBytes(dir.file("loop.adv"), "Loop:\n\tGOTO Loop\n");
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {
+        {"", 64},
+        {"x.adv", 64},                                  // a script needs --flight
+        {kExample + " --flight " + kExample, 64},       // a flight file takes no --flight
+        {kExample + " --wind 250", 64},
+        {kExample + " --wind 400/10", 64},
+        {kExample + " --wind 250/x", 64},
+        {kExample + " --random-seed -3", 64},
+        {kExample + " --max-steps 0", 64},
+        {kExample + " --bogus", 64},
+        {"bad.json", 1},
+        {"missing.json", 1},
+        {"missing.adv --flight " + kExample, 66},
+        {". --flight " + kExample, 66},
+        {"loop.adv --flight bad.json", 1},
+        {"loop.adv --flight " + kExample + " --max-steps 500", 0},
+        {"--help", 0},
+    };
+    for (const Case& c : cases) {
+        ProgramResult r = RunPreview(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        if (c.status == 64) {
+            EXPECT_FALSE(r.err.empty()) << c.args;
+        }
+    }
+    ProgramResult loop = RunPreview(dir, "loop.adv --flight " + kExample + " --max-steps 500");
+    EXPECT_NE(loop.out.find("STOPPED  stopped after 500 statements without a WAIT"), std::string::npos)
+        << loop.out;
+}
+
+TEST(PreviewCommand, HelpStatesTheBuiltInMeanings) {
+    TempDir dir;
+    ProgramResult r = RunPreview(dir, "--help");
+    for (const char* text : {"GROUND_DISTANCE(lat, lon)   nautical miles", "RADIAL(lat, lon)",
+                             "the bearing from the position to the aircraft", "FTOM(feet)",
+                             "low <= x <= high (both bounds count)", "up to but not including 1",
+                             "--random-seed N", "--wind DIR/KT", "calm"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
+TEST(PreviewCommand, ExampleFlightFromGateToGate) {
+    TempDir dir;
+    ProgramResult r = RunPreview(dir, kExample + " --seed 5 --wind 250/12");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // In order: the departure gate, the welcome, the departure runway for a wind of 250
+    // (25C, heading 249, the first of the two closest), take-off, the first leg, a
+    // centre, the arrival runway, touchdown and the arrival gate.
+    const char* milestones[] = {
+        "AIRCRAFT parked at the gate of EDDF",
+        "PRINT    Welcome to flight: FRANKFURT MAIN to PARIS CHARLES DE GAULLE",
+        "RUNWAY   departure runway 25C, initial heading 249",
+        "AIRCRAFT airborne from EDDF",
+        "LEG      leg 0 begins: to checkpoint 1 DF130",
+        "CENTRE   centre ",
+        "RUNWAY   arrival runway ",
+        "AIRCRAFT touchdown at LFPG",
+        "AIRCRAFT parked at the gate of LFPG",
+    };
+    size_t at = 0;
+    for (const char* milestone : milestones) {
+        size_t found = r.out.find(milestone, at);
+        EXPECT_NE(found, std::string::npos) << milestone << "\n" << r.out;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(r.out.find("FAULT"), std::string::npos);
+    // The same seeds give the same transcript.
+    EXPECT_EQ(RunPreview(dir, kExample + " --seed 5 --wind 250/12").out, r.out);
+}
