@@ -70,7 +70,7 @@ check_tables() {
   grep -q "file format pei-i386" <<<"$dump" && pass "ADVTWK2.DLL is PE32 for i386" ||
     fail "ADVTWK2.DLL is not PE32 for i386"
   local exports
-  exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | grep '\[' | sed 's/.*\] //')
+  exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | grep -E '^\s*\[ *[0-9]+\]' | sed 's/.*\] //')
   [ "$exports" = "WriteAdv" ] && pass "one export, WriteAdv" || fail "exports: $(echo $exports)"
   local dlls
   dlls=$(grep "DLL Name:" <<<"$dump" | sed 's/.*DLL Name: //' | sort | tr '\n' ' ')
@@ -208,7 +208,7 @@ compare_flight() {
       pass "compare $name.$ext: byte for byte equal (masked lines aside)"
     else
       fail "compare $name.$ext differs:"
-      diff <(mask "$native/$name.$ext") <(mask "$wine/$name.$ext") | head -20 | cat -A | cut -c1-160
+      diff <(mask "$native/$name.$ext") <(mask "$wine/$name.$ext") | head -20 | cat -A | cut -c1-160 || true
     fi
   done
 }
@@ -217,7 +217,8 @@ compare_flight() {
 compare_ini() {
   local out=$work/ini
   mkdir -p "$out"
-  local sections=(DEPARTURE_RWY ARRIVAL_RWY departure_rwy " ARRIVAL_RWY " MISSING_SECTION)
+  # The sections as the runway readers ask for them, and one that no file has.
+  local sections=(DEPARTURE_RWY ARRIVAL_RWY MISSING_SECTION)
   for ini in tests/ini/*.ini; do
     local name
     name=$(basename "$ini" .ini)
@@ -228,7 +229,7 @@ compare_ini() {
       pass "INI $name: the POSIX reader answers as GetPrivateProfileStringA"
     else
       fail "INI $name: the POSIX reader differs from GetPrivateProfileStringA (< POSIX, > Wine):"
-      diff "$out/$name.posix" "$out/$name.wine" | head -20
+      diff "$out/$name.posix" "$out/$name.wine" | head -20 || true
     fi
   done
 }

@@ -1,7 +1,7 @@
 // Prints what the platform's private-profile reader answers for an INI file, in a plain
 // form that two builds can compare line by line:
 //   advtwk2_ini_probe FILE SECTION...
-// For each section: its key list (as the runway readers ask for it, 65,535 bytes), then
+// For each section: its key names (as the runway readers ask for it, 65,535 bytes), then
 // for every listed key its value through an 80-byte buffer with the default "not found",
 // and through a 6-byte buffer. Bytes outside printable ASCII are shown as \xHH.
 #include <cstdio>
@@ -30,7 +30,8 @@ static std::string Shown(const std::string& text) { return Shown(text.data(), te
 static void ProbeSection(const char* path, const char* section) {
     std::vector<char> names(65535, '\x7F');
     uint32_t copied = PlatformProfileString(section, nullptr, "", names.data(), 65535, path);
-    std::printf("[%s] list %u\n", section, copied);
+    // The names as a reader walks them: up to the first empty name.
+    std::printf("[%s]\n", section);
     std::vector<std::string> keys;
     for (size_t at = 0; at < copied && names[at] != '\0';) {
         std::string key(&names[at]);

@@ -119,7 +119,13 @@ static void InspectDialog(HWND dialog) {
     UnnumberedItems items;
     EnumChildWindows(dialog, CollectUnnumbered, reinterpret_cast<LPARAM>(&items));
     if (items.icon) {
-        CheckPlace(dialog, items.icon, "icon", 5, 49, 20, 20);
+        // An icon static takes the size of its icon (32x32 pixels): only its place counts.
+        RECT expected{5, 49, 25, 69};
+        MapDialogRect(dialog, &expected);
+        RECT actual;
+        GetWindowRect(items.icon, &actual);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+        Check(actual.left == expected.left && actual.top == expected.top, "icon at 5,49");
         Check(SendMessageA(items.icon, STM_GETICON, 0, 0) != 0, "icon shows a picture");
     } else {
         Fail("icon item (-1, SS_ICON) missing");
