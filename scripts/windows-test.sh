@@ -94,6 +94,26 @@ check_tables() {
   done
 }
 
+# ---------------------------------------------------------------- resources
+# resource_has WHAT TEXT: the decompiled resources hold TEXT.
+resource_has() {
+  if grep -qF -- "$2" <<<"$resources"; then pass "resource: $1"; else fail "resource: $1 (no '$2')"; fi
+}
+
+check_resources() {
+  resources=$(i686-w64-mingw32-windres -i "$hostdir/ADVTWK2.DLL" -O rc)
+  resource_has "MainDialog 186x74" '"MAINDIALOG" DIALOG 0, 0, 186, 74'
+  # WS_POPUP | WS_CAPTION | DS_CENTER | DS_MODALFRAME | DS_SYSMODAL, DS_SETFONT for the
+  # font; no WS_SYSMENU.
+  resource_has "dialog style" 'STYLE 0x80c008c2'
+  resource_has "dialog caption" 'CAPTION "TWKAGRVP 2.0 - More options"'
+  resource_has "dialog font" 'FONT 8, "MS Sans Serif"'
+  resource_has "icon item 20x20 at 5,49" '"TARNWICK_ICON", 65535, "STATIC", 0x50000003, 5, 49, 20, 20'
+  resource_has "one icon image" '"TARNWICK_ICON" 14 /* RT_GROUP_ICON */'
+  resource_has "icon image 32x32, 16 colours" '"\040\040\020\000", 1, 4,'
+  resource_has "file version 2.0.0.6" 'FILEVERSION 2, 0, 0, 6'
+}
+
 # ---------------------------------------------------------------- runs of the test host
 # expect_line FILE TEXT WHAT: FILE holds a line equal to TEXT (CR LF line ends).
 expect_line() {
@@ -235,6 +255,7 @@ compare_ini() {
 }
 
 check_tables
+check_resources
 if [ -n "$example" ]; then
   run_headless
   run_dialogs
