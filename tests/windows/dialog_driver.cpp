@@ -199,9 +199,12 @@ static DWORD WINAPI Drive(LPVOID) {
         CheckBox(dialog, 1002, true, "after one click");
     } else if (name == "escape") {
         PressEscape(dialog);
-        Check(IsWindow(dialog) && IsWindowVisible(dialog), "Escape left the dialog open");
-        std::printf("after Escape the dialog is %s\n", IsWindow(dialog) ? "open" : "closed");
-        if (!IsWindow(dialog)) return 0;
+        bool open = IsWindow(dialog) && IsWindowVisible(dialog);
+        std::printf("after Escape the dialog is %s\n", open ? "open" : "closed");
+        if (!open) {
+            Fail("Escape closed the dialog");
+            return 0;
+        }
     }
     PressOk(dialog);
     if (name == "error-box") HandleErrorBox();
