@@ -67,7 +67,8 @@ wine_run() {
 check_tables() {
   local dump
   dump=$(i686-w64-mingw32-objdump -p "$hostdir/ADVTWK2.DLL")
-  grep -q "file format pei-i386" <<<"$dump" && pass "ADVTWK2.DLL is PE32 for i386" ||
+  grep -q "file format pei-i386" <<<"$dump" && grep -qP '^Magic\s+010b\s+\(PE32\)' <<<"$dump" &&
+    pass "ADVTWK2.DLL is PE32 for i386" ||
     fail "ADVTWK2.DLL is not PE32 for i386"
   local exports
   exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | grep -E '^\s*\[ *[0-9]+\]' | sed 's/.*\] //')
@@ -186,6 +187,18 @@ run_dialogs() {
     fi
     [ -s "$out/$1.adv" ] && switches_are "$out/$1.adv" "$2" "$3" "dialog $1"
   done
+  # Two calls in one process: the boxes open unchecked again, and what the second run
+  # uses is what its dialog showed.
+  log=$(dialog_run "takeoff-once+ok" "$out/twice.adv")
+  if grep -q '^FAIL' "$log" || [ "$(grep -c '^result 1$' "$log")" -ne 2 ]; then
+    fail "two calls: $(grep -E '^(FAIL|result)' "$log" | tr '\n' ';')"
+  else
+    pass "two calls in one process: both results 1"
+  fi
+  [ -s "$out/twice.adv" ] && switches_are "$out/twice.adv" 1 0 "first of two calls"
+  [ -s "$out/twice-2.adv" ] && switches_are "$out/twice-2.adv" 0 0 "second call, boxes untouched" ||
+    fail "second call wrote no script"
+
   grep -qx 'after Escape the dialog is open' "$work/dialog-escape.log.txt" &&
     pass "Escape leaves the dialog open" || fail "Escape closed the dialog"
 

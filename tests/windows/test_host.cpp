@@ -1,8 +1,10 @@
 // The Windows test host: acts as the host planner for one run of ADVTWK2.DLL.
-//   advtwk2_testhost FLIGHT.json OUT.adv [--dialog SCENARIO]
+//   advtwk2_testhost FLIGHT.json OUT.adv [--dialog SCENARIO[+SCENARIO...]]
 // Lays out AdvParams from the flight file (the stand-in host libraries read the same
 // file through ADVTWK2_FLIGHT), loads the plug-in, calls WriteAdv and prints
-// "result N". With --dialog a second thread works the options dialog (dialog_driver.h).
+// "result N". With --dialog a second thread works the options dialog (dialog_driver.h);
+// several scenarios make as many calls in the one process, the k-th (k > 1) writing
+// OUT-k.adv beside OUT.adv.
 // Exit status: 0 the run ended (whatever its result), 1 a set-up failure, 3 the dialog
 // driver found faults.
 #include <windows.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dialog_driver.h"
 #include "shell/adv_params.h"
@@ -32,6 +35,23 @@ static bool StoreWindowsIniPath(AdvParams* params) {
     std::memset(params->iniFileName, 0, sizeof params->iniFileName);
     std::memcpy(params->iniFileName, windows.data(), windows.size());
     return true;
+}
+
+static std::vector<std::string> SplitScenarios(const std::string& list) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    for (size_t plus; (plus = list.find('+', start)) != std::string::npos; start = plus + 1)
+        names.push_back(list.substr(start, plus - start));
+    names.push_back(list.substr(start));
+    return names;
+}
+
+// OUT.adv -> OUT-k.adv
+static std::string NumberedPath(const std::string& path, size_t k) {
+    size_t dot = path.rfind('.');
+    size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+    return path.substr(0, dot) + "-" + std::to_string(k) + path.substr(dot);
 }
 
 int main(int argc, char** argv) {
@@ -71,18 +91,23 @@ int main(int argc, char** argv) {
     }
 
     bool driven = argc == 5;
-    if (driven) {
-        DialogScenario scenario{argv[4], std::string("Can't open ") + outputPath};
-        if (!StartDialogDriver(scenario)) {
-            std::fprintf(stderr, "advtwk2_testhost: unknown dialog scenario %s\n", argv[4]);
-            return 1;
+    std::vector<std::string> scenarios = driven ? SplitScenarios(argv[4]) : std::vector<std::string>{""};
+    int faults = 0;
+    for (size_t k = 0; k < scenarios.size(); ++k) {
+        std::string output = k == 0 ? outputPath : NumberedPath(outputPath, k + 1);
+        if (driven) {
+            DialogScenario scenario{scenarios[k], "Can't open " + output};
+            if (!StartDialogDriver(scenario)) {
+                std::fprintf(stderr, "advtwk2_testhost: unknown dialog scenario %s\n", scenarios[k].c_str());
+                return 1;
+            }
         }
+        int32_t result = writeAdv(output.c_str(), params);
+        std::printf("result %d\n", static_cast<int>(result));
+        std::fflush(stdout);
+        if (driven) faults = FinishDialogDriver();
     }
-    int32_t result = writeAdv(outputPath, params);
-    std::printf("result %d\n", static_cast<int>(result));
     std::printf("aircraftId %.31s\n", params->aircraftId);
-    std::fflush(stdout);
-    int faults = driven ? FinishDialogDriver() : 0;
     FreeLibrary(plugin);
     return faults == 0 ? 0 : 3;
 }
