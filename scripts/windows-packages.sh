@@ -14,4 +14,6 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo_cmd[@]}" apt-get update -qq
 fi
 
-bash scripts/packages.sh g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 xvfb
+bash scripts/packages.sh g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb
+# Wine's X11 driver and the dialog's fonts come with its recommended packages.
+PACKAGES_WITH_RECOMMENDS=1 bash scripts/packages.sh wine wine32:i386 fonts-wine
