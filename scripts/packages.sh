@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, once: nothing is done when they are
 # all present. Usage: scripts/packages.sh PACKAGE...
+# With PACKAGES_WITH_RECOMMENDS=1 the packages' recommended packages come too.
 set -euo pipefail
 
 missing=()
@@ -16,4 +17,6 @@ sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+recommends=(--no-install-recommends)
+[ "${PACKAGES_WITH_RECOMMENDS:-0}" = 1 ] && recommends=()
+"${sudo_cmd[@]}" apt-get install -y -qq "${recommends[@]}" "${missing[@]}"

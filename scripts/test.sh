@@ -16,3 +16,6 @@ configure build-asan -DCMAKE_BUILD_TYPE=Debug -DADVTWK2_SANITIZE=ON -DADVTWK2_BU
 ninja -C build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The Windows plug-in: cross build with MinGW-w64 and its tests under Wine.
+bash scripts/windows-test.sh

@@ -38,6 +38,11 @@ struct KeyListCase {
     Names names;
 };
 
+TEST(IniReaderParse, AskedSectionNameIsNotTrimmed) {
+    EXPECT_EQ(IniSectionKeys("[S]\nK=1\n", "S").size(), 1u);
+    EXPECT_TRUE(IniSectionKeys("[S]\nK=1\n", " S ").empty());
+}
+
 TEST(IniReaderParse, KeyListsFollowTheWindowsReader) {
     const KeyListCase cases[] = {
         {"names in file order", "[S]\nZ=1\nA=2\nM=3\n", {"Z", "A", "M"}},

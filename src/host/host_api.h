@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The calling convention of the host operations. The Windows build sets it from the
+// configure option ADVTWK2_HOST_CALL: __cdecl by default, __stdcall on request; it must
+// match the host libraries. Empty (the compiler's default) everywhere else.
 #ifndef ADV_HOSTCALL
 #define ADV_HOSTCALL
 #endif

@@ -54,7 +54,8 @@ static bool SectionHeader(const char* begin, const char* end, std::string* name)
 
 std::vector<IniKey> IniSectionKeys(const std::string& fileBytes, const char* section) {
     std::vector<IniKey> keys;
-    std::string wanted = TrimmedName(section);
+    // The asked section name is compared as given: Wine finds no "[S]" for " S ".
+    std::string wanted = section ? section : "";
     const char* cursor = fileBytes.data();
     const char* fileEnd = cursor + fileBytes.size();
     if (fileBytes.compare(0, 3, "\xEF\xBB\xBF") == 0) cursor += 3;
