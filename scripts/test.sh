@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once as is, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds everything and runs every test: the unit tests once as is and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets briefly, and the
+# Windows plug-in's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -16,6 +17,9 @@ configure build-asan -DCMAKE_BUILD_TYPE=Debug -DADVTWK2_SANITIZE=ON -DADVTWK2_BU
 ninja -C build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Every fuzz target for a few seconds on its seed corpus (about a minute in all).
+bash scripts/fuzz.sh
 
 # The Windows plug-in: cross build with MinGW-w64 and its tests under Wine.
 bash scripts/windows-test.sh
