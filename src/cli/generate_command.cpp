@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/exit_status.h"
+#include "cli/host_options.h"
 #include "cli/option_values.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_config.h"
@@ -73,28 +74,15 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
             *out = argv[++i];
             return true;
         };
-        std::string text;
+        std::string problem;
+        HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
+        if (host == HostOptionResult::Invalid) return UsageError(problem);
+        if (host == HostOptionResult::Taken) continue;
         if (arg == "-h" || arg == "--help") {
             std::fputs(kGenerateUsage, stdout);
             return kExitSuccess;
         } else if (arg == "-o" || arg == "--output") {
             if (!value(&options->outputPath)) return UsageError(arg + " needs a path");
-        } else if (arg == "--takeoff-announce" || arg == "--no-takeoff-announce") {
-            config.takeoffAnswer = arg[2] == 'n' ? 0 : 1;
-        } else if (arg == "--landing-announce" || arg == "--no-landing-announce") {
-            config.landingAnswer = arg[2] == 'n' ? 0 : 1;
-        } else if (arg == "--host-dir") {
-            if (!value(&config.hostDir)) return UsageError("--host-dir needs a folder");
-        } else if (arg == "--seed") {
-            if (!value(&text) || !ParseUnsigned32(text, &config.seed))
-                return UsageError("--seed needs a number from 0 to 4294967295");
-            config.haveSeed = true;
-        } else if (arg == "--country-code") {
-            uint32_t code = 0;
-            if (!value(&text) || !ParseUnsigned32(text, &code) || code > 99999)
-                return UsageError("--country-code needs a number from 0 to 99999");
-            config.countryCode = static_cast<int>(code);
-            config.haveCountryCode = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return UsageError("unknown option " + arg);
         } else if (options->flightPath.empty()) {

@@ -13,6 +13,7 @@
 
 #include "cli/adventure_builtins.h"
 #include "cli/exit_status.h"
+#include "cli/host_options.h"
 #include "cli/option_values.h"
 #include "flightdata/collect_legs.h"
 #include "flightdata/plan_leg.h"
@@ -129,6 +130,10 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
             *out = argv[++i];
             return true;
         };
+        std::string problem;
+        HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
+        if (host == HostOptionResult::Invalid) return UsageError(problem);
+        if (host == HostOptionResult::Taken) continue;
         if (arg == "-h" || arg == "--help") {
             std::fputs(kPreviewUsage, stdout);
             return kExitSuccess;
@@ -148,22 +153,6 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
                 options->randomSeed = n;
                 options->haveRandomSeed = true;
             }
-        } else if (arg == "--takeoff-announce" || arg == "--no-takeoff-announce") {
-            config.takeoffAnswer = arg[2] == 'n' ? 0 : 1;
-        } else if (arg == "--landing-announce" || arg == "--no-landing-announce") {
-            config.landingAnswer = arg[2] == 'n' ? 0 : 1;
-        } else if (arg == "--host-dir") {
-            if (!value(&config.hostDir)) return UsageError("--host-dir needs a folder");
-        } else if (arg == "--seed") {
-            if (!value(&text) || !ParseUnsigned32(text, &config.seed))
-                return UsageError("--seed needs a number from 0 to 4294967295");
-            config.haveSeed = true;
-        } else if (arg == "--country-code") {
-            uint32_t code = 0;
-            if (!value(&text) || !ParseUnsigned32(text, &code) || code > 99999)
-                return UsageError("--country-code needs a number from 0 to 99999");
-            config.countryCode = static_cast<int>(code);
-            config.haveCountryCode = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return UsageError("unknown option " + arg);
         } else if (options->input.empty()) {

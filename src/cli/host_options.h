@@ -1,0 +1,14 @@
+// The options that set up the stand-in host and the POSIX platform for a run, shared by
+// the commands that generate a script.
+#pragma once
+
+#include <string>
+
+struct PosixPlatformConfig;
+
+enum class HostOptionResult { NotHostOption, Taken, Invalid };
+
+// Takes argv[*index] when it is one of the four dialog answers, --host-dir, --seed or
+// --country-code, moving *index past its value; on Invalid, *error says what is wrong.
+HostOptionResult TakeHostOption(int argc, char** argv, int* index, PosixPlatformConfig* config,
+                                std::string* error);
