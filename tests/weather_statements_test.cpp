@@ -331,3 +331,27 @@ TEST(WeatherStatements, NameTablesAreCodedByIndex) {
         EXPECT_EQ(WeatherName(t.entries, t.count, static_cast<uint32_t>(t.count)), nullptr);
     }
 }
+
+TEST(WeatherStatements, EveryVisibilityAndCoverageIndexWritesItsName) {
+    const char* const visibility[] = {"40",  "30", "20",   "15",  "10",   "7",    "5",    "2.5", "2",
+                                      "1.5", "1",  "0.75", "0.5", "0.37", "0.25", "0.12", "0.06"};
+    for (uint8_t index = 1; index <= 17; ++index) {
+        SCOPED_TRACE(int(index));
+        WeatherBlock block = EmptyBlock();
+        block.visibility = index;
+        EXPECT_EQ(Statements(block, 1), std::string(kZeroPressure) + "\tvVis = " +
+                                            visibility[index - 1] +
+                                            "\n\tVISIBILITY vVis\n\tcurrentVisibility = vVis\n");
+    }
+    const char* const coverage[] = {"clear",   "scattered1", "scattered2", "scattered3", "scattered4",
+                                    "broken5", "broken6",    "broken7",    "overcast"};
+    for (uint8_t index = 0; index <= 8; ++index) {
+        SCOPED_TRACE(int(index));
+        WeatherBlock block = EmptyBlock();
+        block.lowerCloud = Cloud(1000, 2000, index);
+        EXPECT_EQ(Statements(block, 2),
+                  "\tvCldBot = FTOM(1000)\n\tvCldTop = FTOM(2000)\n\tvCldCvr = " +
+                      std::to_string(index) + "\n\tCLOUDS 1, vCldBot, vCldTop, stratus, " +
+                      coverage[index] + ", 0, 0, 0\n" + kZeroPressure);
+    }
+}
