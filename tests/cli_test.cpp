@@ -68,3 +68,17 @@ TEST(Cli, UnreadableFlightFileExitsWith1AndNamesIt) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_FALSE(FileExists(dir.file("out.adv")));
 }
+
+TEST(Cli, GenerateTellsOnlyWhatItPutInPlace) {
+    TempDir dir;
+    const std::string flight = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    ProgramResult normal = RunProgram(dir, "generate " + flight + " -o plan.adv --seed 1");
+    EXPECT_EQ(normal.status, 0) << normal.err;
+    EXPECT_EQ(normal.out, "advtwk2: wrote the adventure script plan.adv\n"
+                          "advtwk2: wrote the briefing plan.brf\n");
+    // A script named like its briefing gets no briefing, though an old one stands there.
+    WriteFileBytes(dir.file("old.brf"), "earlier");
+    ProgramResult same = RunProgram(dir, "generate " + flight + " -o old.brf --seed 1");
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "advtwk2: wrote the adventure script old.brf\n");
+}

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
+#include "shell/run_state.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "standin/standin_host.h"
@@ -98,14 +99,8 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
 
 static void ReportWritten(const std::string& outputPath) {
     std::printf("advtwk2: wrote the adventure script %s\n", outputPath.c_str());
-    std::string briefing = outputPath;
-    size_t slash = briefing.find_last_of("/\\");
-    size_t dot = briefing.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        briefing.erase(dot);
-    briefing += ".brf";
-    if (PlatformIsRegularFile(briefing.c_str()))
-        std::printf("advtwk2: wrote the briefing %s\n", briefing.c_str());
+    if (!placedBriefingPath.empty())
+        std::printf("advtwk2: wrote the briefing %s\n", placedBriefingPath.c_str());
 }
 
 int RunGenerateCommand(int argc, char** argv) {

@@ -31,6 +31,7 @@ struct RunScope {
         filedAltitude = 0;
         runRecordLost = false;
         briefingOutput = OutputFile{};
+        placedBriefingPath.clear();
     }
     ~RunScope() {
         script = nullptr;
@@ -79,7 +80,8 @@ static int32_t FinishOutputs(RunScope* run, const char* outputPath) {
         ShowPathError("Can't write %s", outputPath);
         return kRunCannotWrite;
     }
-    if (briefingOutput.closedClean) CommitOutputFile(&briefingOutput);
+    if (briefingOutput.closedClean && CommitOutputFile(&briefingOutput))
+        placedBriefingPath = briefingOutput.target;
     return runStatus;
 }
 
