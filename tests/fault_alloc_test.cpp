@@ -25,19 +25,6 @@ namespace {
 const char kEarlierScript[] = "earlier script\r\n";
 const char kEarlierBriefing[] = "earlier briefing\r\n";
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 CenterEntry MakeCenter(const char* name, double latitude, double longitude) {
     CenterEntry center{};
     center.latitude = latitude;

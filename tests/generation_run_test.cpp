@@ -23,19 +23,6 @@ namespace {
 
 const std::string kSep = std::string(";") + std::string(83, '=') + "\r\n";
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct RunFixture : ::testing::Test {
     TempDir dir;
     TempDir hostDir;  // a host installation without templates

@@ -55,6 +55,8 @@ struct TempDir {
 
 std::string ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // ---- implementation of the template helper ----
