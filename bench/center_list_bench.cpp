@@ -9,6 +9,7 @@
 
 #include "atc/center_entry.h"
 #include "atc/center_list.h"
+#include "bench_centers.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
 #include "shell/run_state.h"
@@ -18,15 +19,6 @@ namespace {
 
 constexpr double kKilometresPerDegree = 40007.0 / 360.0;
 constexpr double kLegKilometres = 150.0;
-
-// A small linear congruential generator: the same centres on every run.
-struct Lcg {
-    uint32_t state = 12345;
-    double Next() {  // in [0, 1)
-        state = state * 1664525u + 1013904223u;
-        return state / 4294967296.0;
-    }
-};
 
 // Checkpoints along the equator, 150 km apart (the last leg may be shorter).
 std::vector<PlanLeg> Route(double kilometres) {
@@ -41,27 +33,10 @@ std::vector<PlanLeg> Route(double kilometres) {
     return route;
 }
 
-// Centres spread over the tropics with ranges of 50 to 300 nm, a tenth not of type 1.
-std::vector<CenterEntry> HostCenters(int count) {
-    Lcg random;
-    std::vector<CenterEntry> list;
-    for (int i = 0; i < count; ++i) {
-        CenterEntry center{};
-        center.latitude = -30.0 + 60.0 * random.Next();
-        center.longitude = -180.0 + 360.0 * random.Next();
-        center.range = 50.0 + 250.0 * random.Next();
-        center.frequency = 118.0 + 18.0 * random.Next();
-        center.centerType = i % 10 == 9 ? 2 : 1;
-        std::snprintf(center.name, sizeof center.name, "C%04d", i);
-        list.push_back(center);
-    }
-    return list;
-}
-
 void BM_BuildCenterList(benchmark::State& state) {
     const double kilometres = static_cast<double>(state.range(0));
     StandinFlight flight;
-    flight.centers = HostCenters(static_cast<int>(state.range(1)));
+    flight.centers = BenchCenters(static_cast<int>(state.range(1)));
     StandinSetFlight(&flight);
     legs = CreateRecordArray(kLegRecords);
     for (const PlanLeg& leg : Route(kilometres)) AppendRecord(legs, &leg);

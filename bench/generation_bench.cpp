@@ -21,6 +21,7 @@
 
 #include "atc/center_entry.h"
 #include "atc/center_list.h"
+#include "bench_centers.h"
 #include "flightdata/plan_leg.h"
 #include "geo/spherical.h"
 #include "host/host_api.h"
@@ -39,14 +40,6 @@ namespace {
 constexpr double kKilometresPerDegree = 40007.0 / 360.0;
 constexpr double kLegKilometres = 50.0;
 constexpr int kRadioAids = 20000;
-
-struct Lcg {
-    uint32_t state;
-    double Next() {  // in [0, 1)
-        state = state * 1664525u + 1013904223u;
-        return state / 4294967296.0;
-    }
-};
 
 double WrapLongitude(double longitude) {
     while (longitude >= 180.0) longitude -= 360.0;
@@ -71,26 +64,8 @@ std::vector<PlanLeg> Plan(int count) {
     return plan;
 }
 
-// Centres over the tropics with ranges of 50 to 300 nm, a tenth not of type 1.
-std::vector<CenterEntry> Centers(int count) {
-    Lcg random{12345};
-    std::vector<CenterEntry> list;
-    for (int i = 0; i < count; ++i) {
-        CenterEntry center{};
-        center.latitude = -30.0 + 60.0 * random.Next();
-        center.longitude = -180.0 + 360.0 * random.Next();
-        center.range = 50.0 + 250.0 * random.Next();
-        center.frequency = 118.0 + 18.0 * random.Next();
-        center.maxAltitude = 45000.0;
-        center.centerType = i % 10 == 9 ? 2 : 1;
-        std::snprintf(center.name, sizeof center.name, "C%04d", i);
-        list.push_back(center);
-    }
-    return list;
-}
-
 std::vector<NavaidRecord> Navaids(int count, uint32_t seed) {
-    Lcg random{seed};
+    BenchRandom random{seed};
     std::vector<NavaidRecord> list;
     for (int i = 0; i < count; ++i) {
         NavaidRecord aid{};
@@ -121,7 +96,7 @@ struct Setup {
         if (!LoadFlightFile(ADVTWK2_SOURCE_DIR "/examples/eddf-lfpg.json", &file, &error))
             std::fprintf(stderr, "%s\n", error.c_str());
         file.flight.legs = Plan(legCount);
-        file.flight.centers = Centers(centerCount);
+        file.flight.centers = BenchCenters(centerCount);
         file.flight.vors = Navaids(kRadioAids / 2, 777);
         file.flight.ndbs = Navaids(kRadioAids / 2, 999);
         char pattern[] = "/tmp/advtwk2-bench-XXXXXX";
