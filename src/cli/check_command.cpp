@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/adventure_builtins.h"
+#include "cli/argument_forms.h"
 #include "cli/adventure_check.h"
 #include "cli/exit_status.h"
 
@@ -27,16 +29,29 @@ static const char kCheckUsage[] =
     "exit status: 0 no faults; 1 faults found; 66 the script cannot be read;\n"
     "64 a usage error.\n";
 
+static int CheckUsageError(const std::string& message) {
+    std::fprintf(stderr, "advtwk2: %s (try 'advtwk2 check --help')\n", message.c_str());
+    return kExitUsage;
+}
+
 int RunCheckCommand(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kCheckUsage, stdout);
-        return kExitSuccess;
+    std::vector<std::string> scripts;
+    bool operandsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (operandsOnly || !IsOptionWord(arg)) {
+            scripts.push_back(arg);
+        } else if (arg == "--") {
+            operandsOnly = true;
+        } else if (arg == "-h" || arg == "--help") {
+            std::fputs(kCheckUsage, stdout);
+            return kExitSuccess;
+        } else {
+            return CheckUsageError("unknown option " + arg);
+        }
     }
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "advtwk2 check: expected one script\nTry 'advtwk2 check --help'.\n");
-        return kExitUsage;
-    }
-    const std::string path = argv[1];
+    if (scripts.size() != 1) return CheckUsageError("check takes one script");
+    const std::string& path = scripts[0];
     // A folder opens as a stream on some systems but holds no script.
     struct stat info;
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "advtwk2_version.h"
 #include "cli/exit_status.h"
 #include "cli/check_command.h"
 #include "cli/generate_command.h"
@@ -21,10 +22,12 @@ static const char kUsage[] =
     "  preview FLIGHT.json [options] | preview SCRIPT.adv --flight FLIGHT.json\n"
     "        run the adventure with a simulated flight and print its transcript\n"
     "\n"
-    "Run 'advtwk2 COMMAND --help' for a command's options.\n";
+    "Run 'advtwk2 COMMAND --help' for a command's options; 'advtwk2 --version' (-V)\n"
+    "prints the version.\n";
 
 int RunCli(int argc, char** argv) {
     if (argc < 2) {
+        std::fputs("advtwk2: no command given\n", stderr);
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }
@@ -33,10 +36,13 @@ int RunCli(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return kExitSuccess;
     }
+    if (std::strcmp(command, "-V") == 0 || std::strcmp(command, "--version") == 0) {
+        std::puts("advtwk2 " ADVTWK2_VERSION_TEXT);
+        return kExitSuccess;
+    }
     if (std::strcmp(command, "generate") == 0) return RunGenerateCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "check") == 0) return RunCheckCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "preview") == 0) return RunPreviewCommand(argc - 1, argv + 1);
-    std::fprintf(stderr, "advtwk2: unknown command '%s'\n", command);
-    std::fputs(kUsage, stderr);
+    std::fprintf(stderr, "advtwk2: unknown command '%s' (try 'advtwk2 --help')\n", command);
     return kExitUsage;
 }

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
@@ -18,20 +20,17 @@
 #include "standin/flight_file.h"
 #include "standin/standin_host.h"
 
-#ifndef ADVTWK2_DEFAULT_HOST_DIR
-#define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
-#endif
-
 const char kGenerateUsage[] =
     "usage: advtwk2 generate FLIGHT.json -o OUT.adv [options]\n"
     "\n"
     "Acts as the host planner: loads the flight file, lays out the settings record and\n"
     "calls the plug-in, which writes the adventure script OUT.adv and the briefing\n"
     "beside it (OUT.brf). An earlier script and briefing are replaced only when the\n"
-    "run succeeds.\n"
+    "run succeeds. FLIGHT.json '-' reads the flight file from standard input.\n"
     "\n"
-    "options:\n"
-    "  -o, --output OUT.adv        the script to write (required)\n"
+    "options (a value may also follow '=': --seed=1; -oOUT.adv; '--' ends the options):\n"
+    "  -o, --output OUT.adv        the script to write (required; not '-': the briefing\n"
+    "                              goes beside it)\n"
     "  --takeoff-announce          tick \"copilot will say V1, Vr, V2 during takeoff\"\n"
     "  --no-takeoff-announce       leave it unticked\n"
     "  --landing-announce          tick \"Stewardess will say after landing message\"\n"
@@ -39,7 +38,8 @@ const char kGenerateUsage[] =
     "                              A box without an answer is asked on the terminal when\n"
     "                              the program runs interactively, else left unticked.\n"
     "  --host-dir DIR              host installation holding system/twk2_0.txt ... twk2_3.txt\n"
-    "                              (default: " ADVTWK2_DEFAULT_HOST_DIR ")\n"
+    "                              (default: share/advtwk2 beside the program's bin/\n"
+    "                              folder, else the build tree's sample-host)\n"
     "  --seed N                    tick count that seeds the weather draws (0 to 4294967295;\n"
     "                              default: the monotonic clock)\n"
     "  --country-code N            telephone country code of the locale (default: from\n"
@@ -58,16 +58,24 @@ struct GenerateOptions {
 };
 
 static int UsageError(const std::string& message) {
-    std::fprintf(stderr, "advtwk2 generate: %s\n", message.c_str());
-    std::fprintf(stderr, "Try 'advtwk2 generate --help'.\n");
+    std::fprintf(stderr, "advtwk2: %s (try 'advtwk2 generate --help')\n", message.c_str());
     return kExitUsage;
 }
+
+// The options of generate that take a value, in every spelling.
+const std::vector<std::string> kGenerateValueOptions = {"-o", "--output", "--host-dir", "--seed",
+                                                        "--country-code"};
 
 // Parses the arguments into options and the platform settings; returns -1 to go on,
 // else the exit status.
 static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* options) {
     PosixPlatformConfig& config = PosixConfig();
-    config.hostDir = ADVTWK2_DEFAULT_HOST_DIR;
+    config.hostDir.clear();
+    ExpandedArguments expanded;
+    ExpandArguments(argc, argv, kGenerateValueOptions, &expanded);
+    argc = expanded.argc();
+    argv = expanded.argv.data();
+    bool operandsOnly = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string* out) {
@@ -75,6 +83,15 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
             *out = argv[++i];
             return true;
         };
+        if (operandsOnly || !IsOptionWord(arg)) {
+            if (!options->flightPath.empty()) return UsageError("unexpected argument " + arg);
+            options->flightPath = arg;
+            continue;
+        }
+        if (arg == "--") {
+            operandsOnly = true;
+            continue;
+        }
         std::string problem;
         HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
         if (host == HostOptionResult::Invalid) return UsageError(problem);
@@ -83,17 +100,19 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
             std::fputs(kGenerateUsage, stdout);
             return kExitSuccess;
         } else if (arg == "-o" || arg == "--output") {
-            if (!value(&options->outputPath)) return UsageError(arg + " needs a path");
-        } else if (!arg.empty() && arg[0] == '-') {
-            return UsageError("unknown option " + arg);
-        } else if (options->flightPath.empty()) {
-            options->flightPath = arg;
+            if (!value(&options->outputPath) || options->outputPath.empty())
+                return UsageError(arg + " needs a path");
         } else {
-            return UsageError("unexpected argument " + arg);
+            return UsageError("unknown option " + arg);
         }
     }
     if (options->flightPath.empty()) return UsageError("no flight file given");
     if (options->outputPath.empty()) return UsageError("no output given (-o OUT.adv)");
+    if (options->outputPath == "-")
+        return UsageError("the script cannot go to standard output (-o -): it needs a file, "
+                          "beside which the briefing is written");
+    std::string problem;
+    if (!SettleHostDir(&config, &problem)) return UsageError(problem);
     return -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "cli/default_host_dir.h"
 #include "cli/option_values.h"
 #include "platform/posix/posix_config.h"
 
@@ -23,7 +24,8 @@ HostOptionResult TakeHostOption(int argc, char** argv, int* index, PosixPlatform
     } else if (arg == "--landing-announce" || arg == "--no-landing-announce") {
         config->landingAnswer = arg[2] == 'n' ? 0 : 1;
     } else if (arg == "--host-dir") {
-        if (!value(&config->hostDir)) return invalid("--host-dir needs a folder");
+        if (!value(&config->hostDir) || config->hostDir.empty())
+            return invalid("--host-dir needs a folder");
     } else if (arg == "--seed") {
         if (!value(&text) || !ParseUnsigned32(text, &config->seed))
             return invalid("--seed needs a number from 0 to 4294967295");
@@ -38,4 +40,16 @@ HostOptionResult TakeHostOption(int argc, char** argv, int* index, PosixPlatform
         return HostOptionResult::NotHostOption;
     }
     return HostOptionResult::Taken;
+}
+
+bool SettleHostDir(PosixPlatformConfig* config, std::string* error) {
+    if (!config->hostDir.empty()) return true;
+    std::vector<std::string> searched;
+    config->hostDir = FindDefaultHostDir(&searched);
+    if (!config->hostDir.empty()) return true;
+    *error = "no host folder with system/twk2_0.txt found beside the program";
+    for (size_t i = 0; i < searched.size(); ++i) *error += (i ? ", " : " (looked in ") + searched[i];
+    if (!searched.empty()) *error += ")";
+    *error += ": give --host-dir DIR";
+    return false;
 }

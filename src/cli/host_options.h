@@ -12,3 +12,7 @@ enum class HostOptionResult { NotHostOption, Taken, Invalid };
 // --country-code, moving *index past its value; on Invalid, *error says what is wrong.
 HostOptionResult TakeHostOption(int argc, char** argv, int* index, PosixPlatformConfig* config,
                                 std::string* error);
+
+// Gives config->hostDir its default when --host-dir was not given (cli/default_host_dir.h);
+// false with *error set when no host folder is found.
+bool SettleHostDir(PosixPlatformConfig* config, std::string* error);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "cli/adventure_builtins.h"
+#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
@@ -25,10 +26,6 @@
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
 
-#ifndef ADVTWK2_DEFAULT_HOST_DIR
-#define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
-#endif
-
 static const char kPreviewUsage[] =
     "usage: advtwk2 preview FLIGHT.json [options]\n"
     "       advtwk2 preview SCRIPT.adv --flight FLIGHT.json [options]\n"
@@ -40,6 +37,8 @@ static const char kPreviewUsage[] =
     "texts shown (PRINT), sounds played (PLAY), spoken characters as words (SAY: the\n"
     "template's SayA ... Say9 subroutines heard as Alpha ... Niner), radios tuned, weather\n"
     "set, runways chosen, centre hand-offs, legs begun and what the aircraft does.\n"
+    "FLIGHT.json '-' reads the flight file from standard input. An option's value may\n"
+    "also follow '=' (--wind=250/10); '--' ends the options.\n"
     "With FLIGHT.json the script is generated first, as 'advtwk2 generate' would (into a\n"
     "temporary folder); with SCRIPT.adv that script is run against the flight file.\n"
     "\n"
@@ -86,7 +85,7 @@ struct PreviewOptions {
 };
 
 int UsageError(const std::string& message) {
-    std::fprintf(stderr, "advtwk2 preview: %s\nTry 'advtwk2 preview --help'.\n", message.c_str());
+    std::fprintf(stderr, "advtwk2: %s (try 'advtwk2 preview --help')\n", message.c_str());
     return kExitUsage;
 }
 
@@ -121,7 +120,15 @@ bool EndsWith(const std::string& text, const char* tail) {
 // Returns -1 to go on, else the exit status.
 int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     PosixPlatformConfig& config = PosixConfig();
-    config.hostDir = ADVTWK2_DEFAULT_HOST_DIR;
+    config.hostDir.clear();
+    ExpandedArguments expanded;
+    ExpandArguments(argc, argv,
+                    {"--flight", "--wind", "--random-seed", "--max-steps", "--host-dir", "--seed",
+                     "--country-code"},
+                    &expanded);
+    argc = expanded.argc();
+    argv = expanded.argv.data();
+    bool operandsOnly = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string text;
@@ -130,6 +137,15 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
             *out = argv[++i];
             return true;
         };
+        if (operandsOnly || !IsOptionWord(arg)) {
+            if (!options->input.empty()) return UsageError("unexpected argument " + arg);
+            options->input = arg;
+            continue;
+        }
+        if (arg == "--") {
+            operandsOnly = true;
+            continue;
+        }
         std::string problem;
         HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
         if (host == HostOptionResult::Invalid) return UsageError(problem);
@@ -153,21 +169,20 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
                 options->randomSeed = n;
                 options->haveRandomSeed = true;
             }
-        } else if (!arg.empty() && arg[0] == '-') {
-            return UsageError("unknown option " + arg);
-        } else if (options->input.empty()) {
-            options->input = arg;
         } else {
-            return UsageError("unexpected argument " + arg);
+            return UsageError("unknown option " + arg);
         }
     }
     if (options->input.empty()) return UsageError("no flight file or script given");
-    bool isFlight = EndsWith(options->input, ".json");
+    // "-" is a flight file on standard input.
+    bool isFlight = options->input == "-" || EndsWith(options->input, ".json");
     if (isFlight && !options->flightPath.empty())
         return UsageError("--flight goes with a script, not with a flight file");
     if (!isFlight && options->flightPath.empty())
         return UsageError("a script needs its flight: --flight FLIGHT.json");
     if (isFlight) options->flightPath = options->input;
+    std::string problem;
+    if (!SettleHostDir(&config, &problem)) return UsageError(problem);
     return -1;
 }
 

@@ -13,9 +13,10 @@
 #include "shell/run_state.h"
 #include "shell/script_text.h"
 #include "shell/script_writer.h"
+#include "advtwk2_version.h"
 
 const char kProductVersionText[] = "2.X.X";
-const char kLibraryVersionText[] = "2.0.0.6";
+const char kLibraryVersionText[] = ADVTWK2_VERSION_TEXT;
 
 namespace {
 // The departure and arrival legs' texts, safe inside a literal; empty without legs.

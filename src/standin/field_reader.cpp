@@ -1,9 +1,12 @@
 #include "standin/field_reader.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "shell/adv_params.h"
 #include "standin/lexical_path.h"
+#include "standin/nearest_name.h"
 #include "standin/single_byte_text.h"
 
 static const char* KindName(const JsonNode& node) {
@@ -140,8 +143,13 @@ static bool StoreFlags(const JsonNode& node, const std::string& path, unsigned c
         std::string itemPath = ItemPath(path, i);
         if (item.kind != JsonKind::Text) return RefuseKind(item, itemPath, "a flag name", reader);
         uint32_t bit = 0;
-        if (!FlagBitOfName(item.text, &bit))
-            return Refuse(itemPath, "unknown flag name " + QuotedForMessage(item.text), reader);
+        if (!FlagBitOfName(item.text, &bit)) {
+            std::vector<std::string> names;
+            for (const AdvFlagInfo& flag : kAdvFlags) names.push_back(flag.name);
+            return Refuse(itemPath,
+                          "unknown flag name " + QuotedForMessage(item.text) + DidYouMean(item.text, names),
+                          reader);
+        }
         flags |= bit;
     }
     std::memcpy(field, &flags, sizeof flags);
@@ -188,13 +196,20 @@ static bool StoreField(const JsonNode& node, const std::string& path, const Fiel
     return Refuse(path, "cannot be read", reader);
 }
 
+// "unknown member", with the nearest member of the record when one is near.
+static std::string UnknownMemberText(const std::string& name, const FieldLayout* layouts, size_t count) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < count; ++i) names.push_back(layouts[i].name);
+    return "unknown member" + DidYouMean(name, names);
+}
+
 bool ReadFields(const JsonNode& node, const std::string& path, const FieldLayout* layouts,
                 size_t count, unsigned char* record, FieldReader* reader) {
     if (node.kind != JsonKind::Object) return RefuseKind(node, path, "an object", reader);
     for (size_t i = 0; i < node.items.size(); ++i) {
         std::string memberPath = MemberPath(path, node.names[i]);
         const FieldLayout* layout = FindSpec(node.names[i], layouts, count);
-        if (!layout) return Refuse(memberPath, "unknown member", reader);
+        if (!layout) return Refuse(memberPath, UnknownMemberText(node.names[i], layouts, count), reader);
         if (!StoreField(node.items[i], memberPath, *layout, record, reader)) return false;
     }
     return true;

@@ -9,6 +9,8 @@
 #include "standin/field_reader.h"
 #include "standin/json_tree.h"
 #include "standin/lexical_path.h"
+#include "standin/nearest_name.h"
+#include "standin/utf8_check.h"
 #include "standin/record_layouts.h"
 
 namespace {
@@ -16,13 +18,13 @@ namespace {
 struct FileCloser {
     FILE* file;
     ~FileCloser() {
-        if (file) std::fclose(file);
+        if (file && file != stdin) std::fclose(file);
     }
 };
 
 bool ReadWholeFile(const std::string& path, std::string* text, std::string* reason) {
     errno = 0;
-    FileCloser in{std::fopen(path.c_str(), "rb")};
+    FileCloser in{path == "-" ? stdin : std::fopen(path.c_str(), "rb")};
     if (!in.file) {
         *reason = std::strerror(errno);
         return false;
@@ -76,7 +78,7 @@ bool ReadNavaids(const JsonNode& node, const std::string& path, StandinFlight* f
                                           : name == "ndb" ? &flight->ndbs
                                                           : nullptr;
         if (!list) {
-            reader->error = memberPath + ": unknown member";
+            reader->error = memberPath + ": unknown member" + DidYouMean(name, {"vor", "ndb"});
             return false;
         }
         if (!ReadRecordList(node.items[i], memberPath, kNavaidFields, kNavaidFieldCount, list, reader))
@@ -108,7 +110,9 @@ bool ReadTopMember(const std::string& name, const JsonNode& value, FlightFile* o
     if (name == "starEnabled") return ReadBoolean(value, path, &flight->starEnabled, reader);
     if (name == "headingCorrection")
         return ReadNumber(value, path, &flight->headingCorrection, reader);
-    reader->error = path + ": unknown member";
+    reader->error = path + ": unknown member" +
+                    DidYouMean(name, {"params", "aircraft", "legs", "centers", "navaids", "starEnabled",
+                                      "headingCorrection"});
     return false;
 }
 
@@ -121,31 +125,37 @@ bool ReadFlight(const JsonNode& root, FlightFile* out, FieldReader* reader) {
 
 }  // namespace
 
+std::string FlightFileName(const std::string& path) { return path == "-" ? "standard input" : path; }
+
 bool LoadFlightFile(const std::string& path, FlightFile* out, std::string* error) {
     *out = FlightFile{};
     out->params.assign(kAdvParamsHostSize, 0);
     std::string text;
     std::string reason;
     if (!ReadWholeFile(path, &text, &reason)) {
-        *error = path + ": cannot read: " + reason;
+        *error = FlightFileName(path) + ": cannot read: " + reason;
+        return false;
+    }
+    if (!CheckUtf8(text, &reason)) {
+        *error = FlightFileName(path) + ": " + reason;
         return false;
     }
     JsonNode root;
     if (!ParseJsonTree(text, &root, &reason)) {
-        *error = path + ": " + reason;
+        *error = FlightFileName(path) + ": " + reason;
         return false;
     }
     if (root.kind != JsonKind::Object) {
-        *error = path + ": the flight must be a JSON object";
+        *error = FlightFileName(path) + ": the flight must be a JSON object";
         return false;
     }
     FieldReader reader;
     if (!AbsoluteFolderOf(path, &reader.flightFolder, &reason)) {
-        *error = path + ": " + reason;
+        *error = FlightFileName(path) + ": " + reason;
         return false;
     }
     if (ReadFlight(root, out, &reader)) return true;
-    *error = path + ": " + reader.error;
+    *error = FlightFileName(path) + ": " + reader.error;
     *out = FlightFile{};
     out->params.assign(kAdvParamsHostSize, 0);
     return false;

@@ -1,0 +1,22 @@
+// The GNU forms of options, turned into the separate words the commands parse:
+// "--name=value" becomes "--name" "value" and "-oFILE" becomes "-o" "FILE". Everything
+// after "--" is left as it stands, "--" included, for the command to take as operands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ExpandedArguments {
+    std::vector<std::string> words;
+    std::vector<char*> argv;  // points into words, ends with a null pointer
+    int argc() const { return static_cast<int>(words.size()); }
+};
+
+// valueOptions: the options of the command that take a value ("--output", "-o", ...).
+// "--name=value" of any other option is left whole, so the command reports it unknown.
+void ExpandArguments(int argc, char** argv, const std::vector<std::string>& valueOptions,
+                     ExpandedArguments* out);
+
+// True for an argument that names an option: it begins with "-" and is not "-" alone
+// (the standard input).
+bool IsOptionWord(const std::string& word);
