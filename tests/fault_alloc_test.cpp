@@ -142,20 +142,20 @@ const SeamCase kSeamCases[] = {
     {"leg list header", 7, "", nullptr, nullptr},
     {"leg list storage", 7, "", nullptr, nullptr},
     {"leg list growth at the ninth leg", 7, "", nullptr, nullptr},
-    {"departure table header", 1, "Error: Not enough memory to collect departure runways data\n",
+    {"departure table header", 1, "advtwk2: Not enough memory to collect departure runways data\n",
      "depRunway0", "arrRunway0 = 270"},
-    {"departure table storage", 1, "Error: Not enough memory to collect departure runways data\n",
+    {"departure table storage", 1, "advtwk2: Not enough memory to collect departure runways data\n",
      "depRunway0", "arrRunway0 = 270"},
     {"departure key-name buffer", 1,
-     "Error: Not enough memory to allocate buffer for departure runways data\n", "depRunway0",
+     "advtwk2: Not enough memory to allocate buffer for departure runways data\n", "depRunway0",
      "arrRunway0 = 270"},
     {"departure table growth at the third runway", 7, "", nullptr, nullptr},
-    {"arrival table header", 1, "Error: Not enough memory to collect arrival runways data\n",
+    {"arrival table header", 1, "advtwk2: Not enough memory to collect arrival runways data\n",
      "arrRunway0", "depRunway2 = 180"},
-    {"arrival table storage", 1, "Error: Not enough memory to collect arrival runways data\n",
+    {"arrival table storage", 1, "advtwk2: Not enough memory to collect arrival runways data\n",
      "arrRunway0", "depRunway2 = 180"},
     {"arrival key-name buffer", 1,
-     "Error: Not enough memory to allocate buffer for arrival runways data\n", "arrRunway0",
+     "advtwk2: Not enough memory to allocate buffer for arrival runways data\n", "arrRunway0",
      "depRunway2 = 180"},
     {"centre list header", 1, "", "Center1Lat", "arrRunway0 = 270"},
     {"centre list storage", 1, "", "Center1Lat", "arrRunway0 = 270"},
@@ -195,8 +195,8 @@ TEST_F(FaultAllocFixture, EachOperatorNewThatFailsGivesTwoOrTheWholeScript) {
     const long made = FailingNewCalls();
     ASSERT_EQ(clean.result, 1);
     ASSERT_GT(made, 0);
-    const std::string cannotWrite = "Error: Can't write " + out + "\n";
-    const std::string cannotOpen = "Error: Can't open " + out + "\n";
+    const std::string cannotWrite = "advtwk2: Can't write " + out + "\n";
+    const std::string cannotOpen = "advtwk2: Can't open " + out + "\n";
 
     for (long k = 1; k <= made; ++k) {
         const std::string label = "allocation " + std::to_string(k) + " of " + std::to_string(made);

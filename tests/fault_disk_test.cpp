@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,7 +94,8 @@ TEST_F(FaultDiskFixture, DiskThatFillsAnywhereInTheScriptGivesTwoAndKeepsTheEarl
     for (rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{4095}, rlim_t{4096}, size / 2, size - 1}) {
         SCOPED_TRACE("file size limit " + std::to_string(limit));
         EXPECT_EQ(RunWithFileLimit(limit, &errors), 2);
-        EXPECT_EQ(errors, "Error: Can't write " + out + "\n");
+        // The box's text, then why the system refused: the file size limit.
+        EXPECT_EQ(errors, "advtwk2: Can't write " + out + ": " + std::strerror(EFBIG) + "\n");
         EXPECT_EQ(ReadFileBytes(out), kEarlierScript);
         EXPECT_EQ(ReadFileBytes(dir.file("plan.brf")), kEarlierBriefing);
         EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"plan.adv", "plan.brf"}));

@@ -7,7 +7,10 @@
 
 #include <dirent.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flightdata/alloc_seam.h"
@@ -187,10 +190,14 @@ TEST_F(RunFixture, EnumerationsOutsideTheirRangeDumpNone) {
 
 TEST_F(RunFixture, OutputThatCannotBeCreatedGivesTwoAndWritesNothing) {
     WriteFileBytes(dir.file("regular"), "x");
-    for (std::string out : {dir.file("missing/plan.adv"), dir.file("regular/plan.adv")}) {
+    // The box's text, then the system's reason.
+    const std::pair<std::string, int> cases[] = {{dir.file("missing/plan.adv"), ENOENT},
+                                                 {dir.file("regular/plan.adv"), ENOTDIR}};
+    for (const auto& [out, reason] : cases) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(Run(out), 2) << out;
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Can't open " + out + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "advtwk2: Can't open " + out + ": " + std::strerror(reason) + "\n");
     }
     EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"regular"});
     EXPECT_EQ(legs, nullptr);
@@ -211,7 +218,7 @@ TEST_F(RunFixture, PlanWithFewerThanTwoLegsIsRefused) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(Run(dir.file("plan.adv")), 2);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Error: The flight plan needs a departure and an arrival\n");
+                  "advtwk2: The flight plan needs a departure and an arrival\n");
         EXPECT_TRUE(FilesIn(dir.path).empty());
     }
 }
@@ -244,7 +251,7 @@ TEST_F(RunFixture, FailedWriteKeepsTheEarlierScriptAndBriefing) {
     std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(errors, "Error: Can't write " + out + "\n");
+    EXPECT_EQ(errors, "advtwk2: Can't write " + out + ": " + std::strerror(EFBIG) + "\n");
     EXPECT_EQ(ReadFileBytes(out), "earlier script");
     EXPECT_EQ(ReadFileBytes(dir.file("plan.brf")), "earlier briefing");
     EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"plan.adv", "plan.brf"}));
@@ -256,7 +263,7 @@ TEST_F(RunFixture, WriteAdvLetsNoExceptionOut) {
     StandinFaultsToInject().throwInGetLeg = true;
     testing::internal::CaptureStderr();
     EXPECT_EQ(WriteAdv(out.c_str(), params.get()), 2);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Can't write " + out + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "advtwk2: Can't write " + out + "\n");
     EXPECT_EQ(ReadFileBytes(out), "earlier script");
     EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"plan.adv"});
     EXPECT_EQ(legs, nullptr);

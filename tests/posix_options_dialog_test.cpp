@@ -137,5 +137,5 @@ TEST(PosixOptionsDialog, PlatformDialogUsesTheSettings) {
 TEST(PosixErrorBox, OneLineOnStandardError) {
     testing::internal::CaptureStderr();
     PlatformErrorBox("Can't open /tmp/x.adv");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Can't open /tmp/x.adv\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "advtwk2: Can't open /tmp/x.adv\n");
 }

@@ -166,12 +166,12 @@ struct FailureCase {
 
 TEST(RunwayTablesRead, MemoryFailuresAreReported) {
     const FailureCase cases[] = {
-        {false, 1, "Error: Not enough memory to collect departure runways data\n", false},
-        {false, 2, "Error: Not enough memory to collect departure runways data\n", false},
-        {false, 3, "Error: Not enough memory to allocate buffer for departure runways data\n", true},
-        {true, 1, "Error: Not enough memory to collect arrival runways data\n", false},
-        {true, 2, "Error: Not enough memory to collect arrival runways data\n", false},
-        {true, 3, "Error: Not enough memory to allocate buffer for arrival runways data\n", true},
+        {false, 1, "advtwk2: Not enough memory to collect departure runways data\n", false},
+        {false, 2, "advtwk2: Not enough memory to collect departure runways data\n", false},
+        {false, 3, "advtwk2: Not enough memory to allocate buffer for departure runways data\n", true},
+        {true, 1, "advtwk2: Not enough memory to collect arrival runways data\n", false},
+        {true, 2, "advtwk2: Not enough memory to collect arrival runways data\n", false},
+        {true, 3, "advtwk2: Not enough memory to allocate buffer for arrival runways data\n", true},
     };
     for (const FailureCase& c : cases) {
         RunwayFixture flight("[DEPARTURE_RWY]\nR1=09\n[ARRIVAL_RWY]\nR1=27\n");

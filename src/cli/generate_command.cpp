@@ -12,9 +12,12 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "flightdata/collect_legs.h"
+#include "flightdata/record_array.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
+#include "shell/generation_run.h"
 #include "shell/run_state.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
@@ -116,6 +119,19 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
     return -1;
 }
 
+// The legs a run keeps of the flight (the top-of-climb and bottom-of-descent points may
+// be dropped); -1 when they cannot be collected.
+static int32_t KeptLegCount(FlightFile* flight) {
+    RecordArray* saved = legs;
+    legs = nullptr;
+    StandinSetFlight(&flight->flight);
+    int32_t count = CollectLegs(reinterpret_cast<const AdvParams*>(flight->params.data())) ? LegCount() : -1;
+    StandinSetFlight(nullptr);
+    FreeRecordArray(legs);
+    legs = saved;
+    return count;
+}
+
 static void ReportWritten(const std::string& outputPath) {
     std::printf("advtwk2: wrote the adventure script %s\n", outputPath.c_str());
     if (!placedBriefingPath.empty())
@@ -137,6 +153,14 @@ int RunGenerateCommand(int argc, char** argv) {
     StandinSetFlight(&flight.flight);
     int32_t result = WriteAdv(options.outputPath.c_str(), reinterpret_cast<AdvParams*>(flight.params.data()));
     StandinSetFlight(nullptr);
+    if (result == kRunCannotWrite) {
+        // The plug-in's box does not know the file: say which flight it refused.
+        int32_t kept = KeptLegCount(&flight);
+        if (kept >= 0 && kept < 2)
+            std::fprintf(stderr, "advtwk2: %s: the flight plan has %d leg%s; it needs at least two, "
+                         "a departure and an arrival\n", FlightFileName(options.flightPath).c_str(), kept,
+                         kept == 1 ? "" : "s");
+    }
     if (result != 1) return result;
     ReportWritten(options.outputPath);
     return kExitSuccess;

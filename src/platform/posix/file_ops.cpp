@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/posix/failure_reason.h"
 #include "platform/posix/slash_path.h"
 
 long PlatformProcessId() { return static_cast<long>(getpid()); }
@@ -25,5 +27,7 @@ bool PlatformRemoveFile(const char* path) { return unlink(PosixSlashPath(path).t
 // rename() replaces an existing target atomically, as MoveFileEx with
 // MOVEFILE_REPLACE_EXISTING does.
 bool PlatformReplaceFile(const char* from, const char* to) {
-    return std::rename(PosixSlashPath(from).text, PosixSlashPath(to).text) == 0;
+    if (std::rename(PosixSlashPath(from).text, PosixSlashPath(to).text) == 0) return true;
+    PosixNoteFailure(errno);
+    return false;
 }

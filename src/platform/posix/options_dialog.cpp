@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/failure_reason.h"
 #include "shell/options_dialog.h"
 
 namespace {
@@ -74,4 +75,8 @@ long PosixRunOptionsDialog(const PosixPlatformConfig& config, FILE* in, FILE* ou
     return 0;
 }
 
-long PlatformRunOptionsDialog() { return PosixRunOptionsDialog(PosixConfig(), stdin, stderr); }
+// The dialog opens every run: a failure reason kept from an earlier run is dropped here.
+long PlatformRunOptionsDialog() {
+    PosixNoteFailure(0);
+    return PosixRunOptionsDialog(PosixConfig(), stdin, stderr);
+}

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/posix/failure_reason.h"
 #include "platform/posix/slash_path.h"
 
 namespace {
@@ -39,6 +40,7 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
     while (count > 0) {
         ssize_t written = write(fd, bytes, count);
         if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = ENOSPC;  // nothing taken: the device is full
         if (written <= 0) return false;
         bytes += written;
         count -= static_cast<size_t>(written);
@@ -75,6 +77,7 @@ ssize_t WriteText(void* cookie, const char* data, size_t size) {
         size_t out = TranslateLineEnds(data + taken, piece, translated);
         if (!WriteAll(file->fd, translated, out)) {
             file->failed = true;
+            PosixNoteFailure(errno ? errno : EIO);
             return static_cast<ssize_t>(taken);
         }
         taken += piece;
@@ -154,6 +157,7 @@ ssize_t ReadText(void* cookie, char* buffer, size_t size) {
 int CloseText(void* cookie) {
     TextFile* file = static_cast<TextFile*>(cookie);
     int closed = close(file->fd);
+    if (closed != 0) PosixNoteFailure(errno);
     bool failed = file->failed;
     delete file;
     return closed != 0 || failed ? -1 : 0;
@@ -178,10 +182,13 @@ FILE* PlatformOpenText(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
     bool writing = std::strcmp(mode, "wt") == 0;
     if (!writing && std::strcmp(mode, "rt") != 0) return nullptr;
+    // A reason kept from an earlier file is no reason for this one.
+    if (writing) PosixNoteFailure(0);
     TextFile* file = new (std::nothrow) TextFile;
     if (!file) return nullptr;
     file->fd = OpenDescriptor(PosixSlashPath(path).text, writing);
     if (file->fd < 0) {
+        if (writing) PosixNoteFailure(errno);
         delete file;
         return nullptr;
     }
