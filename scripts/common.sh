@@ -10,3 +10,7 @@ configure() {
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   fi
 }
+
+# What the release and the package test need beyond the build: dpkg-shlibdeps (the
+# package's dependencies) and file, which CPack uses to find the programs to inspect.
+RELEASE_PACKAGES=(dpkg-dev file)

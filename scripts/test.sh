@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests once as is and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets briefly, and the
-# Windows plug-in's tests under Wine.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package installed into a
+# temporary root, the fuzz targets briefly, and the Windows plug-in's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
-bash scripts/packages.sh "${BUILD_PACKAGES[@]}"
+bash scripts/packages.sh "${BUILD_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -17,6 +17,9 @@ configure build-asan -DCMAKE_BUILD_TYPE=Debug -DADVTWK2_SANITIZE=ON -DADVTWK2_BU
 ninja -C build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The Debian package: installed into a temporary root, run from there.
+bash scripts/package-test.sh
 
 # Every fuzz target for a few seconds on its seed corpus (about a minute in all).
 bash scripts/fuzz.sh

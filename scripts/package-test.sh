@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Builds the Debian package (scripts/release.sh --deb-only), installs it into a temporary
+# root and runs the installed program from there: generate with no --host-dir (the
+# program must find its own share/advtwk2), check on what it wrote, and the same bytes
+# as the build tree's program. Also checks the package's declared dependencies and that
+# the bash completion offers every option that a command's --help names.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+bash scripts/release.sh --deb-only >/dev/null 2>&1 || bash scripts/release.sh --deb-only
+version=$(sed -n 's/^project(advtwk2 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+deb=dist/advtwk2_${version}_amd64.deb
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+pass() { echo "PASS $*"; }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+dpkg-deb -x "$deb" "$work/root"
+installed=$work/root/usr/bin/advtwk2
+
+depends=$(dpkg-deb -f "$deb" Depends)
+if [[ $depends == *libc6* && $depends == *libstdc++6* ]]; then
+  pass "package declares its dependencies ($depends)"
+else
+  fail "package dependencies: '$depends'"
+fi
+
+for file in usr/share/advtwk2/system/twk2_0.txt usr/share/advtwk2/system/twk2_3.txt \
+    usr/share/doc/advtwk2/flight-file.md usr/share/man/man1/advtwk2.1 \
+    usr/share/bash-completion/completions/advtwk2; do
+  if [ -f "$work/root/$file" ]; then pass "installed /$file"; else fail "missing /$file"; fi
+done
+
+if [ "$("$installed" --version)" = "advtwk2 $version" ] && [ "$("$installed" -V)" = "advtwk2 $version" ]; then
+  pass "--version and -V print $version"
+else
+  fail "--version prints '$("$installed" --version)'"
+fi
+
+# Moved away from the build tree, and with the source tree out of reach: the program
+# must take its templates from the installation. The build tree's program then writes
+# the same flight in the same folder (the script names its own file and the INI path).
+mkdir -p "$work/run"
+cp examples/eddf-lfpg.json examples/eddf-lfpg.ini "$work/run/"
+export SOURCE_DATE_EPOCH=0
+options=(--seed 1 --country-code 49 --takeoff-announce --landing-announce)
+if (cd "$work/run" && "$installed" generate eddf-lfpg.json -o plan.adv "${options[@]}" >/dev/null); then
+  pass "installed generate"
+else
+  fail "installed generate"
+fi
+if grep -q 'twk\\alpha\\A.wav' "$work/run/plan.adv" 2>/dev/null; then
+  pass "installed script holds the templates of /usr/share/advtwk2"
+else
+  fail "installed script lacks the templates"
+fi
+if (cd "$work/run" && "$installed" check plan.adv >"$work/check.txt"); then
+  pass "installed check finds no fault"
+else
+  fail "installed check: $(head -3 "$work/check.txt")"
+fi
+mkdir -p "$work/installed"
+mv "$work/run/plan.adv" "$work/run/plan.brf" "$work/installed/" 2>/dev/null || true
+ninja -C build advtwk2 >/dev/null
+(cd "$work/run" && "$root/build/advtwk2" generate eddf-lfpg.json -o plan.adv "${options[@]}" >/dev/null)
+if cmp -s "$work/installed/plan.adv" "$work/run/plan.adv" &&
+    cmp -s "$work/installed/plan.brf" "$work/run/plan.brf"; then
+  pass "installed and built programs write the same bytes"
+else
+  fail "installed and built programs differ"
+fi
+
+# A program copied away from its share/ folder refuses to write a script without its
+# fixed half, and says what to do.
+mkdir -p "$work/lonely"
+cp "$installed" "$work/lonely/advtwk2"
+status=0
+(cd "$work/run" && "$work/lonely/advtwk2" generate eddf-lfpg.json -o lonely.adv "${options[@]}" \
+  >/dev/null 2>"$work/lonely.err") || status=$?
+if [ "$status" -eq 64 ] && grep -q -- "--host-dir" "$work/lonely.err" && [ ! -e "$work/run/lonely.adv" ]; then
+  pass "a program without its host set refuses: $(cat "$work/lonely.err")"
+else
+  fail "a program without its host set: status $status, $(cat "$work/lonely.err")"
+fi
+
+completion=$work/root/usr/share/bash-completion/completions/advtwk2
+for command in generate check preview; do
+  missing=""
+  for option in $("$installed" "$command" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    grep -q -- "$option\\b" "$completion" || missing="$missing $option"
+  done
+  if [ -z "$missing" ]; then pass "completion offers every option of $command"; else fail "completion of $command lacks$missing"; fi
+done
+
+[ "$failures" -eq 0 ] || { echo "$failures package check(s) failed"; exit 1; }
+echo "package checks passed"

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the release artefacts into dist/:
+#   advtwk2_<version>_amd64.deb   the command-line program, its sample host set, documents,
+#                                 manual page and bash completion (CPack)
+#   advtwk2-<version>-win32.zip   ADVTWK2.DLL (cdecl) and stdcall/ADVTWK2.DLL, both stripped,
+#                                 the sample system/twk2_*.txt, a voice set and README.txt
+# Usage: scripts/release.sh [--deb-only]
+# Build folders: build-release/ (native), build-release-win32-{cdecl,stdcall}/ (cross).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+. scripts/common.sh
+
+deb_only=0
+[ "${1:-}" = --deb-only ] && deb_only=1
+
+bash scripts/packages.sh "${BUILD_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
+jobs=$(nproc 2>/dev/null || echo 2)
+mkdir -p dist
+
+version=$(sed -n 's/^project(advtwk2 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt" >&2; exit 1; }
+
+# The Debian package. The installation prefix is the package's, so that the manual page
+# names the folders the package installs.
+configure build-release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+  -DADVTWK2_BUILD_TESTS=OFF -DADVTWK2_BUILD_BENCHMARKS=OFF
+ninja -C build-release -j "$jobs"
+(cd build-release && cpack -G DEB -B "$root/build-release/cpack" >/dev/null)
+deb=build-release/cpack/advtwk2_${version}_amd64.deb
+[ -f "$deb" ] || { echo "release.sh: cpack made no $deb" >&2; exit 1; }
+cp "$deb" dist/
+echo "release.sh: dist/$(basename "$deb")"
+[ "$deb_only" = 1 ] && exit 0
+
+# The Windows zip: the plug-in in both calling conventions, stripped.
+bash scripts/windows-packages.sh
+for call in cdecl stdcall; do
+  configure "build-release-win32-$call" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADVTWK2_EXPORT_CALL=$call -DADVTWK2_HOST_CALL=$call
+  ninja -C "build-release-win32-$call" -j "$jobs" advtwk2_dll
+done
+
+name=advtwk2-${version}-win32
+stage=build-release/zip/$name
+rm -rf build-release/zip
+mkdir -p "$stage/stdcall" "$stage/system"
+i686-w64-mingw32-strip -o "$stage/ADVTWK2.DLL" build-release-win32-cdecl/host/ADVTWK2.DLL
+i686-w64-mingw32-strip -o "$stage/stdcall/ADVTWK2.DLL" build-release-win32-stdcall/host/ADVTWK2.DLL
+cp sample-host/system/twk2_*.txt "$stage/system/"
+
+# The voice set for the sample templates' fixed phrases, made by 'advtwk2 voices' from a
+# script of the example flight. STEP TO COMPLETE: until the program has the voices
+# command the zip goes without it, and this says so.
+voices_entry="(No voice set in this release: the sound files the scripts play are the host's.)"
+if build-release/advtwk2 voices --help >/dev/null 2>&1; then
+  script=build-release/zip/voices.adv
+  SOURCE_DATE_EPOCH=0 build-release/advtwk2 generate examples/eddf-lfpg.json -o "$script" \
+    --seed 1 --no-takeoff-announce --no-landing-announce >/dev/null
+  build-release/advtwk2 voices "$script" -o "$stage/sound"
+  voices_entry='sound\...
+    Spoken phrases of the sample templates: the files the scripts PLAY, under the paths
+    the scripts give (twk\alpha\A.wav, ...). They go where the simulator looks for an
+    adventure's sound files; keep the folders under sound\ as they are.'
+else
+  echo "release.sh: NOTE: advtwk2 has no voices command yet: the zip has no voice set" >&2
+fi
+
+# README.txt with Windows line ends.
+readme=$(<packaging/README-windows.txt)
+readme=${readme//@VERSION@/$version}
+readme=${readme//@VOICES_ENTRY@/"$voices_entry"}
+printf '%s\n' "$readme" | sed 's/$/\r/' >"$stage/README.txt"
+
+rm -f "dist/$name.zip"
+(cd build-release/zip && cmake -E tar cf "$root/dist/$name.zip" --format=zip "$name")
+echo "release.sh: dist/$name.zip"
