@@ -1,0 +1,214 @@
+// The command line's habits: the GNU option forms, "--", "-" for standard input, the
+// version, the "advtwk2:" prefix of every message and the hints of refused flight files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct ProgramResult {
+    int status;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs advtwk2 with the arguments in folder dir, standard input from the file input
+// (in dir; none: /dev/null), with a pinned date.
+ProgramResult RunProgram(const TempDir& dir, const std::string& args, const std::string& input = "") {
+    std::string in = input.empty() ? "/dev/null" : Quote(input);
+    std::string command = "cd " + Quote(dir.path) + " && SOURCE_DATE_EPOCH=0 " + Quote(ADVTWK2_CLI_PATH) +
+                          " " + args + " >stdout.txt 2>stderr.txt <" + in;
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
+            ReadFileBytes(dir.file("stderr.txt"))};
+}
+
+// A folder holding the example flight and its runway INI file.
+struct ExampleFolder {
+    TempDir dir;
+    ExampleFolder() {
+        for (const char* name : {"eddf-lfpg.json", "eddf-lfpg.ini"})
+            WriteFileBytes(dir.file(name), ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/examples/" + name));
+    }
+};
+
+const char kAnswers[] = " --takeoff-announce --no-landing-announce --country-code 49";
+
+}  // namespace
+
+TEST(CliConventions, VersionComesInBothSpellings) {
+    TempDir dir;
+    for (const char* args : {"--version", "-V"}) {
+        ProgramResult r = RunProgram(dir, args);
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_EQ(r.out, "advtwk2 2.0.0.6\n") << args;
+        EXPECT_EQ(r.err, "") << args;
+    }
+}
+
+// Every spelling of the same options writes the same script and briefing.
+TEST(CliConventions, OptionFormsAndStandardInputGiveTheSameScript) {
+    ExampleFolder example;
+    const TempDir& dir = example.dir;
+    ProgramResult reference = RunProgram(dir, std::string("generate eddf-lfpg.json -o plan.adv --seed 1") + kAnswers);
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    const std::string script = ReadFileBytes(dir.file("plan.adv"));
+    const std::string briefing = ReadFileBytes(dir.file("plan.brf"));
+    ASSERT_FALSE(script.empty());
+    WriteFileBytes(dir.file("-dash.json"), ReadFileBytes(dir.file("eddf-lfpg.json")));
+
+    struct Case {
+        const char* args;
+        const char* input;
+    } cases[] = {
+        {"eddf-lfpg.json --output=plan.adv --seed=1", ""},
+        {"eddf-lfpg.json -oplan.adv --seed 1", ""},
+        {"--seed=1 -o plan.adv -- eddf-lfpg.json", ""},
+        {"-o plan.adv --seed 1 -- -dash.json", ""},
+        {"- -o plan.adv --seed 1", "eddf-lfpg.json"},
+        {"-oplan.adv --seed=1 -- -", "eddf-lfpg.json"},
+    };
+    for (const Case& c : cases) {
+        std::remove(dir.file("plan.adv").c_str());
+        std::remove(dir.file("plan.brf").c_str());
+        // The dialog's answers come first: after "--" every word is a file.
+        ProgramResult r = RunProgram(dir, std::string("generate") + kAnswers + " " + c.args, c.input);
+        EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
+        EXPECT_TRUE(ReadFileBytes(dir.file("plan.adv")) == script) << c.args;
+        EXPECT_TRUE(ReadFileBytes(dir.file("plan.brf")) == briefing) << c.args;
+    }
+}
+
+TEST(CliConventions, PreviewTakesTheSameForms) {
+    ExampleFolder example;
+    const TempDir& dir = example.dir;
+    ProgramResult reference = RunProgram(dir, "preview eddf-lfpg.json --seed 1 --wind 250/10");
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    ASSERT_FALSE(reference.out.empty());
+    ProgramResult joined = RunProgram(dir, "preview --seed=1 --wind=250/10 -- -", "eddf-lfpg.json");
+    EXPECT_EQ(joined.status, 0) << joined.err;
+    EXPECT_TRUE(joined.out == reference.out);
+}
+
+// Refusals of every kind: one line or more, each beginning with "advtwk2: ".
+TEST(CliConventions, EveryMessageStartsWithTheProgramName) {
+    ExampleFolder example;
+    const TempDir& dir = example.dir;
+    WriteFileBytes(dir.file("bad.json"), "{\"legs\": [}");
+    WriteFileBytes(dir.file("one.json"), "{\"legs\": [{\"ident\": \"EDDF\"}]}");
+    struct Case {
+        const char* args;
+        int status;
+    } cases[] = {
+        {"", 64},
+        {"frobnicate", 64},
+        {"generate", 64},
+        {"generate eddf-lfpg.json", 64},
+        {"generate eddf-lfpg.json -o plan.adv --bogus", 64},
+        {"generate eddf-lfpg.json -o plan.adv --seed=x", 64},
+        {"generate eddf-lfpg.json -o -", 64},
+        {"generate missing.json -o plan.adv", 1},
+        {"generate bad.json -o plan.adv", 1},
+        {"generate one.json -o plan.adv", 2},
+        {"generate eddf-lfpg.json -o nodir/plan.adv", 2},
+        {"check", 64},
+        {"check --bogus x.adv", 64},
+        {"check missing.adv", 66},
+        {"preview", 64},
+        {"preview eddf-lfpg.json --wind=north", 64},
+        {"preview missing.json", 1},
+    };
+    for (const Case& c : cases) {
+        ProgramResult r = RunProgram(dir, c.args + std::string(*c.args == 'g' ? kAnswers : ""));
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        ASSERT_FALSE(r.err.empty()) << c.args;
+        // The top-level usage text may follow the first line of a missing command.
+        std::istringstream lines(r.err);
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line.rfind("advtwk2: ", 0), 0u) << c.args << ": " << line;
+        if (*c.args == '\0') continue;
+        while (std::getline(lines, line)) EXPECT_EQ(line.rfind("advtwk2: ", 0), 0u) << c.args << ": " << line;
+    }
+    EXPECT_FALSE(FileExists(dir.file("plan.adv")));
+}
+
+TEST(CliConventions, ScriptToStandardOutputIsRefusedClearly) {
+    ExampleFolder example;
+    ProgramResult r = RunProgram(example.dir, std::string("generate eddf-lfpg.json -o -") + kAnswers);
+    EXPECT_EQ(r.status, 64);
+    EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("briefing"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(CliConventions, ErrorBoxGivesTheSystemsReason) {
+    ExampleFolder example;
+    ProgramResult r = RunProgram(example.dir, std::string("generate eddf-lfpg.json -o nodir/x.adv") + kAnswers);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "advtwk2: Can't open nodir/x.adv: No such file or directory\n");
+}
+
+TEST(CliConventions, RefusedPlanNamesTheFlightFile) {
+    TempDir dir;
+    struct Case {
+        const char* flight;
+        const char* count;
+    } cases[] = {
+        {"{\"legs\": [{\"ident\": \"EDDF\"}]}", "has 1 leg;"},
+        {"{}", "has 0 legs;"},
+        // The top-of-climb and bottom-of-descent points dropped, one leg stays.
+        {"{\"params\": {\"flags\": [\"ADVF_USE_TOC_AND_BOD\"]},"
+         " \"legs\": [{\"ident\": \"EDDF\"}, {\"type\": 11}, {\"type\": 12}]}",
+         "has 1 leg;"},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir.file("short plan.json"), c.flight);
+        ProgramResult r = RunProgram(dir, std::string("generate 'short plan.json' -o plan.adv") + kAnswers);
+        EXPECT_EQ(r.status, 2) << c.flight;
+        EXPECT_EQ(r.err, std::string("advtwk2: The flight plan needs a departure and an arrival\n"
+                                     "advtwk2: short plan.json: the flight plan ") +
+                             c.count + " it needs at least two, a departure and an arrival\n")
+            << c.flight;
+    }
+    // From standard input the message says so.
+    ProgramResult r = RunProgram(dir, std::string("generate - -o plan.adv") + kAnswers, "short plan.json");
+    EXPECT_NE(r.err.find("advtwk2: standard input: the flight plan has 1 leg"), std::string::npos) << r.err;
+}
+
+TEST(CliConventions, FlightFileHintsNameTheFix) {
+    TempDir dir;
+    struct Case {
+        std::string flight;
+        const char* message;
+    } cases[] = {
+        // Latin-1 "München" in a text: not UTF-8.
+        {"{\"legs\": [{\"name\": \"M\xFCnchen\"}]}",
+         "f.json: line 1: byte 0xFC is not UTF-8: save the file as UTF-8"},
+        {"{\n\"legs\": [{\"latitud\": 1}]}", "f.json: legs[0].latitud: unknown member (did you mean `latitude`?)"},
+        {"{\"params\": {\"flags\": [\"ADVF_DEBUG_STRING\"]}}",
+         "f.json: params.flags[0]: unknown flag name \"ADVF_DEBUG_STRING\" (did you mean `ADVF_DEBUG_STRINGS`?)"},
+        {"{\"Legs\": []}", "f.json: Legs: unknown member (did you mean `legs`?)"},
+        {"{\"navaids\": {\"vors\": []}}", "f.json: navaids.vors: unknown member (did you mean `vor`?)"},
+        // Nothing near: no guess.
+        {"{\"legs\": [{\"wingspan\": 1}]}", "f.json: legs[0].wingspan: unknown member\n"},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir.file("f.json"), c.flight);
+        ProgramResult r = RunProgram(dir, std::string("generate f.json -o plan.adv") + kAnswers);
+        EXPECT_EQ(r.status, 1) << c.flight;
+        EXPECT_NE(r.err.find(std::string("advtwk2: ") + c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(FileExists(dir.file("plan.adv")));
+    }
+}
