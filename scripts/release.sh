@@ -60,8 +60,8 @@ if build-release/advtwk2 voices --help >/dev/null 2>&1; then
   build-release/advtwk2 voices "$script" -o "$stage/sound"
   voices_entry='sound\...
     Spoken phrases of the sample templates: the files the scripts PLAY, under the paths
-    the scripts give (twk\alpha\A.wav, ...). They go where the simulator looks for an
-    adventure's sound files; keep the folders under sound\ as they are.'
+    the scripts give (twk\alpha\A.wav, ...). They go where the simulator looks for the
+    sound files of adventures; keep the folders under sound\ as they are.'
 else
   echo "release.sh: NOTE: advtwk2 has no voices command yet: the zip has no voice set" >&2
 fi
