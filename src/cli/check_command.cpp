@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/adventure_builtins.h"
+#include "adventure/builtins.h"
+#include "adventure/checker.h"
 #include "cli/argument_forms.h"
-#include "cli/adventure_check.h"
 #include "cli/exit_status.h"
 
 static const char kCheckUsage[] =

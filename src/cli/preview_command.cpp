@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/adventure_builtins.h"
+#include "adventure/builtins.h"
 #include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
