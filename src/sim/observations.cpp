@@ -40,6 +40,17 @@ std::string Degrees(const AdventureMachine& m, const char* name) {
     return text;
 }
 
+// A runway heading as pilots read it, in three digits ("013"); a value with a fraction
+// or outside 0 to 360 is shown as the script holds it.
+std::string RunwayHeading(const AdventureMachine& m, const char* name) {
+    if (!HasVariable(m, name)) return "?";
+    double heading = GetVariable(m, name);
+    if (heading != std::trunc(heading) || !(heading >= 0.0 && heading <= 360.0)) return Var(m, name);
+    char text[16];
+    std::snprintf(text, sizeof text, "%03.0f", heading);
+    return text;
+}
+
 void Report(AdventureMachine* m, std::string* last, const char* kind, const std::string& text) {
     if (*last == text) return;
     *last = text;
@@ -101,11 +112,11 @@ void ObserveReturn(AdventureMachine* m, const std::string& label) {
     if (label == "CHOOSEDEPRUNWAY" && HasVariable(c, "depRunway")) {
         Report(m, &m->lastDepRunway, "RUNWAY",
                "departure runway " + RunwayDesignator(GetVariable(c, "depRunway")) + ", initial heading " +
-                   Var(c, "INITIALHDG"));
+                   RunwayHeading(c, "INITIALHDG"));
     } else if (label == "CHOOSEARRRUNWAY" && HasVariable(c, "arrRunway")) {
         Report(m, &m->lastArrRunway, "RUNWAY",
                "arrival runway " + RunwayDesignator(GetVariable(c, "arrRunway")) + ", approach heading " +
-                   Var(c, "APPROACHHDG") + ", ILS " + Frequency(c, "ArrivalIls") + ", final approach fix " +
+                   RunwayHeading(c, "APPROACHHDG") + ", ILS " + Frequency(c, "ArrivalIls") + ", final approach fix " +
                    Var(c, "FADIST") + " nm out at " + TensOfFeet(c, "faAltitude"));
         ReplanTheApproach(m);
     } else if (label == "CHOOSECENTER" && HasVariable(c, "centerNum")) {

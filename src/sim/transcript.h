@@ -29,5 +29,6 @@ std::string SpokenWord(const std::string& upperName);
 
 // "HH:MM:SS" of a number of seconds (negative and huge values are clamped).
 std::string ClockText(double seconds);
-// The transcript as text, one "[HH:MM:SS] KIND    text" per line.
+// The transcript as text, one "[HH:MM:SS] KIND    text" per line, in UTF-8: the
+// script's bytes above 127 are taken as the characters of those codes.
 std::string TranscriptText(const AdventureTranscript& transcript);
