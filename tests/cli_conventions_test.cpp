@@ -212,3 +212,12 @@ TEST(CliConventions, FlightFileHintsNameTheFix) {
         EXPECT_FALSE(FileExists(dir.file("plan.adv")));
     }
 }
+
+TEST(CliConventions, WarningsStartWithTheProgramNameToo) {
+    ExampleFolder example;
+    const TempDir& dir = example.dir;
+    std::string command = "cd " + Quote(dir.path) + " && SOURCE_DATE_EPOCH=yesterday " + Quote(ADVTWK2_CLI_PATH) +
+                          " generate eddf-lfpg.json -o plan.adv" + kAnswers + " >/dev/null 2>stderr.txt </dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("stderr.txt")).rfind("advtwk2: warning: SOURCE_DATE_EPOCH \"yesterday\"", 0), 0u);
+}

@@ -34,7 +34,7 @@ void PlatformLocalTime(PlatformDateTime* now) {
     if (PosixParseSourceDateEpoch(epoch, &seconds) && PosixUtcDateTime(seconds, now)) return;
     // A value that is no date is not used, and the user is told so.
     std::fprintf(stderr,
-                 "Warning: SOURCE_DATE_EPOCH \"%.40s\" is not a number of seconds since "
+                 "advtwk2: warning: SOURCE_DATE_EPOCH \"%.40s\" is not a number of seconds since "
                  "1970-01-01; the local clock is used\n",
                  epoch);
     LocalClock(now);
