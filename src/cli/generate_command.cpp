@@ -66,8 +66,8 @@ static int UsageError(const std::string& message) {
 }
 
 // The options of generate that take a value, in every spelling.
-const std::vector<std::string> kGenerateValueOptions = {"-o", "--output", "--host-dir", "--seed",
-                                                        "--country-code"};
+static const std::vector<std::string> kGenerateValueOptions = {"-o", "--output", "--host-dir", "--seed",
+                                                               "--country-code"};
 
 // Parses the arguments into options and the platform settings; returns -1 to go on,
 // else the exit status.
