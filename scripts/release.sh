@@ -49,14 +49,15 @@ i686-w64-mingw32-strip -o "$stage/ADVTWK2.DLL" build-release-win32-cdecl/host/AD
 i686-w64-mingw32-strip -o "$stage/stdcall/ADVTWK2.DLL" build-release-win32-stdcall/host/ADVTWK2.DLL
 cp sample-host/system/twk2_*.txt "$stage/system/"
 
-# The voice set for the sample templates' fixed phrases, made by 'advtwk2 voices' from a
-# script of the example flight. STEP TO COMPLETE: until the program has the voices
-# command the zip goes without it, and this says so.
+# The voice set for the sample templates' fixed phrases, made by 'advtwk2 voices' from
+# the fixed half alone (the four templates in their order), so that no flight's own
+# call sign joins it. STEP TO COMPLETE: until the program has the voices command the
+# zip goes without it, and this says so.
 voices_entry="(No voice set in this release: the sound files the scripts play are the host's.)"
 if build-release/advtwk2 voices --help >/dev/null 2>&1; then
-  script=build-release/zip/voices.adv
-  SOURCE_DATE_EPOCH=0 build-release/advtwk2 generate examples/eddf-lfpg.json -o "$script" \
-    --seed 1 --no-takeoff-announce --no-landing-announce >/dev/null
+  script=build-release/zip/fixed-half.adv
+  cat sample-host/system/twk2_0.txt sample-host/system/twk2_1.txt sample-host/system/twk2_2.txt \
+    sample-host/system/twk2_3.txt >"$script"
   build-release/advtwk2 voices "$script" -o "$stage/sound"
   voices_entry='sound\...
     Spoken phrases of the sample templates: the files the scripts PLAY, under the paths
