@@ -8,6 +8,7 @@
 
 #include "adventure/builtin_values.h"
 #include "adventure/builtins.h"
+#include "adventure/statement_table.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -82,7 +82,7 @@ struct PreviewOptions {
     bool haveRandomSeed = false;
     uint64_t randomSeed = 0;
     double windDirection = 0.0, windKnots = 0.0;
-    uint64_t maxSteps = 200000;
+    uint64_t maxSteps = kDefaultStepsWithoutWait;
 };
 
 int UsageError(const std::string& message) {
@@ -262,8 +262,8 @@ RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint
     machine->world.windDirection = settings.windDirection;
     machine->world.windKnots = settings.windKnots;
     machine->stepsWithoutTimeLimit = settings.stepsWithoutWait;
-    machine->checkpointIdents.clear();
-    for (const SimCheckpoint& c : plan) machine->checkpointIdents.push_back(c.ident);
+    machine->observed.checkpointIdents.clear();
+    for (const SimCheckpoint& c : plan) machine->observed.checkpointIdents.push_back(c.ident);
     SeedRandom(machine, settings.randomSeed);
     RunEnd end = RunAdventure(machine);
     // The adventure is over, the flight is not: the aircraft goes on to the gate.

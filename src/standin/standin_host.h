@@ -39,6 +39,3 @@ struct StandinFaults {
 };
 StandinFaults& StandinFaultsToInject();
 
-// The initial true course from the first point to the second, degrees in [0, 360);
-// 0 when the points coincide.
-double InitialTrueCourse(double lat1, double lon1, double lat2, double lon2);
