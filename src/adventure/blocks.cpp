@@ -47,3 +47,9 @@ BlockLinks LinkBlocks(const std::vector<AdventureLine>& lines) {
                      [](const BlockFault& a, const BlockFault& b) { return a.line < b.line; });
     return links;
 }
+
+const BlockFault* BlockFaultAt(const BlockLinks& links, size_t line) {
+    for (const BlockFault& fault : links.faults)
+        if (fault.line == line) return &fault;
+    return nullptr;
+}

@@ -22,3 +22,6 @@ struct BlockLinks {
 };
 
 BlockLinks LinkBlocks(const std::vector<AdventureLine>& lines);
+
+// The fault of the block keyword at the line; nullptr when it is in balance.
+const BlockFault* BlockFaultAt(const BlockLinks& links, size_t line);

@@ -194,6 +194,9 @@ void Show(AdventureMachine* m, const AdventureStatement& statement) {
 
 void Run(AdventureMachine* m, const AdventureStatement& statement) {
     const Tokens& t = LineTokens(m);
+    // A keyword out of balance is a fault wherever the flow meets it, as the checker says.
+    if (statement.block != BlockRole::None)
+        if (const BlockFault* fault = BlockFaultAt(m->program.blocks, m->pc)) return RuntimeFault(m, fault->message);
     switch (statement.action) {
         case StatementAction::Nothing:
             ++m->pc;
