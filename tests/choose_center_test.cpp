@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "atc/center_entry.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/record_array.h"
 #include "shell/run_state.h"
 #include "tests/support/test_support.h"

@@ -5,7 +5,7 @@
 
 #include "atc/choose_runways.h"
 #include "flightdata/record_array.h"
-#include "initvars/runway_entry.h"
+#include "flightdata/runway_entry.h"
 #include "shell/run_state.h"
 #include "tests/support/test_support.h"
 

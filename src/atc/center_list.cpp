@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "atc/center_entry.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/find_center.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"

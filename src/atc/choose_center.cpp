@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "atc/banded_dispatch.h"
-#include "atc/center_entry.h"
 #include "atc/spelled_text.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/record_array.h"
 #include "flightdata/text_utils.h"
 #include "initvars/frequency_text.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "atc/center_entry.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/plan_leg.h"
 #include "host/host_records.h"
 
