@@ -15,13 +15,10 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
-#include "flightdata/collect_legs.h"
 #include "flightdata/plan_leg.h"
-#include "flightdata/record_array.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
-#include "shell/run_state.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
 
@@ -231,12 +228,9 @@ std::string EndText(RunEnd end) {
 
 std::vector<SimCheckpoint> PreviewCheckpoints(const StandinFlight& flight, const AdvParams* params) {
     std::vector<SimCheckpoint> plan;
-    RecordArray* saved = legs;
-    StandinSetFlight(&flight);
-    bool collected = CollectLegs(params);
-    StandinSetFlight(nullptr);
-    for (int32_t i = 0; collected && i < LegCount(); ++i) {
-        const PlanLeg* leg = LegAt(i);
+    bool dropClimbAndDescent = (params->flags & ADVF_USE_TOC_AND_BOD) != 0;
+    for (const PlanLeg& host : StandinCheckpointLegs(flight, dropClimbAndDescent)) {
+        const PlanLeg* leg = &host;
         SimCheckpoint c;
         char ident[sizeof leg->ident + 1] = {};
         std::memcpy(ident, leg->ident, sizeof leg->ident);
@@ -249,8 +243,6 @@ std::vector<SimCheckpoint> PreviewCheckpoints(const StandinFlight& flight, const
         c.speedKnots = leg->speed;
         plan.push_back(c);
     }
-    FreeRecordArray(legs);
-    legs = saved;
     return plan;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "platform/dialog_commands.h"
 #include "platform/platform.h"
-#include "shell/options_dialog.h"
 
 namespace {
 
