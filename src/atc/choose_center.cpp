@@ -44,12 +44,6 @@ static FrequencyText CenterFrequencyText(double frequency) {
     return RepairedCopy(printed);
 }
 
-static void OpenSection(const char* label) {
-    WriteBlankLine();
-    WriteSeparator();
-    ScriptPrint("%s:\n", label);
-}
-
 static void CloseSection() { WriteReturn(script); }
 
 // No centres along the route: the general en-route control always applies.
@@ -126,9 +120,7 @@ static void WriteSayCenters(int32_t centerCount) {
     WriteSpelledText(general);
     CloseSection();
     for (int32_t n = 1; n <= centerCount; ++n) {
-        WriteBlankLine();
-        WriteSeparator();
-        ScriptPrint("SayCenter%d:\n", n);
+        OpenSection("SayCenter" + std::to_string(n));
         SpeakCenterName(static_cast<CenterEntry*>(RecordAt(centers, n - 1)));
         CloseSection();
     }
