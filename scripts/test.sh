@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Checks the includes against the layers, builds everything and runs every test: the
-# unit tests once as is and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets briefly, and the
-# Windows plug-in's tests under Wine.
+# unit tests once as is and once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the fuzz targets briefly, and the Windows plug-in's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
