@@ -7,6 +7,7 @@
 #include "adventure/blocks.h"
 #include "adventure/builtins.h"
 #include "adventure/expression.h"
+#include "adventure/names.h"
 #include "adventure/statement_table.h"
 
 namespace {
@@ -30,22 +31,12 @@ bool IsSymbol(const AdventureToken& t, const char* symbol) {
 }
 
 void CollectLabelsAndDeclarations(Checker* c) {
-    for (size_t i = 0; i < c->lines.size(); ++i) {
-        const AdventureLine& line = c->lines[i];
-        std::string label = LabelOf(line);
-        if (!label.empty()) {
-            auto inserted = c->labels.emplace(UpperCase(label), i);
-            if (!inserted.second)
-                c->Fault(i, "label " + label + " is defined twice (first on line " +
-                                std::to_string(c->lines[inserted.first->second].number) + ")");
-            continue;
-        }
-        const AdventureStatement* statement = StatementOf(line);
-        if (!statement || statement->shape != ArgumentShape::Names) continue;
-        const Tokens& t = line.tokens;
-        for (size_t k = 1; k < t.size(); ++k)
-            if (t[k].kind == TokenKind::Word) c->declared.insert(UpperCase(t[k].text));
-    }
+    ScriptNames names = CollectNames(c->lines);
+    c->labels = names.labels;
+    c->declared.insert(names.declared.begin(), names.declared.end());
+    for (const ScriptNames::Duplicate& d : names.duplicateLabels)
+        c->Fault(d.line, "label " + LabelOf(c->lines[d.line]) + " is defined twice (first on line " +
+                             std::to_string(c->lines[d.first].number) + ")");
 }
 
 // Checks tokens [from, to) as the interpreter would evaluate them.

@@ -1,25 +1,16 @@
 #include "adventure/interpreter.h"
 
 #include "adventure/builtins.h"
-#include "adventure/statement_table.h"
+#include "adventure/names.h"
 #include "adventure/statements.h"
 
 void LoadAdventure(const std::string& text, AdventureMachine* machine) {
     AdventureProgram& p = machine->program;
     p = AdventureProgram{};
     p.lines = SplitAdventure(text);
-    for (size_t i = 0; i < p.lines.size(); ++i) {
-        const AdventureLine& line = p.lines[i];
-        std::string label = LabelOf(line);
-        if (!label.empty()) {
-            p.labels.emplace(UpperCase(label), i);  // the first definition counts
-            continue;
-        }
-        const AdventureStatement* statement = StatementOf(line);
-        if (!statement || statement->shape != ArgumentShape::Names) continue;
-        for (size_t k = 1; k < line.tokens.size(); ++k)
-            if (line.tokens[k].kind == TokenKind::Word) p.declaredNames.push_back(UpperCase(line.tokens[k].text));
-    }
+    ScriptNames names = CollectNames(p.lines);
+    p.labels = names.labels;
+    p.declaredNames = names.declared;
     p.blocks = LinkBlocks(p.lines);
     machine->variables.clear();
     for (const std::string& name : p.declaredNames) machine->variables[name] = AdventureValue{};
