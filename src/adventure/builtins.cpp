@@ -1,5 +1,7 @@
 #include "adventure/builtins.h"
 
+#include "flightdata/text_utils.h"
+
 // The meanings below are the ones the preview's interpreter gives the built-ins
 // (builtin_values.cpp); `advtwk2 preview --help` states the same.
 const AdventureBuiltin kAdventureBuiltins[] = {
@@ -25,8 +27,7 @@ const AdventureBuiltin kAdventureBuiltins[] = {
 const int kAdventureBuiltinCount = sizeof kAdventureBuiltins / sizeof kAdventureBuiltins[0];
 
 std::string UpperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : text) c = UpperAscii(c);
     return text;
 }
 
