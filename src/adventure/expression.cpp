@@ -44,10 +44,9 @@ struct Parser {
         return true;
     }
     bool Variable(const AdventureToken& token, const std::string& name, AdventureValue* out) {
-        const AdventureBuiltin* builtin = FindBuiltin(name);
-        bool isVariable = builtin && builtin->kind == BuiltinKind::Variable;
         if (!machine) {
-            if (isVariable || declared->count(name)) return true;
+            const AdventureBuiltin* builtin = FindBuiltin(name);
+            if ((builtin && builtin->kind == BuiltinKind::Variable) || declared->count(name)) return true;
             return NameFault("variable " + token.text + " is not declared");
         }
         double value = 0.0;

@@ -25,7 +25,8 @@
 #define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
 #endif
 
-// The text of --help; KDEFAULTSTEPS stands for the default of --max-steps.
+// The text of --help; kStepsMark stands for the default of --max-steps.
+static const char kStepsMark[] = "KDEFAULTSTEPS";
 static const char kPreviewUsage[] =
     "usage: advtwk2 preview FLIGHT.json [options]\n"
     "       advtwk2 preview SCRIPT.adv --flight FLIGHT.json [options]\n"
@@ -128,7 +129,7 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
         if (host == HostOptionResult::Taken) continue;
         if (arg == "-h" || arg == "--help") {
             std::string usage = kPreviewUsage;
-            usage.replace(usage.find("KDEFAULTSTEPS"), 13, std::to_string(kDefaultStepsWithoutWait));
+            usage.replace(usage.find(kStepsMark), sizeof kStepsMark - 1, std::to_string(kDefaultStepsWithoutWait));
             std::fputs(usage.c_str(), stdout);
             return kExitSuccess;
         } else if (arg == "--flight") {
