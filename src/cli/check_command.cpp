@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "adventure/builtins.h"
 #include "adventure/checker.h"
+#include "adventure/statement_table.h"
 #include "cli/exit_status.h"
 #include "standin/whole_file.h"
 
@@ -30,6 +30,9 @@ static const char kCheckUsage[] =
 int RunCheckCommand(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kCheckUsage, stdout);
+        std::fputs("\nThe statements, as check and preview read them:\n", stdout);
+        for (int i = 0; i < kAdventureStatementCount; ++i)
+            std::printf("  %-16s%s\n", kAdventureStatements[i].word, kAdventureStatements[i].meaning);
         return kExitSuccess;
     }
     if (argc != 2 || argv[1][0] == '-') {
