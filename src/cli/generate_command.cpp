@@ -12,13 +12,9 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
-#include "flightdata/collect_legs.h"
-#include "flightdata/record_array.h"
-#include "platform/platform.h"
+#include "flightdata/plan_leg.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
-#include "shell/generation_run.h"
-#include "shell/run_state.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "standin/standin_host.h"
@@ -119,23 +115,25 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
     return -1;
 }
 
-// The legs a run keeps of the flight (the top-of-climb and bottom-of-descent points may
-// be dropped); -1 when they cannot be collected.
-static int32_t KeptLegCount(FlightFile* flight) {
-    RecordArray* saved = legs;
-    legs = nullptr;
-    StandinSetFlight(&flight->flight);
-    int32_t count = CollectLegs(reinterpret_cast<const AdvParams*>(flight->params.data())) ? LegCount() : -1;
-    StandinSetFlight(nullptr);
-    FreeRecordArray(legs);
-    legs = saved;
-    return count;
+// WriteAdv's answer when it wrote no script (a refused plan among the reasons).
+constexpr int32_t kWriteAdvNotWritten = 2;
+
+// The legs of the flight the plug-in keeps: with ADVF_USE_TOC_AND_BOD set it drops the
+// top-of-climb and bottom-of-descent points (kinds 11 and 12).
+static size_t KeptLegCount(const FlightFile& flight) {
+    const AdvParams* params = reinterpret_cast<const AdvParams*>(flight.params.data());
+    bool dropsClimbAndDescent = (params->flags & ADVF_USE_TOC_AND_BOD) != 0;
+    size_t kept = 0;
+    for (const PlanLeg& leg : flight.flight.legs) {
+        if (!dropsClimbAndDescent || (leg.type != 11 && leg.type != 12)) ++kept;
+    }
+    return kept;
 }
 
 static void ReportWritten(const std::string& outputPath) {
     std::printf("advtwk2: wrote the adventure script %s\n", outputPath.c_str());
-    if (!placedBriefingPath.empty())
-        std::printf("advtwk2: wrote the briefing %s\n", placedBriefingPath.c_str());
+    const std::string& briefing = PosixReport().placedBriefingPath;
+    if (!briefing.empty()) std::printf("advtwk2: wrote the briefing %s\n", briefing.c_str());
 }
 
 int RunGenerateCommand(int argc, char** argv) {
@@ -150,16 +148,16 @@ int RunGenerateCommand(int argc, char** argv) {
         std::fprintf(stderr, "advtwk2: %s\n", error.c_str());
         return kExitRefusedFlight;
     }
+    PosixReport() = PosixRunReport{};
     StandinSetFlight(&flight.flight);
     int32_t result = WriteAdv(options.outputPath.c_str(), reinterpret_cast<AdvParams*>(flight.params.data()));
     StandinSetFlight(nullptr);
-    if (result == kRunCannotWrite) {
+    if (result == kWriteAdvNotWritten && KeptLegCount(flight) < 2) {
         // The plug-in's box does not know the file: say which flight it refused.
-        int32_t kept = KeptLegCount(&flight);
-        if (kept >= 0 && kept < 2)
-            std::fprintf(stderr, "advtwk2: %s: the flight plan has %d leg%s; it needs at least two, "
-                         "a departure and an arrival\n", FlightFileName(options.flightPath).c_str(), kept,
-                         kept == 1 ? "" : "s");
+        size_t kept = KeptLegCount(flight);
+        std::fprintf(stderr, "advtwk2: %s: the flight plan has %zu leg%s; it needs at least two, "
+                     "a departure and an arrival\n", FlightFileName(options.flightPath).c_str(), kept,
+                     kept == 1 ? "" : "s");
     }
     if (result != 1) return result;
     ReportWritten(options.outputPath);

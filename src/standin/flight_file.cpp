@@ -10,33 +10,22 @@
 #include "standin/json_tree.h"
 #include "standin/lexical_path.h"
 #include "standin/nearest_name.h"
-#include "standin/utf8_check.h"
 #include "standin/record_layouts.h"
+#include "standin/utf8_check.h"
+#include "standin/whole_file.h"
 
 namespace {
 
-struct FileCloser {
-    FILE* file;
-    ~FileCloser() {
-        if (file && file != stdin) std::fclose(file);
-    }
-};
-
-bool ReadWholeFile(const std::string& path, std::string* text, std::string* reason) {
-    errno = 0;
-    FileCloser in{path == "-" ? stdin : std::fopen(path.c_str(), "rb")};
-    if (!in.file) {
-        *reason = std::strerror(errno);
-        return false;
-    }
+// The flight file's bytes; "-" is standard input.
+bool ReadFlightText(const std::string& path, std::string* text, std::string* reason) {
+    if (path != "-") return ReadWholeFile(path, text, reason);
     char chunk[65536];
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in.file)) > 0) text->append(chunk, got);
-    if (std::ferror(in.file)) {
-        *reason = errno ? std::strerror(errno) : "read error";
-        return false;
-    }
-    return true;
+    errno = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) text->append(chunk, got);
+    if (!std::ferror(stdin)) return true;
+    *reason = errno ? std::strerror(errno) : "read error";
+    return false;
 }
 
 // The absolute folder of the flight file, taken lexically from the current directory.
@@ -132,7 +121,7 @@ bool LoadFlightFile(const std::string& path, FlightFile* out, std::string* error
     out->params.assign(kAdvParamsHostSize, 0);
     std::string text;
     std::string reason;
-    if (!ReadWholeFile(path, &text, &reason)) {
+    if (!ReadFlightText(path, &text, &reason)) {
         *error = FlightFileName(path) + ": cannot read: " + reason;
         return false;
     }
