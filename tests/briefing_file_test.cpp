@@ -180,9 +180,9 @@ TEST(BriefingFile, SkippedBriefingLeavesNothingOfAnEarlierOne) {
     BriefingParams p;
     LegsScope scope({});
     // An earlier briefing left open, then a run whose briefing is skipped.
-    const std::string firstTemporary =
-        dir.file("first.brf." + std::to_string(PlatformProcessId()) + ".tmp");
     WriteBriefing(dir.file("first.adv").c_str(), p.params.get());
+    const std::string firstTemporary = briefingOutput.written;
+    ASSERT_EQ(firstTemporary.rfind(dir.path + "/", 0), 0u) << firstTemporary;
     ASSERT_TRUE(PlatformPathExists(firstTemporary.c_str()));
     WriteBriefing(dir.file("second.brf").c_str(), p.params.get());
     EXPECT_TRUE(briefingOutput.written.empty());

@@ -48,3 +48,11 @@ bool PlatformPathExists(const char* path);
 bool PlatformRemoveFile(const char* path);
 // Moves from over to, replacing to; true on success.
 bool PlatformReplaceFile(const char* from, const char* to);
+// Creates a new empty file for writing in text mode ("wt") in folder (empty, or ending
+// with a separator) under a short name that cannot be guessed: exclusively, never an
+// existing file and never through a symbolic link, trying other names on a clash.
+// Writes the path made into path (size bytes); nullptr when no file can be made.
+FILE* PlatformCreateTemporaryText(const char* folder, char* path, size_t size);
+// The file that replacing path must replace: path itself, or the file a symbolic link
+// at path finally names (so that the link stays a link). false when it does not fit.
+bool PlatformReplacementTarget(const char* path, char* resolved, size_t size);
