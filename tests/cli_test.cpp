@@ -82,3 +82,18 @@ TEST(Cli, GenerateTellsOnlyWhatItPutInPlace) {
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(same.out, "advtwk2: wrote the adventure script old.brf\n");
 }
+
+TEST(Cli, FileSizeLimitIsAFailedWriteNotASilentKill) {
+    TempDir dir;
+    WriteFileBytes(dir.file("plan.adv"), "earlier script");
+    const std::string flight = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    // ulimit -f counts blocks of 1024 bytes; the messages fit, the script does not.
+    std::string command = "cd " + Quote(dir.path) + " && ulimit -f 4 && " + Quote(ADVTWK2_CLI_PATH) +
+                          " generate " + flight + " -o plan.adv --seed 1 >stdout.txt 2>stderr.txt </dev/null";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(ReadFileBytes(dir.file("stderr.txt")), "Error: Can't write plan.adv\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("plan.adv")), "earlier script");
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"plan.adv", "stderr.txt", "stdout.txt"}));
+}

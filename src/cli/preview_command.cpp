@@ -19,6 +19,7 @@
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
 #include "platform/platform.h"
+#include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
 #include "shell/run_state.h"
@@ -191,8 +192,18 @@ struct TempFolder {
     std::string path;
     std::vector<std::string> files;
     ~TempFolder() {
-        for (const std::string& f : files) std::remove((path + "/" + f).c_str());
-        if (!path.empty()) rmdir(path.c_str());
+        for (const std::string& f : files) {
+            std::remove((path + "/" + f).c_str());
+            PosixForgetTemporary((path + "/" + f).c_str());
+        }
+        if (path.empty()) return;
+        rmdir(path.c_str());
+        PosixForgetTemporary(path.c_str());
+    }
+    // An interrupted run removes them too.
+    void NoteForInterrupts() const {
+        for (const std::string& f : files) PosixNoteTemporary((path + "/" + f).c_str());
+        PosixNoteTemporary(path.c_str(), true);
     }
 };
 
@@ -208,6 +219,7 @@ int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* script
     }
     folder->path = buffer.data();
     folder->files = {"preview.adv", "preview.brf"};
+    folder->NoteForInterrupts();
     std::string scriptPath = folder->path + "/preview.adv";
     StandinSetFlight(&flight->flight);
     int32_t result = WriteAdv(scriptPath.c_str(), reinterpret_cast<AdvParams*>(flight->params.data()));
