@@ -57,6 +57,19 @@ TEST(BriefingFile, ListsEveryLegWithPaddedColumns) {
                   "X    \t                              \tN00d00m0.00s\tE000d00m0.00s\n");
 }
 
+TEST(BriefingFile, ControlCharactersOfHostTextsAreBlanks) {
+    TempDir dir;
+    ParamsRecord params;
+    SetText(params->aircraftId, "n1\t2");
+    SetText(params->aircraftCallSign, "Fake\r\nRoute\x1a");
+    LegsScope scope({MakeLeg(0, 0, 0, 0, "A\x7f", "NAME\r\nX    \tFAKE"), MakeLeg(0, 0, 0, 0, "\x01\x1f", "")});
+    WriteAndCommit(dir.file("plan.adv"), params.get());
+    EXPECT_EQ(TextOf(dir.file("plan.brf")),
+              std::string("AirCraft Id:\tn1 2\nAirCraft CallSign:\tFake  Route \n\nRoute\n") +
+                  "A    \tNAME  X     FAKE" + std::string(30 - 16, ' ') + "\tN00d00m0.00s\tE000d00m0.00s\n"
+              "     \t                              \tN00d00m0.00s\tE000d00m0.00s\n");
+}
+
 TEST(BriefingFile, LegsInOnePlaceAreAllListed) {
     TempDir dir;
     BriefingParams p;

@@ -33,17 +33,20 @@ static bool SamePath(const std::string& a, const std::string& b) {
     return true;
 }
 
+// Host texts are written with their control characters as blanks: a CR LF would add
+// lines, a tab shift the columns, and a byte 0x1A end the file for a text-mode reader.
 static void WriteBriefingText(FILE* out, const AdvParams* params) {
-    std::fprintf(out, "AirCraft Id:\t%s\n", HOST_TEXT(params->aircraftId).c_str());
-    std::fprintf(out, "AirCraft CallSign:\t%s\n\n", HOST_TEXT(params->aircraftCallSign).c_str());
+    std::fprintf(out, "AirCraft Id:\t%s\n", CommentText(HOST_TEXT(params->aircraftId)).c_str());
+    std::fprintf(out, "AirCraft CallSign:\t%s\n\n",
+                 CommentText(HOST_TEXT(params->aircraftCallSign)).c_str());
     std::fprintf(out, "Route\n");
     const int32_t count = LegCount();
     for (int32_t i = 0; i < count; ++i) {
         const PlanLeg* leg = LegAt(i);
         char latitude[kDmsBufferSize];
         char longitude[kDmsBufferSize];
-        std::fprintf(out, "%-5s\t%-30s\t%s\t%s\n", HOST_TEXT(leg->ident).c_str(),
-                     HOST_TEXT(leg->name).c_str(), FormatDms(latitude, leg->latitude, 1),
+        std::fprintf(out, "%-5s\t%-30s\t%s\t%s\n", CommentText(HOST_TEXT(leg->ident)).c_str(),
+                     CommentText(HOST_TEXT(leg->name)).c_str(), FormatDms(latitude, leg->latitude, 1),
                      FormatDms(longitude, leg->longitude, 2));
     }
 }
