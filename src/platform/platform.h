@@ -29,6 +29,10 @@ void PlatformLocalTime(PlatformDateTime* now);
 // (a key list to size - 2 and its final NUL); returns the characters copied.
 uint32_t PlatformProfileString(const char* section, const char* key, const char* defaultValue,
                                char* buffer, uint32_t size, const char* path);
+// Between these two calls (one generation run) the reader may answer every question
+// from one reading of each file; outside them it reads the file at every call.
+void PlatformBeginProfileRun();
+void PlatformEndProfileRun();
 
 // Country code of the system default locale as text (GetLocaleInfoA, LOCALE_ICOUNTRY);
 // returns the characters written including the NUL, 0 on failure.

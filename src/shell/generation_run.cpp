@@ -26,6 +26,7 @@ struct RunScope {
     OutputFile scriptOutput;
 
     RunScope() {
+        PlatformBeginProfileRun();
         script = nullptr;
         legs = departureRunways = arrivalRunways = centers = nullptr;
         filedAltitude = 0;
@@ -42,6 +43,7 @@ struct RunScope {
         FreeRecordArray(centers);
         FreeRecordArray(legs);
         departureRunways = arrivalRunways = centers = legs = nullptr;
+        PlatformEndProfileRun();
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
