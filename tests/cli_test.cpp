@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -24,7 +25,8 @@ std::string Quote(const std::string& text) {
 ProgramResult RunProgram(const TempDir& dir, const std::string& args) {
     std::string command = "cd " + Quote(dir.path) + " && " + Quote(ADVTWK2_CLI_PATH) + " " + args +
                           " >stdout.txt 2>stderr.txt </dev/null";
-    int raw = std::system(command.c_str());
+    // bash: an argument may be a process substitution.
+    int raw = std::system(("bash -c " + Quote(command)).c_str());
     ProgramResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
                          ReadFileBytes(dir.file("stderr.txt"))};
     return result;
@@ -96,4 +98,54 @@ TEST(Cli, FileSizeLimitIsAFailedWriteNotASilentKill) {
     EXPECT_EQ(ReadFileBytes(dir.file("stderr.txt")), "Error: Can't write plan.adv\n");
     EXPECT_EQ(ReadFileBytes(dir.file("plan.adv")), "earlier script");
     EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"plan.adv", "stderr.txt", "stdout.txt"}));
+}
+
+// Inputs that never end (a link to /dev/zero) are refused at a generous limit with one
+// line, and nothing is written.
+TEST(Cli, EndlessInputsAreRefusedAtTheLimit) {
+    TempDir dir;
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.json").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.adv").c_str()), 0);
+    const std::string flight = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {{"generate zero.json -o out.adv", 1},
+                 {"preview zero.json", 1},
+                 {"check zero.adv", 66},
+                 {"preview zero.adv --flight " + flight, 66}};
+    for (const Case& c : cases) {
+        ProgramResult r = RunProgram(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.err.find("larger than 64 MB"), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+    }
+    EXPECT_FALSE(FileExists(dir.file("out.adv")));
+}
+
+// A flight read from a pipe works, and its relative INI file name is found from the
+// current folder (not from /dev/fd/).
+TEST(Cli, FlightFromAPipeFindsItsIniFileInTheCurrentFolder) {
+    TempDir dir;
+    const std::string source = std::string(ADVTWK2_SOURCE_DIR) + "/examples/";
+    std::string json = ReadFileBytes(source + "eddf-lfpg.json");
+    ASSERT_NE(json.find("\"iniFileName\": \"eddf-lfpg.ini\""), std::string::npos);
+    WriteFileBytes(dir.file("flight.json"), json);
+    WriteFileBytes(dir.file("eddf-lfpg.ini"), ReadFileBytes(source + "eddf-lfpg.ini"));
+    ProgramResult r = RunProgram(dir, "generate <(cat flight.json) -o piped.adv --seed 1 --host-dir " +
+                                          Quote(std::string(ADVTWK2_SOURCE_DIR) + "/sample-host"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ProgramResult direct = RunProgram(dir, "generate flight.json -o direct.adv --seed 1");
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    // The same runway lines as the flight read from its file.
+    auto runwayLines = [](const std::string& script) {
+        std::string lines;
+        for (size_t at = script.find("Runway"); at != std::string::npos; at = script.find("Runway", at + 1))
+            lines += script.substr(at, script.find('\n', at) - at);
+        return lines;
+    };
+    std::string piped = runwayLines(ReadFileBytes(dir.file("piped.adv")));
+    EXPECT_NE(piped.find("Runway0 = "), std::string::npos);
+    EXPECT_EQ(piped, runwayLines(ReadFileBytes(dir.file("direct.adv"))));
 }

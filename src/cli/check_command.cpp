@@ -1,17 +1,14 @@
 #include "cli/check_command.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "cli/adventure_builtins.h"
 #include "cli/adventure_check.h"
 #include "cli/exit_status.h"
+#include "platform/posix/bounded_read.h"
 
 static const char kCheckUsage[] =
     "usage: advtwk2 check SCRIPT.adv\n"
@@ -37,21 +34,17 @@ int RunCheckCommand(int argc, char** argv) {
         return kExitUsage;
     }
     const std::string path = argv[1];
-    // A folder opens as a stream on some systems but holds no script.
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), std::strerror(EISDIR));
-        return kExitUnreadable;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (in) content << in.rdbuf();
-    if (!in || in.bad()) {
-        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), std::strerror(errno));
+    std::string content;
+    int error = 0;
+    BoundedReadResult read = ReadBoundedFile(path, kInputLimitBytes, &content, &error);
+    if (read != BoundedReadResult::Read) {
+        std::string reason = read == BoundedReadResult::TooLarge ? TooLargeText(kInputLimitBytes)
+                                                                 : std::strerror(error);
+        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), reason.c_str());
         return kExitUnreadable;
     }
     int faults = 0;
-    for (const CheckFinding& f : CheckAdventure(SplitAdventure(content.str()))) {
+    for (const CheckFinding& f : CheckAdventure(SplitAdventure(content))) {
         std::printf("%s:%d: %s%s\n", path.c_str(), f.line, f.warning ? "warning: " : "", f.message.c_str());
         if (!f.warning) ++faults;
     }

@@ -19,6 +19,7 @@
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
 #include "platform/platform.h"
+#include "platform/posix/bounded_read.h"
 #include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
@@ -172,19 +173,14 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     return -1;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* out) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        errno = EISDIR;  // a folder opens as a stream on some systems but holds no script
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return false;
-    *out = content.str();
-    return true;
+// The whole script; false with the reason when it cannot be read or is larger than
+// any script.
+bool ReadWholeFile(const std::string& path, std::string* out, std::string* reason = nullptr) {
+    int error = 0;
+    BoundedReadResult read = ReadBoundedFile(path, kInputLimitBytes, out, &error);
+    if (reason && read == BoundedReadResult::TooLarge) *reason = TooLargeText(kInputLimitBytes);
+    if (reason && read == BoundedReadResult::Unreadable) *reason = std::strerror(error);
+    return read == BoundedReadResult::Read;
 }
 
 // Removes a temporary folder and the files the run may have left in it.
@@ -313,8 +309,8 @@ int RunPreviewCommand(int argc, char** argv) {
     if (options.input == options.flightPath) {
         int32_t result = GenerateInto(&flight, &folder, &scriptText);
         if (result != 1) return result;
-    } else if (!ReadWholeFile(options.input, &scriptText)) {
-        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", options.input.c_str(), std::strerror(errno));
+    } else if (std::string reason; !ReadWholeFile(options.input, &scriptText, &reason)) {
+        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", options.input.c_str(), reason.c_str());
         return kExitUnreadable;
     }
 
