@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,4 +149,73 @@ TEST(Cli, FlightFromAPipeFindsItsIniFileInTheCurrentFolder) {
     std::string piped = runwayLines(ReadFileBytes(dir.file("piped.adv")));
     EXPECT_NE(piped.find("Runway0 = "), std::string::npos);
     EXPECT_EQ(piped, runwayLines(ReadFileBytes(dir.file("direct.adv"))));
+}
+
+TEST(Cli, HostFolderThatIsNotThereIsRefused) {
+    TempDir dir;
+    const std::string flight = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    ASSERT_EQ(mkdir(dir.file("empty-host").c_str(), 0700), 0);
+    for (const char* host : {"no-such-folder", "empty-host"}) {
+        for (const std::string& command : {"generate " + flight + " -o out.adv", "preview " + flight}) {
+            ProgramResult r = RunProgram(dir, command + " --host-dir " + host);
+            EXPECT_EQ(r.status, 66) << command << " " << host;
+            EXPECT_NE(r.err.find(host), std::string::npos) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_TRUE(r.out.empty()) << r.out;
+        }
+    }
+    EXPECT_FALSE(FileExists(dir.file("out.adv")));
+}
+
+// The run goes on without them, as the plug-in does, but each is named once.
+TEST(Cli, MissingIniAndTemplateFilesAreWarnedAbout) {
+    TempDir dir;
+    std::string json = ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    WriteFileBytes(dir.file("flight.json"), json);  // its INI file is not beside it
+    ASSERT_EQ(mkdir(dir.file("host").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("host/system").c_str(), 0700), 0);
+    for (int k : {0, 2})
+        WriteFileBytes(dir.file("host/system/twk2_" + std::to_string(k) + ".txt"), "; template\n");
+    for (const char* command : {"generate flight.json -o out.adv --host-dir host", "preview flight.json --host-dir host"}) {
+        ProgramResult r = RunProgram(dir, command);
+        EXPECT_EQ(r.status, 0) << command << ": " << r.err;
+        EXPECT_EQ(r.err, "advtwk2: warning: cannot read the runway INI file " + dir.file("eddf-lfpg.ini") +
+                             ": no runways\n"
+                             "advtwk2: warning: cannot read the template file host/system/twk2_1.txt: left out\n"
+                             "advtwk2: warning: cannot read the template file host/system/twk2_3.txt: left out\n")
+            << command;
+    }
+    EXPECT_TRUE(FileExists(dir.file("out.adv")));
+}
+
+TEST(Cli, BriefingLeftOutIsWarnedAbout) {
+    TempDir dir;
+    const std::string flight = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    ProgramResult r = RunProgram(dir, "generate " + flight + " -o plan.brf --seed 1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "advtwk2: warning: no briefing written: its name would be the script's own\n");
+    // A briefing that cannot be created: a folder stands at its name.
+    ASSERT_EQ(mkdir(dir.file("plan2.brf").c_str(), 0700), 0);
+    r = RunProgram(dir, "generate " + flight + " -o plan2.adv --seed 1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "advtwk2: wrote the adventure script plan2.adv\n");
+    EXPECT_EQ(r.err, "advtwk2: warning: no briefing written: it could not be created\n");
+}
+
+TEST(Cli, OutputOverTheFlightFileIsRefused) {
+    TempDir dir;
+    std::string json = ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    WriteFileBytes(dir.file("f.json"), json);
+    WriteFileBytes(dir.file("f.brf"), json);
+    ASSERT_EQ(symlink("f.json", dir.file("link.adv").c_str()), 0);
+    const char* cases[] = {"generate f.json -o f.json", "generate f.json -o ./f.json",
+                           "generate f.json -o link.adv", "generate f.brf -o f.adv"};
+    for (const char* args : cases) {
+        ProgramResult r = RunProgram(dir, args);
+        EXPECT_EQ(r.status, 64) << args;
+        EXPECT_NE(r.err.find("would overwrite the flight file"), std::string::npos) << args << ": " << r.err;
+        EXPECT_EQ(ReadFileBytes(dir.file("f.json")), json) << args;
+        EXPECT_EQ(ReadFileBytes(dir.file("f.brf")), json) << args;
+        EXPECT_FALSE(FileExists(dir.file("f.adv"))) << args;
+    }
 }

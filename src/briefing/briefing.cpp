@@ -55,11 +55,21 @@ void WriteBriefing(const char* outputPath, const AdvParams* params) {
     // A skipped briefing leaves nothing for the run to put in place.
     DiscardOutputFile(&briefingOutput);
     briefingOutput = OutputFile{};
+    briefingProblem = nullptr;
     const std::string path = BriefingPath(outputPath);
-    if (path.size() > kMaxPathChars) return;
+    if (path.size() > kMaxPathChars) {
+        briefingProblem = "its path is longer than 259 characters";
+        return;
+    }
     // An output path ending in ".brf": the briefing would overwrite the script.
-    if (SamePath(path, outputPath)) return;
-    if (!OpenOutputFile(&briefingOutput, path)) return;
+    if (SamePath(path, outputPath)) {
+        briefingProblem = "its name would be the script's own";
+        return;
+    }
+    if (!OpenOutputFile(&briefingOutput, path)) {
+        briefingProblem = "it could not be created";
+        return;
+    }
     WriteBriefingText(briefingOutput.stream, params);
     if (!CloseOutputFile(&briefingOutput)) DiscardOutputFile(&briefingOutput);
 }

@@ -19,6 +19,7 @@
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
 #include "platform/platform.h"
+#include "cli/run_checks.h"
 #include "platform/posix/bounded_read.h"
 #include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_config.h"
@@ -74,8 +75,9 @@ static const char kPreviewUsage[] =
     "fault or at the step limit; each is told in the last line.\n"
     "\n"
     "exit status: 0 the preview ran (whatever the script did); 1 the flight file cannot\n"
-    "be read or is refused; 2, 7 the generation's result; 66 the script cannot be read;\n"
-    "64 a usage error.\n";
+    "be read or is refused; 2, 7 the generation's result; 66 the script cannot be read,\n"
+    "or the host folder does not exist or holds no system/ folder; 64 a usage error;\n"
+    "128 + the signal's number when interrupted (SIGINT, SIGTERM, SIGHUP).\n";
 
 namespace {
 
@@ -293,6 +295,12 @@ int RunPreviewCommand(int argc, char** argv) {
     int status = ParsePreviewArguments(argc, argv, &options);
     if (status >= 0) return status;
     PosixConfig().interactive = false;
+    PosixPlatformConfig& config = PosixConfig();
+    std::string problem;
+    if (options.input == options.flightPath && !HostFolderUsable(config.hostDir, &problem)) {
+        std::fprintf(stderr, "advtwk2: %s\n", problem.c_str());
+        return kExitUnreadable;
+    }
 
     FlightFile flight;
     std::string error;
@@ -307,6 +315,7 @@ int RunPreviewCommand(int argc, char** argv) {
     std::string scriptText;
     TempFolder folder;
     if (options.input == options.flightPath) {
+        WarnAboutMissingInputs(reinterpret_cast<const AdvParams*>(flight.params.data()), config.hostDir);
         int32_t result = GenerateInto(&flight, &folder, &scriptText);
         if (result != 1) return result;
     } else if (std::string reason; !ReadWholeFile(options.input, &scriptText, &reason)) {
@@ -315,7 +324,6 @@ int RunPreviewCommand(int argc, char** argv) {
     }
 
     PreviewSettings settings;
-    PosixPlatformConfig& config = PosixConfig();
     settings.randomSeed = options.haveRandomSeed ? options.randomSeed
                           : config.haveSeed      ? config.seed
                                                  : PlatformTickCount();

@@ -33,6 +33,7 @@ struct RunScope {
         runRecordLost = false;
         briefingOutput = OutputFile{};
         placedBriefingPath.clear();
+        briefingProblem = nullptr;
     }
     ~RunScope() {
         script = nullptr;
@@ -82,8 +83,13 @@ static int32_t FinishOutputs(RunScope* run, const char* outputPath) {
         ShowPathError("Can't write %s", outputPath);
         return kRunCannotWrite;
     }
-    if (briefingOutput.closedClean && CommitOutputFile(&briefingOutput))
+    if (!briefingOutput.closedClean) {
+        if (!briefingProblem) briefingProblem = "it could not be written";
+    } else if (CommitOutputFile(&briefingOutput)) {
         placedBriefingPath = briefingOutput.target;
+    } else {
+        briefingProblem = "it could not be put in place";
+    }
     return runStatus;
 }
 

@@ -19,3 +19,4 @@ int32_t LegCount() { return RecordCount(legs); }
 
 OutputFile briefingOutput;
 std::string placedBriefingPath;
+const char* briefingProblem = nullptr;

@@ -30,3 +30,5 @@ int32_t LegCount();
 extern OutputFile briefingOutput;
 // The briefing's path when the last run put it in place, else empty.
 extern std::string placedBriefingPath;
+// Why the last successful run put no briefing in place; nullptr when it did.
+extern const char* briefingProblem;
