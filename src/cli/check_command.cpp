@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "cli/adventure_builtins.h"
-#include "cli/adventure_check.h"
+#include "adventure/builtins.h"
+#include "adventure/checker.h"
 #include "cli/exit_status.h"
 #include "platform/posix/bounded_read.h"
 
