@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "adventure/checker.h"
+#include "adventure/interpreter.h"
 
 namespace {
 
@@ -111,4 +112,86 @@ TEST(AdventureCheck, FlowThroughBranchesJumpsAndInnerLabels) {
         "Sub:\n\tIF x THEN\n\t\tGOTO Other\n\tELSEIF x THEN\n\t\tx = 1\n\tELSE\n\t\tRETURN\n\tENDIF\n"
         "Inner:\n\tON x GOTO Other\nRETURN\nOther:\nRETURN\n";
     EXPECT_EQ(Messages(script), std::vector<std::string>{});
+}
+
+namespace {
+
+std::string Repeat(const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+// Expressions nested n levels deep, in each of the ways an expression nests.
+std::vector<std::string> NestedExpressions(int n) {
+    return {Repeat("(", n) + "1" + Repeat(")", n),
+            Repeat("- ", n) + "1",
+            Repeat("NOT ", n) + "1",
+            Repeat("FTOM(", n) + "1" + Repeat(")", n),
+            Repeat("- ", n % 2) + Repeat("- (", n / 2) + "1" + Repeat(")", n / 2),
+            Repeat("NOT ", n - 1) + "- 1 = 1",
+            "1 + " + Repeat("(1 * ", n) + "2" + Repeat(")", n) + " AND NOT 0"};
+}
+
+}  // namespace
+
+// The checker and the interpreter draw the line at the same depth: 256 levels run, 257
+// are a fault at that line in both; and no depth exhausts the stack.
+TEST(AdventureCheck, DeepNestingIsAFaultInCheckAndInTheInterpreterAlike) {
+    const std::string fault = "3: expression nested too deeply (more than 256 levels)";
+    struct Case {
+        int depth;
+        bool tooDeep;
+    } cases[] = {{256, false}, {257, true}, {9000, true}, {100000, true}};
+    for (const Case& c : cases) {
+        for (const std::string& expression : NestedExpressions(c.depth)) {
+            SCOPED_TRACE(std::to_string(c.depth) + ": " + expression.substr(0, 24));
+            const std::string script = "\tDECLARE r\nCalc:\n\tr = " + expression + "\nRETURN\n";
+            std::vector<std::string> expected;
+            if (c.tooDeep) expected.push_back(fault);
+            EXPECT_EQ(Messages(script), expected);
+            AdventureMachine machine;
+            LoadAdventure(script, &machine);
+            RunEnd end = CallLabel(&machine, "Calc");
+            if (c.tooDeep) {
+                EXPECT_EQ(end, RunEnd::Fault);
+                EXPECT_EQ(machine.endLine, 3);
+                EXPECT_NE(machine.endMessage.find("nested too deeply"), std::string::npos) << machine.endMessage;
+            } else {
+                EXPECT_EQ(end, RunEnd::Returned) << machine.endMessage;
+            }
+        }
+    }
+}
+
+// Labels that share their flow: each called label is judged by every path from it, and
+// a long chain of calls (each label calling the next) is judged label by label.
+TEST(AdventureCheck, CalledLabelsSharingTheirFlowAreEachJudged) {
+    const std::string shared =
+        "\tgosub A\n\tgosub B\n\tgosub C\n\tgosub E\n"
+        "A:\n"            // 5: falls into B, which returns
+        "B:\n"            // 6
+        "RETURN\n"
+        "C:\n"            // 8: jumps to D, which runs off the end
+        "\tGOTO D\n"
+        "E:\n"            // 10: one branch returns, the other runs on into D
+        "\tIF 1 THEN\n"
+        "RETURN\n"
+        "\tENDIF\n"
+        "D:\n";
+    EXPECT_EQ(Messages(shared),
+              (std::vector<std::string>{
+                  "8: flow from the called label C can run into the end of the file without RETURN",
+                  "10: flow from the called label E can run into the end of the file without RETURN"}));
+    std::string chain = "\tgosub L0\n";
+    const int labels = 20000;
+    for (int i = 0; i < labels; ++i) {
+        chain += "L" + std::to_string(i) + ":\n";
+        if (i + 1 < labels) chain += "\tgosub L" + std::to_string(i + 1) + "\nRETURN\n";
+    }
+    // Only the last label has no RETURN: line 1 + 3 * (labels - 1) + 1.
+    EXPECT_EQ(Messages(chain),
+              (std::vector<std::string>{std::to_string(3 * (labels - 1) + 2) + ": flow from the called label L" +
+                                        std::to_string(labels - 1) +
+                                        " can run into the end of the file without RETURN"}));
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "adventure/builtins.h"
+#include "adventure/expression_depth.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void CollectLabelsAndDeclarations(Checker* c) {
 // Checks the words of tokens [from, to) as an expression.
 void CheckExpression(Checker* c, size_t index, size_t from, size_t to) {
     const auto& t = c->lines[index].tokens;
+    if (ExpressionDepth(t, from, to) > kMaxExpressionDepth) c->Fault(index, kTooDeepMessage);
     for (size_t k = from; k < to; ++k) {
         if (t[k].kind != TokenKind::Word) continue;
         std::string name = UpperCase(t[k].text);
@@ -249,27 +251,38 @@ std::vector<size_t> Successors(const Checker& c, const BlockLinks& links, size_t
     return next;
 }
 
+// For every line: whether the flow from it can run into the end of the file without
+// a RETURN. One pass backwards over the flow from the end, whatever the number of
+// called labels: each line and each of its successors is looked at once.
+std::vector<bool> LinesThatReachTheEnd(const Checker& c, const BlockLinks& links) {
+    const size_t end = c.lines.size();
+    std::vector<std::vector<size_t>> comesFrom(end + 1);
+    for (size_t i = 0; i < end; ++i)
+        for (size_t next : Successors(c, links, i))
+            if (next <= end) comesFrom[next].push_back(i);
+    std::vector<bool> reaches(end + 1, false);
+    std::vector<size_t> work{end};
+    reaches[end] = true;
+    while (!work.empty()) {
+        size_t i = work.back();
+        work.pop_back();
+        for (size_t before : comesFrom[i]) {
+            if (reaches[before]) continue;
+            reaches[before] = true;
+            work.push_back(before);
+        }
+    }
+    return reaches;
+}
+
 void CheckCalledFlows(Checker* c) {
     if (!c->blocksBalanced) return;
     BlockLinks links = LinkBlocks(c->lines);
+    const std::vector<bool> reaches = LinesThatReachTheEnd(*c, links);
     for (const std::string& called : c->calledLabels) {
         auto label = c->labels.find(called);
         if (label == c->labels.end()) continue;
-        std::vector<bool> seen(c->lines.size() + 1, false);
-        std::vector<size_t> work{label->second};
-        bool reachesEnd = false;
-        while (!work.empty() && !reachesEnd) {
-            size_t i = work.back();
-            work.pop_back();
-            if (i >= c->lines.size()) {
-                reachesEnd = true;
-                break;
-            }
-            if (seen[i]) continue;
-            seen[i] = true;
-            for (size_t next : Successors(*c, links, i)) work.push_back(next);
-        }
-        if (reachesEnd)
+        if (reaches[label->second])
             c->Fault(label->second, "flow from the called label " + LabelOf(c->lines[label->second]) +
                                         " can run into the end of the file without RETURN");
     }

@@ -5,14 +5,26 @@
 
 #include "adventure/builtin_values.h"
 #include "adventure/builtins.h"
+#include "adventure/expression_depth.h"
 
 namespace {
+
+// One level deeper for the scope of a nested parse; the level the checker counts too.
+struct Nesting {
+    int* depth;
+    explicit Nesting(int* d) : depth(d) { ++*depth; }
+    ~Nesting() { --*depth; }
+    bool tooDeep() const { return *depth > kMaxExpressionDepth; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+};
 
 struct Parser {
     AdventureMachine* machine;
     const std::vector<AdventureToken>& t;
     size_t k, end;
     std::string error;
+    int depth = 0;
 
     bool AtSymbol(const char* s) const {
         return k < end && t[k].kind == TokenKind::Symbol && t[k].text == s;
@@ -56,6 +68,8 @@ struct Parser {
     bool Not(AdventureValue* out) {
         if (!AtWord("NOT")) return Compare(out);
         ++k;
+        Nesting level(&depth);
+        if (level.tooDeep()) return Fail(kTooDeepMessage);
         if (!Not(out)) return false;
         *out = Number(Truth(*out) ? 0.0 : 1.0);
         return true;
@@ -116,6 +130,8 @@ struct Parser {
         if (AtSymbol("-") || AtSymbol("+")) {
             bool minus = t[k].text == "-";
             ++k;
+            Nesting level(&depth);
+            if (level.tooDeep()) return Fail(kTooDeepMessage);
             if (!Unary(out)) return false;
             *out = Number(minus ? -Num(*out) : Num(*out));
             return true;
@@ -124,6 +140,8 @@ struct Parser {
     }
     bool Arguments(std::vector<double>* args) {
         ++k;  // the "("
+        Nesting level(&depth);
+        if (level.tooDeep()) return Fail(kTooDeepMessage);
         if (AtSymbol(")")) {
             ++k;
             return true;
@@ -157,6 +175,8 @@ struct Parser {
         }
         if (AtSymbol("(")) {
             ++k;
+            Nesting level(&depth);
+            if (level.tooDeep()) return Fail(kTooDeepMessage);
             if (!Or(out)) return false;
             if (!AtSymbol(")")) return Fail("a ( is not closed");
             ++k;
@@ -189,7 +209,7 @@ struct Parser {
 
 bool EvaluateExpression(AdventureMachine* machine, const std::vector<AdventureToken>& tokens,
                         size_t from, size_t to, AdventureValue* out, std::string* error) {
-    Parser p{machine, tokens, from, to, {}};
+    Parser p{machine, tokens, from, to, {}, 0};
     AdventureValue value;
     bool ok = p.Or(&value);
     if (ok && p.k < to) ok = p.Fail("unexpected " + tokens[p.k].text + " after the expression");
