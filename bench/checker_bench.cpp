@@ -1,6 +1,6 @@
-// Cost of checking a script against its size: N labels, each calling the next, so that
-// every label's flow must be followed to know whether it can run into the end of the
-// file.
+// Cost of checking a script against its size: N labels, each calling the next and
+// running on into it, with one RETURN at the end of the file: the flow of every called
+// label runs through all the later ones before it reaches that RETURN.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,9 +14,8 @@ std::string ChainOfCalls(int labels) {
     for (int i = 0; i < labels; ++i) {
         script += "L" + std::to_string(i) + ":\n\tx = x + 1\n";
         if (i + 1 < labels) script += "\tgosub L" + std::to_string(i + 1) + "\n";
-        script += "RETURN\n";
     }
-    return script;
+    return script + "RETURN\n";
 }
 
 void BM_CheckChainOfCalls(benchmark::State& state) {
