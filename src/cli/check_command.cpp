@@ -18,11 +18,12 @@ static const char kCheckUsage[] =
     "label; a label defined twice; IF/ELSEIF/ELSE/ENDIF out of balance; a string\n"
     "literal not closed; a variable that is neither declared nor a simulator built-in;\n"
     "an unknown statement or function; a called label from which the flow can run\n"
-    "into the end of the file without RETURN. An assignment with no value is reported\n"
-    "as a warning. Keywords, labels and variable names compare without letter case.\n"
+    "into the end of the file without RETURN; an expression nested more than 256\n"
+    "levels deep. An assignment with no value is reported as a warning. Keywords,\n"
+    "labels and variable names compare without letter case.\n"
     "\n"
-    "exit status: 0 no faults; 1 faults found; 66 the script cannot be read;\n"
-    "64 a usage error.\n";
+    "exit status: 0 no faults; 1 faults found; 66 the script cannot be read or is\n"
+    "larger than 64 MB; 64 a usage error.\n";
 
 int RunCheckCommand(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
