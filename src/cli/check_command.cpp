@@ -8,7 +8,7 @@
 #include "adventure/builtins.h"
 #include "adventure/checker.h"
 #include "cli/exit_status.h"
-#include "platform/posix/bounded_read.h"
+#include "standin/bounded_read.h"
 
 static const char kCheckUsage[] =
     "usage: advtwk2 check SCRIPT.adv\n"

@@ -20,7 +20,7 @@
 #include "flightdata/record_array.h"
 #include "platform/platform.h"
 #include "cli/run_checks.h"
-#include "platform/posix/bounded_read.h"
+#include "standin/bounded_read.h"
 #include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"

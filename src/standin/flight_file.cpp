@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/posix/bounded_read.h"
+#include "standin/bounded_read.h"
 #include "shell/adv_params.h"
 #include "standin/field_reader.h"
 #include "standin/json_tree.h"

@@ -1,4 +1,4 @@
-// Reads a whole input file of the command-line program, of any kind (a pipe too), up to
+// Reads a whole input file (a flight file, a script), of any kind (a pipe too), up to
 // a limit: a device that never ends (/dev/zero) cannot make it grow without bound.
 #pragma once
 
