@@ -1,21 +1,27 @@
 // The adventure checker and the expression evaluator on any script text. The checker's
-// findings must be in line order and name lines of the script; every line, taken as an
-// expression, is evaluated with each of its names declared; and the two agree on the
-// nesting limit: an expression the evaluator refuses as too deep is one the checker
-// counts too deep, and one it evaluates is one the checker lets pass.
+// findings must be in line order and name lines of the script. Every line, taken as an
+// expression, is evaluated with each of its names declared and checked by the same
+// parser: an expression the evaluator takes has no fault for the checker, and one it
+// refuses as nested too deeply is one the checker refuses so too.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "adventure/builtins.h"
 #include "adventure/checker.h"
 #include "adventure/expression.h"
-#include "adventure/expression_depth.h"
 #include "adventure/interpreter.h"
 #include "support/fuzz_support.h"
 
 // Lines evaluated per input: enough for every seed, few enough for speed.
 static const size_t kLinesEvaluated = 64;
+
+static bool Holds(const std::vector<std::string>& faults, const std::string& message) {
+    for (const std::string& fault : faults)
+        if (fault == message) return true;
+    return false;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -32,18 +38,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     AdventureMachine machine;
     LoadAdventure("", &machine);
-    for (const AdventureLine& line : lines)
-        for (const AdventureToken& t : line.tokens)
-            if (t.kind == TokenKind::Word && !FindBuiltin(UpperCase(t.text))) SetVariable(&machine, t.text, 1.5);
+    std::set<std::string> declared;
+    for (const AdventureLine& line : lines) {
+        for (const AdventureToken& t : line.tokens) {
+            if (t.kind != TokenKind::Word || FindBuiltin(UpperCase(t.text))) continue;
+            SetVariable(&machine, t.text, 1.5);
+            declared.insert(UpperCase(t.text));
+        }
+    }
     for (size_t i = 0; i < lines.size() && i < kLinesEvaluated; ++i) {
         const std::vector<AdventureToken>& tokens = lines[i].tokens;
         AdventureValue value;
         std::string error;
         bool evaluated = EvaluateExpression(&machine, tokens, 0, tokens.size(), &value, &error);
-        const int depth = ExpressionDepth(tokens, 0, tokens.size());
-        if (evaluated) FUZZ_CHECK(depth <= kMaxExpressionDepth);
-        if (!evaluated && error == kTooDeepMessage) FUZZ_CHECK(depth > kMaxExpressionDepth);
+        std::vector<std::string> faults;
+        CheckExpression(tokens, 0, tokens.size(), declared, &faults);
+        if (evaluated) FUZZ_CHECK(!Holds(faults, kTooDeepMessage));
         if (!evaluated) FUZZ_CHECK(!error.empty());
+        if (!evaluated && error == kTooDeepMessage) FUZZ_CHECK(Holds(faults, kTooDeepMessage));
     }
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "adventure/checker.h"
-#include "adventure/interpreter.h"
 
 namespace {
 
@@ -84,6 +83,13 @@ TEST(AdventureCheck, FindsEachKindOfFault) {
         {"\tCLOUDS 1, FTOM(top), 0, cumulus, overcast, 0, 0, 0\n", {"1: variable top is not declared"}},
         {"\tDECLARE a\n\ta = GROUND_DISTANCE\n", {"2: variable GROUND_DISTANCE is not declared"}},
         {"\tDECLARE a\n\ta = RANDOM(3)\n", {"2: unknown function RANDOM"}},
+        // Every argument is read as the preview reads it.
+        {"\tPLAY foo\n", {"1: variable foo is not declared"}},
+        {"\tLOAD_SITUATION bar\n", {"1: variable bar is not declared"}},
+        {"\tDECLARE a\n\ta = FTOM(1, 2)\n", {"2: FTOM takes 1 arguments"}},
+        {"\tPLANE_LAT = 1\n", {"1: the built-in PLANE_LAT cannot be set"}},
+        {"\tWAIT 1, 2\n", {"1: unexpected , after the expression"}},
+        {"\tPRINT (1\n", {"1: a ( is not closed"}},
         // A called label whose flow jumps on into a part without RETURN.
         {"\tgosub Sub\nIdle:\n\tGOTO Idle\nSub:\n\tGOTO Tail\nOther:\nRETURN\nTail:\n\tPLAY \"x\"\n",
          {"4: flow from the called label Sub can run into the end of the file without RETURN"}},
@@ -112,56 +118,6 @@ TEST(AdventureCheck, FlowThroughBranchesJumpsAndInnerLabels) {
         "Sub:\n\tIF x THEN\n\t\tGOTO Other\n\tELSEIF x THEN\n\t\tx = 1\n\tELSE\n\t\tRETURN\n\tENDIF\n"
         "Inner:\n\tON x GOTO Other\nRETURN\nOther:\nRETURN\n";
     EXPECT_EQ(Messages(script), std::vector<std::string>{});
-}
-
-namespace {
-
-std::string Repeat(const std::string& piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-
-// Expressions nested n levels deep, in each of the ways an expression nests.
-std::vector<std::string> NestedExpressions(int n) {
-    return {Repeat("(", n) + "1" + Repeat(")", n),
-            Repeat("- ", n) + "1",
-            Repeat("NOT ", n) + "1",
-            Repeat("FTOM(", n) + "1" + Repeat(")", n),
-            Repeat("- ", n % 2) + Repeat("- (", n / 2) + "1" + Repeat(")", n / 2),
-            Repeat("NOT ", n - 1) + "- 1 = 1",
-            "1 + " + Repeat("(1 * ", n) + "2" + Repeat(")", n) + " AND NOT 0"};
-}
-
-}  // namespace
-
-// The checker and the interpreter draw the line at the same depth: 256 levels run, 257
-// are a fault at that line in both; and no depth exhausts the stack.
-TEST(AdventureCheck, DeepNestingIsAFaultInCheckAndInTheInterpreterAlike) {
-    const std::string fault = "3: expression nested too deeply (more than 256 levels)";
-    struct Case {
-        int depth;
-        bool tooDeep;
-    } cases[] = {{256, false}, {257, true}, {9000, true}, {100000, true}};
-    for (const Case& c : cases) {
-        for (const std::string& expression : NestedExpressions(c.depth)) {
-            SCOPED_TRACE(std::to_string(c.depth) + ": " + expression.substr(0, 24));
-            const std::string script = "\tDECLARE r\nCalc:\n\tr = " + expression + "\nRETURN\n";
-            std::vector<std::string> expected;
-            if (c.tooDeep) expected.push_back(fault);
-            EXPECT_EQ(Messages(script), expected);
-            AdventureMachine machine;
-            LoadAdventure(script, &machine);
-            RunEnd end = CallLabel(&machine, "Calc");
-            if (c.tooDeep) {
-                EXPECT_EQ(end, RunEnd::Fault);
-                EXPECT_EQ(machine.endLine, 3);
-                EXPECT_NE(machine.endMessage.find("nested too deeply"), std::string::npos) << machine.endMessage;
-            } else {
-                EXPECT_EQ(end, RunEnd::Returned) << machine.endMessage;
-            }
-        }
-    }
 }
 
 // Labels that share their flow: each called label is judged by every path from it, and

@@ -6,7 +6,9 @@
 
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
+#include "flightdata/text_utils.h"
 #include "platform/path_split.h"
+#include "platform/platform.h"
 #include "shell/adv_params.h"
 #include "shell/numbers.h"
 #include "shell/run_state.h"
@@ -23,15 +25,8 @@ static std::string BriefingPath(const std::string& outputPath) {
     return parts.drive + parts.folder + parts.name + ".brf";
 }
 
-static char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Windows paths do not tell letter case apart: "PLAN.BRF" is the file "plan.brf".
-static bool SamePath(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
+static bool SamePath(const std::string& a, const std::string& b) { return SameTextIgnoringAsciiCase(a, b); }
 
 // Host texts are written with their control characters as blanks: a CR LF would add
 // lines, a tab shift the columns, and a byte 0x1A end the file for a text-mode reader.
@@ -55,23 +50,24 @@ void WriteBriefing(const char* outputPath, const AdvParams* params) {
     // A skipped briefing leaves nothing for the run to put in place.
     DiscardOutputFile(&briefingOutput);
     briefingOutput = OutputFile{};
-    briefingProblem = nullptr;
     const std::string path = BriefingPath(outputPath);
     if (path.size() > kMaxPathChars) {
-        briefingProblem = "its path is longer than 259 characters";
+        PlatformBriefingLeftOut("its path is longer than 259 characters");
         return;
     }
     // An output path ending in ".brf": the briefing would overwrite the script.
     if (SamePath(path, outputPath)) {
-        briefingProblem = "its name would be the script's own";
+        PlatformBriefingLeftOut("its name would be the script's own");
         return;
     }
     if (!OpenOutputFile(&briefingOutput, path)) {
-        briefingProblem = "it could not be created";
+        PlatformBriefingLeftOut("it could not be created");
         return;
     }
     WriteBriefingText(briefingOutput.stream, params);
-    if (!CloseOutputFile(&briefingOutput)) DiscardOutputFile(&briefingOutput);
+    if (CloseOutputFile(&briefingOutput)) return;
+    DiscardOutputFile(&briefingOutput);
+    PlatformBriefingLeftOut("it could not be written");
 }
 
 char* FormatDms(char* buffer, double angle, int kind) {

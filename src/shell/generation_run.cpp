@@ -32,8 +32,6 @@ struct RunScope {
         filedAltitude = 0;
         runRecordLost = false;
         briefingOutput = OutputFile{};
-        placedBriefingPath.clear();
-        briefingProblem = nullptr;
     }
     ~RunScope() {
         script = nullptr;
@@ -74,7 +72,7 @@ static void WriteEmitters(const char* outputPath, AdvParams* params, int takeoff
 }
 
 // Puts the script and then the briefing in place. A briefing that could not be
-// written is left out silently: it is optional output.
+// written is left out (the platform is told why): it is optional output.
 static int32_t FinishOutputs(RunScope* run, const char* outputPath) {
     script = nullptr;
     bool scriptClean = CloseOutputFile(&run->scriptOutput);
@@ -83,13 +81,12 @@ static int32_t FinishOutputs(RunScope* run, const char* outputPath) {
         ShowPathError("Can't write %s", outputPath);
         return kRunCannotWrite;
     }
-    if (!briefingOutput.closedClean) {
-        if (!briefingProblem) briefingProblem = "it could not be written";
-    } else if (CommitOutputFile(&briefingOutput)) {
-        placedBriefingPath = briefingOutput.target;
-    } else {
-        briefingProblem = "it could not be put in place";
-    }
+    // A briefing that was not written whole has been told of by its writer.
+    if (!briefingOutput.closedClean) return runStatus;
+    if (CommitOutputFile(&briefingOutput))
+        PlatformBriefingPlaced(briefingOutput.target.c_str());
+    else
+        PlatformBriefingLeftOut("it could not be put in place");
     return runStatus;
 }
 

@@ -7,23 +7,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "standin/bounded_read.h"
 #include "shell/adv_params.h"
 #include "standin/field_reader.h"
 #include "standin/json_tree.h"
 #include "standin/lexical_path.h"
 #include "standin/record_layouts.h"
+#include "standin/whole_file.h"
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string* text, std::string* reason) {
-    int error = 0;
-    switch (ReadBoundedFile(path, kInputLimitBytes, text, &error)) {
-        case BoundedReadResult::Read: return true;
-        case BoundedReadResult::TooLarge: *reason = TooLargeText(kInputLimitBytes); return false;
-        default: *reason = error ? std::strerror(error) : "read error"; return false;
-    }
-}
 
 // The current folder, as an absolute path.
 bool CurrentFolder(std::string* folder, std::string* reason) {

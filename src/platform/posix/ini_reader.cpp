@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "flightdata/text_utils.h"
 #include "platform/platform.h"
 
 // The Windows reader's blanks: the C white-space characters and the end-of-file byte.
@@ -17,13 +18,8 @@ static bool IsIniBlank(char c) {
            c == '\x1a';
 }
 
-static char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 static bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
+    return SameTextIgnoringAsciiCase(a, b);
 }
 
 // Drops blanks at both ends of [begin, end).

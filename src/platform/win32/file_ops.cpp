@@ -87,3 +87,7 @@ bool PlatformReplacementTarget(const char* path, char* resolved, size_t size) {
     std::memcpy(resolved, path, length + 1);
     return true;
 }
+
+// The host learns of the briefing from the file itself: nothing to tell it.
+void PlatformBriefingPlaced(const char*) {}
+void PlatformBriefingLeftOut(const char*) {}
