@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/posix/failure_reason.h"
 #include "platform/posix/slash_path.h"
+#include "platform/posix/text_stream.h"
 
 namespace {
 
@@ -184,14 +185,20 @@ FILE* PlatformOpenText(const char* path, const char* mode) {
     if (!writing && std::strcmp(mode, "rt") != 0) return nullptr;
     // A reason kept from an earlier file is no reason for this one.
     if (writing) PosixNoteFailure(0);
-    TextFile* file = new (std::nothrow) TextFile;
-    if (!file) return nullptr;
-    file->fd = OpenDescriptor(PosixSlashPath(path).text, writing);
-    if (file->fd < 0) {
+    int fd = OpenDescriptor(PosixSlashPath(path).text, writing);
+    if (fd < 0) {
         if (writing) PosixNoteFailure(errno);
-        delete file;
         return nullptr;
     }
+    FILE* stream = PosixTextStream(fd, writing);
+    if (!stream) close(fd);
+    return stream;
+}
+
+FILE* PosixTextStream(int fd, bool writing) {
+    TextFile* file = new (std::nothrow) TextFile;
+    if (!file) return nullptr;
+    file->fd = fd;
     cookie_io_functions_t functions{};
     if (writing) {
         functions.write = WriteText;
@@ -201,8 +208,7 @@ FILE* PlatformOpenText(const char* path, const char* mode) {
     functions.close = CloseText;
     FILE* stream = fopencookie(file, writing ? "w" : "r", functions);
     if (!stream) {
-        close(file->fd);
-        delete file;
+        delete file;  // the caller still owns the descriptor
         return nullptr;
     }
     // The buffer lives in the cookie, which the stream's close releases last.
