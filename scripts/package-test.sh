@@ -87,7 +87,11 @@ else
 fi
 
 completion=$work/root/usr/share/bash-completion/completions/advtwk2
-for command in generate check preview; do
+# Every command the program's help lists, so that a new command needs its completion.
+commands=$("$installed" --help | sed -n 's/^  \([a-z][a-z]*\) .*/\1/p' | sort -u)
+for command in $commands; do
+  grep -q "\b$command)" "$completion" && grep -q "^ *local commands=\".*\b$command\b" "$completion" ||
+    fail "completion does not offer the command $command"
   missing=""
   for option in $("$installed" "$command" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -q -- "$option\\b" "$completion" || missing="$missing $option"
