@@ -1,0 +1,143 @@
+// Reading the phrase table and finding the words of a sound path.
+#include "voice/phrase_table.h"
+
+#include <cctype>
+
+#include "voice/icao_words.h"
+#include "voice/speakers.h"
+
+static std::string Trim(const std::string& s) {
+    size_t begin = s.find_first_not_of(" \t");
+    if (begin == std::string::npos) return "";
+    size_t end = s.find_last_not_of(" \t");
+    return s.substr(begin, end - begin + 1);
+}
+
+static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+static bool SameChar(char a, char b) {
+    if (IsSeparator(a) && IsSeparator(b)) return true;
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+static bool MatchFrom(const std::string& pattern, size_t p, const std::string& path, size_t s,
+                      std::vector<std::string>* captures) {
+    if (p == pattern.size()) return s == path.size();
+    if (pattern[p] != '*') {
+        if (s == path.size() || !SameChar(pattern[p], path[s])) return false;
+        return MatchFrom(pattern, p + 1, path, s + 1, captures);
+    }
+    // The shortest match first, so "*.wav" on "a.b.wav" captures "a.b" only when it must.
+    size_t end = s;
+    while (true) {
+        captures->push_back(path.substr(s, end - s));
+        if (MatchFrom(pattern, p + 1, path, end, captures)) return true;
+        captures->pop_back();
+        if (end == path.size() || IsSeparator(path[end])) return false;
+        ++end;
+    }
+}
+
+bool MatchSoundPattern(const std::string& pattern, const std::string& path,
+                       std::vector<std::string>* captures) {
+    captures->clear();
+    return MatchFrom(pattern, 0, path, 0, captures);
+}
+
+static int CountStars(const std::string& pattern) {
+    int n = 0;
+    for (char c : pattern) n += c == '*';
+    return n;
+}
+
+// Replaces the placeholders of words with the captures; false (with *problem) on a
+// placeholder that names no capture or is not one of the three forms.
+static bool ExpandWords(const std::string& words, const std::vector<std::string>& captures,
+                        int captureCount, std::string* out, std::string* problem) {
+    out->clear();
+    size_t i = 0;
+    while (i < words.size()) {
+        if (words[i] != '{') {
+            *out += words[i++];
+            continue;
+        }
+        size_t close = words.find('}', i);
+        if (close == std::string::npos) {
+            *problem = "'{' without '}'";
+            return false;
+        }
+        std::string inside = Trim(words.substr(i + 1, close - i - 1));
+        std::string form;
+        size_t blank = inside.find(' ');
+        if (blank != std::string::npos) {
+            form = inside.substr(0, blank);
+            inside = Trim(inside.substr(blank + 1));
+        }
+        if (form != "" && form != "call" && form != "spell") {
+            *problem = "unknown placeholder {" + form + " ...}: use {N}, {call N} or {spell N}";
+            return false;
+        }
+        if (inside.empty() || inside.size() > 2 ||
+            inside.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(inside) < 1 || std::stoi(inside) > captureCount) {
+            *problem = "placeholder {" + words.substr(i + 1, close - i - 1) +
+                       "} names no '*' of the pattern";
+            return false;
+        }
+        if (!captures.empty()) {
+            const std::string& text = captures[static_cast<size_t>(std::stoi(inside) - 1)];
+            *out += form == "call" ? SayAsRadioCall(text) : form == "spell" ? SpellIcao(text) : text;
+        }
+        i = close + 1;
+    }
+    return true;
+}
+
+PhraseTable ParsePhraseTable(const std::string& text, std::vector<PhraseTableError>* errors) {
+    PhraseTable table;
+    size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        line = Trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        size_t bar1 = line.find('|');
+        size_t bar2 = bar1 == std::string::npos ? bar1 : line.find('|', bar1 + 1);
+        if (bar2 == std::string::npos) {
+            errors->push_back({number, "expected PATTERN | SPEAKER | WORDS"});
+            continue;
+        }
+        PhraseEntry entry{number, Trim(line.substr(0, bar1)),
+                          Trim(line.substr(bar1 + 1, bar2 - bar1 - 1)), Trim(line.substr(bar2 + 1))};
+        std::string expanded, problem;
+        if (entry.pattern.empty()) {
+            errors->push_back({number, "empty pattern"});
+        } else if (!FindSpeaker(entry.speaker)) {
+            errors->push_back({number, "unknown speaker '" + entry.speaker + "'"});
+        } else if (entry.words.empty()) {
+            errors->push_back({number, "no words to say"});
+        } else if (!ExpandWords(entry.words, {}, CountStars(entry.pattern), &expanded, &problem)) {
+            errors->push_back({number, problem});
+        } else {
+            table.entries.push_back(entry);
+        }
+    }
+    return table;
+}
+
+bool FindPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase) {
+    std::vector<std::string> captures;
+    for (const PhraseEntry& entry : table.entries) {
+        if (!MatchSoundPattern(entry.pattern, path, &captures)) continue;
+        std::string problem;
+        ExpandWords(entry.words, captures, static_cast<int>(captures.size()), &phrase->words, &problem);
+        phrase->speaker = entry.speaker;
+        return true;
+    }
+    return false;
+}
