@@ -190,6 +190,20 @@ void Play(AdventureMachine* m) {
     AddTranscriptLine(&m->transcript, m->time, "PLAY", JoinedValues(args, " "));
 }
 
+// WINDS layer, base, top, type, speed, direction, turbulence: the first layer the
+// departure weather sets is the wind at the departure airport's surface, unless the
+// preview was given one. The order of speed and direction is the one the preview
+// reads throughout.
+void TakeSurfaceWind(AdventureMachine* m, const std::vector<AdventureValue>& args) {
+    if (!m->world.windFromDepartureWeather || args.size() < 6) return;
+    bool inDepartureWeather = false;
+    for (const CallFrame& frame : m->calls) inDepartureWeather = inDepartureWeather || frame.label == "SETDEPWEATHER";
+    if (!inDepartureWeather || args[4].isText || args[5].isText) return;
+    m->world.windKnots = std::isfinite(args[4].number) ? std::fmax(0.0, args[4].number) : 0.0;
+    m->world.windDirection = std::isfinite(args[5].number) ? args[5].number : 0.0;
+    m->world.windFromDepartureWeather = false;
+}
+
 void WeatherStatement(AdventureMachine* m, const std::string& word) {
     std::vector<int> names;
     if (word == "CLOUDS") names = {3, 4};
@@ -198,6 +212,7 @@ void WeatherStatement(AdventureMachine* m, const std::string& word) {
     if (!Arguments(m, 1, &args, names)) return;
     ++m->pc;
     AddTranscriptLine(&m->transcript, m->time, "WEATHER", word + " " + JoinedValues(args, ", "));
+    if (word == "WINDS") TakeSurfaceWind(m, args);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ static const char kPreviewUsage[] =
     "options:\n"
     "  --flight FLIGHT.json        the flight the aircraft flies (with SCRIPT.adv)\n"
     "  --wind DIR/KT               surface wind direction (degrees) and speed (knots);\n"
-    "                              default calm (0/0)\n"
+    "                              default: the first WINDS layer of the script's\n"
+    "                              departure weather (SetDepWeather), calm until it runs\n"
     "  --random-seed N             seeds the script's RANDOM (default: the value of\n"
     "                              --seed, else the clock)\n"
     "  --max-steps N               statements the script may run without a WAIT before\n"
@@ -64,7 +65,8 @@ static const char kPreviewUsage[] =
     "  FTOM(feet)                  metres (feet x 0.3048)\n"
     "  INRANGE(x, low, high)       1 when low <= x <= high (both bounds count), else 0\n"
     "  RANDOM                      a new number from 0 up to but not including 1 at each use\n"
-    "  WIND_SURF_DIR, WIND_SURF_VEL  the --wind values (WINDS statements do not change them)\n"
+    "  WIND_SURF_DIR, WIND_SURF_VEL  the surface wind: --wind, else the departure weather's\n"
+    "                              first WINDS layer (read as speed, then direction)\n"
     "  PLANE_LAT, PLANE_LON, PLANE_ALT (feet), PLANE_HEADING, AIRSPEED (knots), ON_GROUND\n"
     "  NAV1FREQ, VOR1OBS, ADF1FREQ the radios; the script may set them\n"
     "WAIT n lets n seconds of simulated time pass. The run ends when the main flow\n"
@@ -82,6 +84,7 @@ struct PreviewOptions {
     bool haveRandomSeed = false;
     uint64_t randomSeed = 0;
     double windDirection = 0.0, windKnots = 0.0;
+    bool windGiven = false;
     uint64_t maxSteps = 200000;
 };
 
@@ -142,6 +145,7 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
         } else if (arg == "--wind") {
             if (!value(&text) || !ParseWind(text, &options->windDirection, &options->windKnots))
                 return UsageError("--wind needs DIR/KT: a direction 0 to 360 and a speed 0 to 200");
+            options->windGiven = true;
         } else if (arg == "--random-seed" || arg == "--max-steps") {
             uint32_t n = 0;
             if (!value(&text) || !ParseUnsigned32(text, &n) || (arg == "--max-steps" && n == 0))
@@ -261,6 +265,7 @@ RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint
     machine->flight = flight;
     machine->world.windDirection = settings.windDirection;
     machine->world.windKnots = settings.windKnots;
+    machine->world.windFromDepartureWeather = !settings.windGiven;
     machine->stepsWithoutTimeLimit = settings.stepsWithoutWait;
     machine->checkpointIdents.clear();
     for (const SimCheckpoint& c : plan) machine->checkpointIdents.push_back(c.ident);
@@ -313,6 +318,7 @@ int RunPreviewCommand(int argc, char** argv) {
                                                  : PlatformTickCount();
     settings.windDirection = options.windDirection;
     settings.windKnots = options.windKnots;
+    settings.windGiven = options.windGiven;
     settings.stepsWithoutWait = options.maxSteps;
     SimFlight sim;
     AdventureMachine machine;
