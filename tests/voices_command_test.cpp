@@ -265,3 +265,22 @@ TEST(VoicesCommand, SpeechRecogniserHearsThePhoneticAlphabet) {
         EXPECT_EQ(heard, expected[i]) << letters[i];
     }
 }
+
+TEST(VoicesCommand, GenerateWithVoicesLeavesNoSoundMissing) {
+    TempDir dir;
+    std::string cli = ADVTWK2_CLI_PATH;
+    std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+    std::string command = "cd '" + dir.path + "' && SOURCE_DATE_EPOCH=0 '" + cli + "' generate '" + example +
+                          "' -o flight.adv --seed 1 --takeoff-announce --landing-announce --voices snd"
+                          " >out.txt 2>err.txt </dev/null";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
+    // The example's callsign, recorded for the pilot and the eight controller voices.
+    std::vector<std::string> idFolders = FilesIn(dir.file("snd/twk/id"));
+    EXPECT_EQ(idFolders, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "P"}));
+    for (const std::string& v : idFolders) EXPECT_TRUE(ReadWave(dir.file("snd/twk/id/" + v + "/Lufthansa.wav")).valid) << v;
+    command = "cd '" + dir.path + "' && '" + cli + "' check flight.adv --sounds snd >check.txt 2>&1";
+    raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("check.txt"));
+    EXPECT_EQ(ReadFileBytes(dir.file("check.txt")), "");
+}
