@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/test_support.h"
+#include "voice/flight_audio.h"
 
 namespace {
 
@@ -283,4 +284,34 @@ TEST(VoicesCommand, GenerateWithVoicesLeavesNoSoundMissing) {
     raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("check.txt"));
     EXPECT_EQ(ReadFileBytes(dir.file("check.txt")), "");
+}
+
+TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
+    TempDir dir;
+    WriteFileBytes(dir.file("phrases.txt"),
+                   "snd\\a.wav | controller3 | Radar contact\nsnd\\b.wav | pilot | Roger\n");
+    WriteFileBytes(dir.file("s.adv"),
+                   "\tPLAY \"snd\\a.wav\"\n\tWAIT 300\n\tPLAY \"snd\\b.wav\"\n\tPLAY \"SND/A.WAV\"\n"
+                   "\tPLAY \"snd\\unknown.wav\"\nRETURN\n");
+    std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' preview s.adv --flight '" + example +
+                          "' --audio flight.wav --phrases phrases.txt >out.txt 2>err.txt </dev/null";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
+    EXPECT_EQ(ReadFileBytes(dir.file("err.txt")),
+              "advtwk2: \"snd\\unknown.wav\": no phrase in the phrase table, left out of flight.wav\n");
+    // The same voices as the files of 'advtwk2 voices'.
+    ProgramResult files = RunVoices(dir, "s.adv -o files --phrases phrases.txt");
+    EXPECT_EQ(files.status, 1);  // the unknown sound
+    Wave a = ReadWave(dir.file("files/snd/a.wav")), b = ReadWave(dir.file("files/snd/b.wav"));
+    Wave track = ReadWave(dir.file("flight.wav"));
+    ASSERT_TRUE(a.valid && b.valid && track.valid) << track.problem;
+    EXPECT_EQ(track.rate, 22050u);
+    // a, the five-minute wait as a short pause, b, at once a again.
+    std::vector<int16_t> expected = a.samples;
+    expected.insert(expected.end(), static_cast<size_t>(kWaitPause * 22050), 0);
+    expected.insert(expected.end(), b.samples.begin(), b.samples.end());
+    expected.insert(expected.end(), static_cast<size_t>(kSameMomentPause * 22050), 0);
+    expected.insert(expected.end(), a.samples.begin(), a.samples.end());
+    EXPECT_EQ(track.samples, expected);
 }

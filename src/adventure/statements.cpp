@@ -178,6 +178,7 @@ void Play(AdventureMachine* m) {
     std::vector<AdventureValue> args;
     if (!Arguments(m, 1, &args)) return;
     ++m->pc;
+    m->transcript.sounds.push_back({m->time, JoinedValues(args, " ")});
     // Inside a spoken-character subroutine the sound is the character's word.
     for (auto frame = m->calls.rbegin(); frame != m->calls.rend(); ++frame) {
         if (frame->label.size() < 4 || frame->label.compare(0, 3, "SAY") != 0) continue;

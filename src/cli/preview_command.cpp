@@ -15,6 +15,8 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "cli/output_file.h"
+#include "cli/voices_command.h"
 #include "flightdata/collect_legs.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
@@ -24,6 +26,9 @@
 #include "shell/run_state.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
+#include "voice/flight_audio.h"
+#include "voice/phrase_table.h"
+#include "voice/wave_file.h"
 
 #ifndef ADVTWK2_DEFAULT_HOST_DIR
 #define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
@@ -50,6 +55,12 @@ static const char kPreviewUsage[] =
     "                              departure weather (SetDepWeather), calm until it runs\n"
     "  --random-seed N             seeds the script's RANDOM (default: the value of\n"
     "                              --seed, else the clock)\n"
+    "  --audio FLIGHT.wav          also write the sounds the script plays, in order, as\n"
+    "                              one WAVE file in the voices of 'advtwk2 voices', with\n"
+    "                              short pauses in place of the waits\n"
+    "  --phrases FILE              with --audio: the phrase table (default: voices.txt\n"
+    "                              of the host installation)\n"
+    "  --rate N                    with --audio: samples a second (default 22050)\n"
     "  --max-steps N               statements the script may run without a WAIT before\n"
     "                              the run is stopped as a loop (default 200000)\n"
     "  --takeoff-announce, --no-takeoff-announce, --landing-announce,\n"
@@ -75,7 +86,9 @@ static const char kPreviewUsage[] =
     "\n"
     "exit status: 0 the preview ran (whatever the script did); 1 the flight file cannot\n"
     "be read or is refused; 2, 7 the generation's result; 66 the script cannot be read;\n"
-    "64 a usage error.\n";
+    "64 a usage error. With --audio: 1 a faulty phrase table, 2 the audio could not be\n"
+    "made or written, 66 the phrase table cannot be read (a sound without a phrase is\n"
+    "reported and left out).\n";
 
 namespace {
 
@@ -86,6 +99,8 @@ struct PreviewOptions {
     double windDirection = 0.0, windKnots = 0.0;
     bool windGiven = false;
     uint64_t maxSteps = 200000;
+    std::string audioPath, phrases;
+    int sampleRate = kDefaultWaveRate;
 };
 
 int UsageError(const std::string& message) {
@@ -146,6 +161,14 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
             if (!value(&text) || !ParseWind(text, &options->windDirection, &options->windKnots))
                 return UsageError("--wind needs DIR/KT: a direction 0 to 360 and a speed 0 to 200");
             options->windGiven = true;
+        } else if (arg == "--audio") {
+            if (!value(&options->audioPath) || options->audioPath.empty())
+                return UsageError("--audio needs a file");
+        } else if (arg == "--phrases") {
+            if (!value(&options->phrases)) return UsageError("--phrases needs a file");
+        } else if (arg == "--rate") {
+            if (!value(&text) || !ParseSampleRate(text, &options->sampleRate))
+                return UsageError("--rate needs a number from 8000 to 96000");
         } else if (arg == "--random-seed" || arg == "--max-steps") {
             uint32_t n = 0;
             if (!value(&text) || !ParseUnsigned32(text, &n) || (arg == "--max-steps" && n == 0))
@@ -172,6 +195,7 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     if (!isFlight && options->flightPath.empty())
         return UsageError("a script needs its flight: --flight FLIGHT.json");
     if (isFlight) options->flightPath = options->input;
+    if (options->phrases.empty()) options->phrases = config.hostDir + "/voices.txt";
     return -1;
 }
 
@@ -219,6 +243,31 @@ int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* script
     if (result != 1) return result;
     if (!ReadWholeFile(scriptPath, scriptText)) return 2;
     return 1;
+}
+
+// The --audio track of the transcript's sounds; the exit status.
+int WriteFlightAudio(const PreviewOptions& options, const AdventureTranscript& transcript) {
+    PhraseTable table;
+    int status = LoadPhraseTable(options.phrases, &table);
+    if (status >= 0) return status;
+    SpeechEngine engine;
+    std::vector<TimedSound> sounds;
+    for (const PlayedSound& s : transcript.sounds) sounds.push_back({s.time, s.path});
+    std::vector<float> track;
+    std::vector<std::string> unsaid;
+    std::string error;
+    if (!engine.ready || !RenderFlightAudio(engine, table, sounds, options.sampleRate, &track, &unsaid, &error)) {
+        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), engine.ready ? error.c_str() : engine.error.c_str());
+        return 2;
+    }
+    for (const std::string& path : unsaid)
+        std::fprintf(stderr, "advtwk2: \"%s\": no phrase in the phrase table, left out of %s\n", path.c_str(),
+                     options.audioPath.c_str());
+    if (!WriteFileReplacing(options.audioPath, EncodeWave(track, options.sampleRate), &error)) {
+        std::fprintf(stderr, "advtwk2: %s: cannot write: %s\n", options.audioPath.c_str(), error.c_str());
+        return 2;
+    }
+    return kExitSuccess;
 }
 
 std::string EndText(RunEnd end) {
@@ -324,5 +373,6 @@ int RunPreviewCommand(int argc, char** argv) {
     AdventureMachine machine;
     RunPreview(scriptText, plan, settings, &sim, &machine);
     std::fputs(TranscriptText(machine.transcript).c_str(), stdout);
+    if (!options.audioPath.empty()) return WriteFlightAudio(options, machine.transcript);
     return kExitSuccess;
 }

@@ -55,8 +55,7 @@ bool ParseSampleRate(const std::string& text, int* rate) {
     return true;
 }
 
-// Reads and parses the phrase table; -1 to go on, else the exit status.
-static int LoadPhraseTable(const std::string& path, PhraseTable* table) {
+int LoadPhraseTable(const std::string& path, PhraseTable* table) {
     std::string text, error;
     if (!ReadWholeFile(path, &text, &error)) {
         std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), error.c_str());

@@ -17,6 +17,11 @@ std::string DefaultPhraseTable();
 // output and standard error; returns the voices command's exit status.
 int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request);
 
+struct PhraseTable;
+// Reads and parses the phrase table, reporting its faults on standard error; -1 to go
+// on, else the exit status (66 unreadable, 1 faulty).
+int LoadPhraseTable(const std::string& path, PhraseTable* table);
+
 // Parses "--rate N" values: 8000 to 96000 samples a second.
 bool ParseSampleRate(const std::string& text, int* rate);
 
