@@ -88,12 +88,25 @@ TEST(PhraseTable, PatternsMatchIgnoringCaseWithinOneElement) {
         {"twk\\crew\\v1.wav", "twk\\crew\\v1.wav", true, {}},
         {"twk\\crew\\v1.wav", "twk\\crew\\v2.wav", false, {}},
         {"twk\\crew\\v1.wav", "twk\\crew\\v1.wav.bak", false, {}},
+        {"x*y*z", "xAyByCz", true, {"A", "ByC"}},  // each "*" as short as the rest allows
+        {"*-*.wav", "a-b-c.wav", true, {"a", "b-c"}},
+        {"**.wav", "ab.wav", true, {"", "ab"}},
+        {"twk\\*", "twk", false, {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> captures;
         EXPECT_EQ(MatchSoundPattern(c.pattern, c.path, &captures), c.matches) << c.pattern << " " << c.path;
         if (c.matches) EXPECT_EQ(captures, c.captures) << c.path;
     }
+}
+
+TEST(PhraseTable, ManyStarsOnALongNameEndWithoutBacktrackingForever) {
+    // A path comes from the script: a long one must not make matching explode.
+    std::vector<std::string> captures;
+    std::string longName(20000, 'a');
+    EXPECT_FALSE(MatchSoundPattern("*a*a*a*a*a*a*a*a*b", longName, &captures));
+    EXPECT_TRUE(MatchSoundPattern("*a*a*a*a*a*a*a*a*", longName, &captures));
+    EXPECT_EQ(captures.size(), 9u);
 }
 
 TEST(PhraseTable, FirstMatchingEntryGivesSpeakerAndWords) {

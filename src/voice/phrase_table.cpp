@@ -20,28 +20,69 @@ static bool SameChar(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
 }
 
-static bool MatchFrom(const std::string& pattern, size_t p, const std::string& path, size_t s,
-                      std::vector<std::string>* captures) {
-    if (p == pattern.size()) return s == path.size();
-    if (pattern[p] != '*') {
-        if (s == path.size() || !SameChar(pattern[p], path[s])) return false;
-        return MatchFrom(pattern, p + 1, path, s + 1, captures);
+// Splits at either separator, keeping empty elements.
+static std::vector<std::string> Elements(const std::string& path) {
+    std::vector<std::string> elements(1);
+    for (char c : path) {
+        if (IsSeparator(c))
+            elements.emplace_back();
+        else
+            elements.back() += c;
     }
-    // The shortest match first, so "*.wav" on "a.b.wav" captures "a.b" only when it must.
-    size_t end = s;
-    while (true) {
-        captures->push_back(path.substr(s, end - s));
-        if (MatchFrom(pattern, p + 1, path, end, captures)) return true;
-        captures->pop_back();
-        if (end == path.size() || IsSeparator(path[end])) return false;
-        ++end;
+    return elements;
+}
+
+// One element against one pattern element. Wildcard matching that, on a mismatch, only
+// lets the latest "*" take one more character: at most length x length steps, whatever
+// the input. Each "*" takes the shortest run that lets the rest match.
+static bool MatchElement(const std::string& pattern, const std::string& text, std::vector<std::string>* captures) {
+    std::vector<size_t> starAt, takenFrom, takenTo;  // per "*": where it matched
+    size_t p = 0, t = 0;
+    size_t lastStar = std::string::npos, lastStarText = 0, lastStarIndex = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            lastStar = p;
+            lastStarText = t;
+            lastStarIndex = takenFrom.size();
+            takenFrom.push_back(t);
+            takenTo.push_back(t);
+            ++p;
+        } else if (p < pattern.size() && SameChar(pattern[p], text[t])) {
+            ++p;
+            ++t;
+        } else if (lastStar != std::string::npos) {
+            // The latest "*" takes one more character; the stars after it start again.
+            takenFrom.resize(lastStarIndex + 1);
+            takenTo.resize(lastStarIndex + 1);
+            p = lastStar + 1;
+            t = ++lastStarText;
+            takenTo[lastStarIndex] = t;
+        } else {
+            return false;
+        }
     }
+    while (p < pattern.size() && pattern[p] == '*') {
+        takenFrom.push_back(t);
+        takenTo.push_back(t);
+        ++p;
+    }
+    if (p != pattern.size()) return false;
+    for (size_t i = 0; i < takenFrom.size(); ++i) captures->push_back(text.substr(takenFrom[i], takenTo[i] - takenFrom[i]));
+    return true;
 }
 
 bool MatchSoundPattern(const std::string& pattern, const std::string& path,
                        std::vector<std::string>* captures) {
     captures->clear();
-    return MatchFrom(pattern, 0, path, 0, captures);
+    std::vector<std::string> patternElements = Elements(pattern), pathElements = Elements(path);
+    if (patternElements.size() != pathElements.size()) return false;
+    for (size_t i = 0; i < patternElements.size(); ++i) {
+        if (!MatchElement(patternElements[i], pathElements[i], captures)) {
+            captures->clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 static int CountStars(const std::string& pattern) {
