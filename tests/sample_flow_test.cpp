@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/builtins.h"
 #include "cli/preview_command.h"
 #include "standin/flight_file.h"
 #include "tests/support/test_support.h"
@@ -192,4 +194,65 @@ TEST(SampleFlow, SurfaceWindComesFromTheDepartureWeather) {
     EXPECT_EQ(Preview(d, easterly, "--wind 180/10").Count("RUNWAY", RunwayForWind(180)), 1);
     ASSERT_NE(RunwayForWind(70), expected);
     ASSERT_NE(RunwayForWind(180), RunwayForWind(70));
+}
+
+namespace {
+
+bool HasWord(const std::string& text, const std::string& word) {
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        bool before = at == 0 || !isName(text[at - 1]);
+        bool after = at + word.size() >= text.size() || !isName(text[at + word.size()]);
+        if (before && after) return true;
+    }
+    return false;
+}
+
+// The table row of docs/adventure-language.md that lists name, or "".
+std::string DocRow(const std::string& doc, const std::string& name) {
+    std::istringstream in(doc);
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, 2, "| ") == 0 && line.find("`" + name) != std::string::npos &&
+            line.find("`" + name) < line.find(" | "))
+            return line;
+    return "";
+}
+
+}  // namespace
+
+TEST(SampleFlow, LanguagePageListsEveryBuiltInTheSamplesUse) {
+    // The generated half: the example's script without the template text in it.
+    TempDir dir;
+    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' generate '" + kExampleDir +
+                          "/eddf-lfpg.json' -o s.adv --seed 1 --takeoff-announce --landing-announce >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string generated = ReadFileBytes(dir.file("s.adv")), templates;
+    for (size_t at; (at = generated.find("\r\n")) != std::string::npos;) generated.erase(at, 1);
+    for (int k = 0; k < 4; ++k) {
+        std::string text = ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/sample-host/system/twk2_" +
+                                         std::to_string(k) + ".txt");
+        templates += text;
+        size_t at = generated.find(text);
+        ASSERT_NE(at, std::string::npos) << k;
+        generated.erase(at, text.size());
+    }
+    std::string doc = ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/docs/adventure-language.md");
+    int listed = 0;
+    for (int i = 0; i < kAdventureBuiltinCount; ++i) {
+        std::string name = kAdventureBuiltins[i].name;
+        bool byGenerated = HasWord(generated, name), byTemplates = HasWord(templates, name);
+        if (!byGenerated && !byTemplates) continue;
+        std::string row = DocRow(doc, name);
+        ASSERT_FALSE(row.empty()) << name << " is used but not listed";
+        ++listed;
+        // | name | generated half | templates | meaning |
+        std::vector<std::string> cells;
+        std::istringstream cellsIn(row);
+        for (std::string cell; std::getline(cellsIn, cell, '|');) cells.push_back(cell);
+        ASSERT_GE(cells.size(), 5u) << row;
+        EXPECT_EQ(cells[2], byGenerated ? " yes " : " no ") << name;
+        EXPECT_EQ(cells[3], byTemplates ? " yes " : " no ") << name;
+        if (!byGenerated) EXPECT_NE(row.find("*assumed name"), std::string::npos) << name;
+    }
+    EXPECT_GE(listed, 14);
 }

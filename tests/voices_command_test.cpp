@@ -315,3 +315,14 @@ TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
     expected.insert(expected.end(), a.samples.begin(), a.samples.end());
     EXPECT_EQ(track.samples, expected);
 }
+
+TEST(VoicesCommand, SpeechDataFoundWithoutHome) {
+    TempDir dir;
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\E.wav"}));
+    // As under CI: no HOME, no ESPEAK_DATA_PATH, no terminal.
+    std::string command = "cd '" + dir.path + "' && env -i PATH=/usr/bin:/bin '" + ADVTWK2_CLI_PATH +
+                          "' voices s.adv --phrases '" + kPhrases + "' -o bare >/dev/null 2>err.txt </dev/null";
+    int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
+    EXPECT_TRUE(ReadWave(dir.file("bare/twk/alpha/E.wav")).valid);
+}
