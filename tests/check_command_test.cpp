@@ -9,6 +9,7 @@
 
 #include "adventure/builtin_values.h"
 #include "adventure/builtins.h"
+#include "adventure/statement_table.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -102,4 +103,16 @@ TEST(CheckCommand, SoundsFolderGivesOneFaultPerPlayPathWithoutFile) {
     EXPECT_EQ(RunCheck(dir, "one.adv --sounds nowhere").out,
               "one.adv:1: sound file \"twk\\alpha\\A.wav\" is not in nowhere\n");
     EXPECT_EQ(RunCheck(dir, "one.adv --sounds").status, 64);
+}
+
+TEST(CheckCommand, HelpListsEveryStatementWithItsMeaning) {
+    TempDir dir;
+    ProgramResult help = RunCheck(dir, "--help");
+    ASSERT_EQ(help.status, 0);
+    for (int i = 0; i < kAdventureStatementCount; ++i) {
+        std::string word = kAdventureStatements[i].word;
+        std::string line = "  " + word + std::string(word.size() < 16 ? 16 - word.size() : 0, ' ') +
+                           kAdventureStatements[i].meaning + "\n";
+        EXPECT_NE(help.out.find(line), std::string::npos) << word;
+    }
 }

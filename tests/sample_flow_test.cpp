@@ -14,7 +14,9 @@
 
 #include "adventure/builtins.h"
 #include "cli/preview_command.h"
+#include "geo/spherical.h"
 #include "standin/flight_file.h"
+#include "tests/support/generated_script.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -255,4 +257,41 @@ TEST(SampleFlow, LanguagePageListsEveryBuiltInTheSamplesUse) {
         if (!byGenerated) EXPECT_NE(row.find("*assumed name"), std::string::npos) << name;
     }
     EXPECT_GE(listed, 14);
+}
+
+TEST(SampleFlow, FinalCourseSeenInsideTheFixFromEitherSideOfNorth) {
+    // The sample flow clears the approach near the final approach fix or once the
+    // aircraft is on the final course: a pilot who joins the localiser inside the fix
+    // is cleared too. The runway at 50 N 7.2 E, final approach fix 10 nm out.
+    TestFlight f = MakeFlight({3, false, false, false, false});
+    Loaded run(&f);
+    SetVariable(&run.m, "arrRwyLat", 50.0);
+    SetVariable(&run.m, "arrRwyLon", 7.2);
+    SetVariable(&run.m, "faDist", 10);
+    struct Case {
+        double approachHeading, radial, nm;
+        int onFinal;
+    } cases[] = {
+        {270, 90, 5, 1},     // inside the fix, on the course
+        {270, 97, 5, 1},     // 7 degrees off: still on it
+        {270, 105, 5, 0},    // 15 degrees off
+        {270, 90, 11.5, 1},  // just beyond the fix
+        {270, 90, 13, 0},    // too far out
+        {270, 270, 5, 0},    // beyond the runway's far end
+        {355, 175, 5, 1},    // across north: radial 175 is the reciprocal of 355
+        {5, 185, 5, 1},
+        {5, 355, 5, 0},
+    };
+    for (const Case& c : cases) {
+        double lat = 0, lon = 0;
+        // DestinationPoint turns its bearing counter-clockwise.
+        DestinationPoint(50.0, 7.2, 360 - c.radial, c.nm, lat, lon);
+        run.m.world.planeLat = lat;
+        run.m.world.planeLon = lon;
+        SetVariable(&run.m, "ApproachHdg", c.approachHeading);
+        run.Call("WatchFinalCourse");
+        EXPECT_EQ(run.Get("onFinal"), c.onFinal) << c.approachHeading << " " << c.radial << " " << c.nm;
+        EXPECT_GE(run.Get("finalOffset"), -180);
+        EXPECT_LE(run.Get("finalOffset"), 180);
+    }
 }

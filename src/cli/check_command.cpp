@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "adventure/builtins.h"
 #include "adventure/checker.h"
 #include "adventure/play_paths.h"
+#include "adventure/statement_table.h"
 #include "cli/exit_status.h"
-#include "cli/read_file.h"
+#include "standin/whole_file.h"
 #include "voice/sound_folder.h"
 #include "voice/sound_paths.h"
 
@@ -20,9 +20,13 @@ static const char kCheckUsage[] =
     "each fault as FILE:LINE: MESSAGE: a GOTO, gosub or ON ... GOTO target that is no\n"
     "label; a label defined twice; IF/ELSEIF/ELSE/ENDIF out of balance; a string\n"
     "literal not closed; a variable that is neither declared nor a simulator built-in;\n"
-    "an unknown statement or function; a called label from which the flow can run\n"
-    "into the end of the file without RETURN. An assignment with no value is reported\n"
-    "as a warning. Keywords, labels and variable names compare without letter case.\n"
+    "an unknown statement or function; a built-in function given the wrong number of\n"
+    "arguments; an assignment to a built-in that cannot be set; an expression that\n"
+    "does not read; a called label from which the flow can run into the end of the\n"
+    "file without RETURN. Each statement is read as 'advtwk2 preview' runs it, so a\n"
+    "script without faults runs without a runtime fault of these kinds. An assignment\n"
+    "with no value is reported as a warning. Keywords, labels and variable names\n"
+    "compare without letter case.\n"
     "\n"
     "options:\n"
     "  --sounds DIR   also one fault per PLAY path (at its first PLAY) with no file\n"
@@ -69,6 +73,9 @@ int RunCheckCommand(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kCheckUsage, stdout);
+            std::fputs("\nThe statements, as check and preview read them:\n", stdout);
+            for (int k = 0; k < kAdventureStatementCount; ++k)
+                std::printf("  %-16s%s\n", kAdventureStatements[k].word, kAdventureStatements[k].meaning);
             return kExitSuccess;
         } else if (arg == "--sounds") {
             if (i + 1 >= argc) return UsageError("--sounds needs a folder");
@@ -81,9 +88,9 @@ int RunCheckCommand(int argc, char** argv) {
         }
     }
     if (path.empty()) return UsageError("expected one script");
-    std::string content, error;
-    if (!ReadWholeFile(path, &content, &error)) {
-        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), error.c_str());
+    std::string content, reason;
+    if (!ReadWholeFile(path, &content, &reason)) {
+        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), reason.c_str());
         return kExitUnreadable;
     }
     std::vector<CheckFinding> findings = CheckAdventure(SplitAdventure(content));

@@ -1,6 +1,5 @@
 #include "cli/preview_command.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "adventure/builtins.h"
 #include "cli/exit_status.h"
@@ -17,15 +14,14 @@
 #include "cli/option_values.h"
 #include "cli/output_file.h"
 #include "cli/voices_command.h"
-#include "flightdata/collect_legs.h"
 #include "flightdata/plan_leg.h"
-#include "flightdata/record_array.h"
+#include "flightdata/text_utils.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
-#include "shell/run_state.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
+#include "standin/whole_file.h"
 #include "voice/flight_audio.h"
 #include "voice/phrase_table.h"
 #include "voice/wave_file.h"
@@ -34,6 +30,8 @@
 #define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
 #endif
 
+// The text of --help; kStepsMark stands for the default of --max-steps.
+static const char kStepsMark[] = "KDEFAULTSTEPS";
 static const char kPreviewUsage[] =
     "usage: advtwk2 preview FLIGHT.json [options]\n"
     "       advtwk2 preview SCRIPT.adv --flight FLIGHT.json [options]\n"
@@ -62,7 +60,7 @@ static const char kPreviewUsage[] =
     "                              of the host installation)\n"
     "  --rate N                    with --audio: samples a second (default 22050)\n"
     "  --max-steps N               statements the script may run without a WAIT before\n"
-    "                              the run is stopped as a loop (default 200000)\n"
+    "                              the run is stopped as a loop (default KDEFAULTSTEPS)\n"
     "  --takeoff-announce, --no-takeoff-announce, --landing-announce,\n"
     "  --no-landing-announce, --host-dir DIR, --seed N, --country-code N\n"
     "                              as for 'advtwk2 generate' (no question is asked:\n"
@@ -98,7 +96,7 @@ struct PreviewOptions {
     uint64_t randomSeed = 0;
     double windDirection = 0.0, windKnots = 0.0;
     bool windGiven = false;
-    uint64_t maxSteps = 200000;
+    uint64_t maxSteps = kDefaultStepsWithoutWait;
     std::string audioPath, phrases;
     int sampleRate = kDefaultWaveRate;
 };
@@ -128,12 +126,7 @@ bool ParseWind(const std::string& text, double* direction, double* knots) {
 bool EndsWith(const std::string& text, const char* tail) {
     size_t n = std::strlen(tail);
     if (text.size() < n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        char c = text[text.size() - n + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != tail[i]) return false;
-    }
-    return true;
+    return SameTextIgnoringAsciiCase(text.substr(text.size() - n), tail);
 }
 
 // Returns -1 to go on, else the exit status.
@@ -153,7 +146,9 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
         if (host == HostOptionResult::Invalid) return UsageError(problem);
         if (host == HostOptionResult::Taken) continue;
         if (arg == "-h" || arg == "--help") {
-            std::fputs(kPreviewUsage, stdout);
+            std::string usage = kPreviewUsage;
+            usage.replace(usage.find(kStepsMark), sizeof kStepsMark - 1, std::to_string(kDefaultStepsWithoutWait));
+            std::fputs(usage.c_str(), stdout);
             return kExitSuccess;
         } else if (arg == "--flight") {
             if (!value(&options->flightPath)) return UsageError("--flight needs a flight file");
@@ -199,21 +194,6 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     return -1;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* out) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        errno = EISDIR;  // a folder opens as a stream on some systems but holds no script
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return false;
-    *out = content.str();
-    return true;
-}
-
 // Removes a temporary folder and the files the run may have left in it.
 struct TempFolder {
     std::string path;
@@ -241,7 +221,8 @@ int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* script
     int32_t result = WriteAdv(scriptPath.c_str(), reinterpret_cast<AdvParams*>(flight->params.data()));
     StandinSetFlight(nullptr);
     if (result != 1) return result;
-    if (!ReadWholeFile(scriptPath, scriptText)) return 2;
+    std::string reason;
+    if (!ReadWholeFile(scriptPath, scriptText, &reason)) return 2;
     return 1;
 }
 
@@ -284,12 +265,9 @@ std::string EndText(RunEnd end) {
 
 std::vector<SimCheckpoint> PreviewCheckpoints(const StandinFlight& flight, const AdvParams* params) {
     std::vector<SimCheckpoint> plan;
-    RecordArray* saved = legs;
-    StandinSetFlight(&flight);
-    bool collected = CollectLegs(params);
-    StandinSetFlight(nullptr);
-    for (int32_t i = 0; collected && i < LegCount(); ++i) {
-        const PlanLeg* leg = LegAt(i);
+    bool dropClimbAndDescent = (params->flags & ADVF_USE_TOC_AND_BOD) != 0;
+    for (const PlanLeg& host : StandinCheckpointLegs(flight, dropClimbAndDescent)) {
+        const PlanLeg* leg = &host;
         SimCheckpoint c;
         char ident[sizeof leg->ident + 1] = {};
         std::memcpy(ident, leg->ident, sizeof leg->ident);
@@ -302,8 +280,6 @@ std::vector<SimCheckpoint> PreviewCheckpoints(const StandinFlight& flight, const
         c.speedKnots = leg->speed;
         plan.push_back(c);
     }
-    FreeRecordArray(legs);
-    legs = saved;
     return plan;
 }
 
@@ -316,8 +292,8 @@ RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint
     machine->world.windKnots = settings.windKnots;
     machine->world.windFromDepartureWeather = !settings.windGiven;
     machine->stepsWithoutTimeLimit = settings.stepsWithoutWait;
-    machine->checkpointIdents.clear();
-    for (const SimCheckpoint& c : plan) machine->checkpointIdents.push_back(c.ident);
+    machine->observed.checkpointIdents.clear();
+    for (const SimCheckpoint& c : plan) machine->observed.checkpointIdents.push_back(c.ident);
     SeedRandom(machine, settings.randomSeed);
     RunEnd end = RunAdventure(machine);
     // The adventure is over, the flight is not: the aircraft goes on to the gate.
@@ -355,8 +331,8 @@ int RunPreviewCommand(int argc, char** argv) {
     if (options.input == options.flightPath) {
         int32_t result = GenerateInto(&flight, &folder, &scriptText);
         if (result != 1) return result;
-    } else if (!ReadWholeFile(options.input, &scriptText)) {
-        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", options.input.c_str(), std::strerror(errno));
+    } else if (std::string reason; !ReadWholeFile(options.input, &scriptText, &reason)) {
+        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", options.input.c_str(), reason.c_str());
         return kExitUnreadable;
     }
 

@@ -14,7 +14,7 @@ struct PreviewSettings {
     uint64_t randomSeed = 0;
     double windDirection = 0.0, windKnots = 0.0;  // surface wind; 0 knots: calm
     bool windGiven = false;  // else the departure weather's first WINDS layer sets it
-    uint64_t stepsWithoutWait = 200000;
+    uint64_t stepsWithoutWait = kDefaultStepsWithoutWait;
 };
 
 // The checkpoints of the script for a flight: the host's legs as the plug-in keeps

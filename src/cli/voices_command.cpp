@@ -8,7 +8,7 @@
 #include "adventure/play_paths.h"
 #include "cli/exit_status.h"
 #include "cli/option_values.h"
-#include "cli/read_file.h"
+#include "standin/whole_file.h"
 #include "voice/phrase_table.h"
 #include "voice/sound_paths.h"
 #include "voice/speech.h"
