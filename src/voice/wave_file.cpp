@@ -1,6 +1,7 @@
 // Encoding samples as a canonical 44-byte-header PCM WAVE file, little-endian.
 #include "voice/wave_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -17,7 +18,10 @@ static int16_t ToPcm16(float sample) {
 }
 
 std::string EncodeWave(const std::vector<float>& samples, int sampleRate) {
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    // The sizes are 32-bit: samples beyond what they can count are left out, so that the
+    // header stays true (about 27 hours at 22,050 Hz).
+    const size_t count = std::min<size_t>(samples.size(), (UINT32_MAX - 36) / 2);
+    const uint32_t dataBytes = static_cast<uint32_t>(count * 2);
     std::string out;
     out.reserve(44 + dataBytes);
     out += "RIFF";
@@ -32,6 +36,6 @@ std::string EncodeWave(const std::vector<float>& samples, int sampleRate) {
     PutLE(&out, 16, 2);                                      // bits a sample
     out += "data";
     PutLE(&out, dataBytes, 4);
-    for (float s : samples) PutLE(&out, static_cast<uint16_t>(ToPcm16(s)), 2);
+    for (size_t i = 0; i < count; ++i) PutLE(&out, static_cast<uint16_t>(ToPcm16(samples[i])), 2);
     return out;
 }
