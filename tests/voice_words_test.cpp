@@ -57,6 +57,7 @@ TEST(SoundPaths, RelativePathsSplitOthersAreRefused) {
         {"..", false, {}},
         {"twk/../A.wav", false, {}},
         {"twk\\", false, {}},
+        {"twk\\.", false, {}},
         {"", false, {}},
         {".", false, {}},
     };

@@ -21,7 +21,7 @@ bool SplitSoundPath(const std::string& path, std::vector<std::string>* elements,
         *problem = "sound path with a drive letter or stream name (':')";
         return false;
     }
-    std::string element;
+    std::string element, last;
     for (size_t i = 0; i <= path.size(); ++i) {
         if (i < path.size() && !IsSeparator(path[i])) {
             element += path[i];
@@ -32,9 +32,11 @@ bool SplitSoundPath(const std::string& path, std::vector<std::string>* elements,
             return false;
         }
         if (!element.empty() && element != ".") elements->push_back(element);
+        last = element;
         element.clear();
     }
-    if (elements->empty() || IsSeparator(path.back())) {
+    // The last element names the file: "twk\" and "twk\." name a folder.
+    if (elements->empty() || last.empty() || last == ".") {
         *problem = "sound path names no file";
         return false;
     }
