@@ -29,6 +29,20 @@ double SettledRms(const std::vector<float>& s) {
     return std::sqrt(sum / static_cast<double>(s.size() - s.size() / 2));
 }
 
+// The share of a sound's energy below about 150 Hz: a one-pole low-pass applied twice
+// (12 dB an octave), its energy over the whole energy.
+double LowShare(const std::vector<float>& s) {
+    const double a = std::exp(-2 * kPi * 150.0 / 22050.0);
+    double y1 = 0, y2 = 0, low = 0, all = 0;
+    for (float x : s) {
+        y1 = (1 - a) * x + a * y1;
+        y2 = (1 - a) * y1 + a * y2;
+        low += y2 * y2;
+        all += static_cast<double>(x) * x;
+    }
+    return all > 0 ? low / all : 0;
+}
+
 uint32_t Le(const std::string& b, size_t at, int bytes) {
     uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
@@ -131,4 +145,8 @@ TEST(Speech, PhrasesAreAudibleRepeatableAndDifferBySpeaker) {
     for (char v = '0'; v <= '7'; ++v) voices.push_back(render((std::string("controller") + v).c_str(), "Lufthansa"));
     for (size_t i = 0; i < voices.size(); ++i)
         for (size_t j = i + 1; j < voices.size(); ++j) EXPECT_NE(voices[i], voices[j]) << i << " " << j;
+    // The controllers come over the radio: their voices lose what lies below the band,
+    // the pilot's keeps it.
+    for (size_t i = 1; i < voices.size(); ++i)
+        EXPECT_LT(LowShare(voices[i]), LowShare(pilot) / 4) << "controller" << i - 1;
 }
