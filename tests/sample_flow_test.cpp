@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "adventure/builtins.h"
+#include "adventure/lines.h"
+#include "adventure/statement_table.h"
 #include "cli/preview_command.h"
 #include "geo/spherical.h"
 #include "standin/flight_file.h"
@@ -210,14 +212,43 @@ bool HasWord(const std::string& text, const std::string& word) {
     return false;
 }
 
-// The table row of docs/adventure-language.md that lists name, or "".
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The table row of docs/adventure-language.md that lists name in its first cell
+// (letter case aside), or "".
 std::string DocRow(const std::string& doc, const std::string& name) {
     std::istringstream in(doc);
-    for (std::string line; std::getline(in, line);)
-        if (line.compare(0, 2, "| ") == 0 && line.find("`" + name) != std::string::npos &&
-            line.find("`" + name) < line.find(" | "))
-            return line;
+    for (std::string line; std::getline(in, line);) {
+        std::string upper = Upper(line);
+        if (line.compare(0, 2, "| ") != 0) continue;
+        for (size_t at = upper.find("`" + name); at != std::string::npos && at < line.find(" | ");
+             at = upper.find("`" + name, at + 1)) {
+            char next = at + 1 + name.size() < line.size() ? line[at + 1 + name.size()] : ' ';
+            if (!std::isalnum(static_cast<unsigned char>(next)) && next != '_') return line;
+        }
+    }
     return "";
+}
+
+// Whether a line of the text opens with the statement word.
+bool UsesStatement(const std::string& text, const std::string& word) {
+    for (const AdventureLine& line : SplitAdventure(text))
+        if (!line.tokens.empty() && line.tokens[0].kind == TokenKind::Word && Upper(line.tokens[0].text) == word)
+            return true;
+    return false;
+}
+
+// The generated half and the table cells of a row: | name | generated half | templates | meaning |
+void ExpectColumns(const std::string& row, const std::string& name, bool byGenerated, bool byTemplates) {
+    std::vector<std::string> cells;
+    std::istringstream cellsIn(row);
+    for (std::string cell; std::getline(cellsIn, cell, '|');) cells.push_back(cell);
+    ASSERT_GE(cells.size(), 5u) << row;
+    EXPECT_EQ(cells[2], byGenerated ? " yes " : " no ") << name;
+    EXPECT_EQ(cells[3], byTemplates ? " yes " : " no ") << name;
 }
 
 }  // namespace
@@ -247,16 +278,21 @@ TEST(SampleFlow, LanguagePageListsEveryBuiltInTheSamplesUse) {
         std::string row = DocRow(doc, name);
         ASSERT_FALSE(row.empty()) << name << " is used but not listed";
         ++listed;
-        // | name | generated half | templates | meaning |
-        std::vector<std::string> cells;
-        std::istringstream cellsIn(row);
-        for (std::string cell; std::getline(cellsIn, cell, '|');) cells.push_back(cell);
-        ASSERT_GE(cells.size(), 5u) << row;
-        EXPECT_EQ(cells[2], byGenerated ? " yes " : " no ") << name;
-        EXPECT_EQ(cells[3], byTemplates ? " yes " : " no ") << name;
+        ExpectColumns(row, name, byGenerated, byTemplates);
         if (!byGenerated) EXPECT_NE(row.find("*assumed name"), std::string::npos) << name;
     }
     EXPECT_GE(listed, 14);
+    // The statements, by the word a line opens with.
+    for (int i = 0; i < kAdventureStatementCount; ++i) {
+        std::string word = kAdventureStatements[i].word;
+        bool byGenerated = UsesStatement(generated, word), byTemplates = UsesStatement(templates, word);
+        if (!byGenerated && !byTemplates) continue;
+        std::string row = DocRow(doc, word);
+        ASSERT_FALSE(row.empty()) << word << " is used but not listed";
+        // A row that lists several statements says yes where any of them is used.
+        if (row.find("` / `") == std::string::npos && row.find("`, `") == std::string::npos)
+            ExpectColumns(row, word, byGenerated, byTemplates);
+    }
 }
 
 TEST(SampleFlow, FinalCourseSeenInsideTheFixFromEitherSideOfNorth) {
