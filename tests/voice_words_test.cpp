@@ -143,6 +143,34 @@ TEST(PhraseTable, FirstMatchingEntryGivesSpeakerAndWords) {
     }
 }
 
+TEST(PhraseTable, RespelledWordsAreSpokenAsWritten) {
+    std::vector<PhraseTableError> errors;
+    PhraseTable table = ParsePhraseTable(
+        "spoken Lufthansa as Luft-hansa\n"
+        "spoken   Quebec   as   Keh-beck  \n"
+        "twk\\id\\*\\*.wav | controller0 | {call 2}, say again\n"
+        "twk\\alpha\\*.wav | pilot | {spell 1}\n",
+        &errors);
+    ASSERT_TRUE(errors.empty());
+    struct Case {
+        const char* path;
+        const char* words;
+    } cases[] = {
+        {"twk\\id\\0\\LUFTHANSA 12.wav", "Luft-hansa One Two, say again"},
+        {"twk\\id\\0\\Lufthansacargo.wav", "Lufthansacargo, say again"},  // whole words only
+        {"twk\\alpha\\Q.wav", "Keh-beck"},
+        {"twk\\alpha\\R.wav", "Romeo"},
+    };
+    for (const Case& c : cases) {
+        Phrase phrase;
+        ASSERT_TRUE(FindPhrase(table, c.path, &phrase)) << c.path;
+        EXPECT_EQ(phrase.words, c.words) << c.path;
+    }
+    ParsePhraseTable("spoken Lufthansa\nspoken as x\nspoken two words as x\n", &errors);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].message, "expected spoken WORD as RESPELLING");
+}
+
 TEST(PhraseTable, FaultyLinesAreReportedWithTheirNumbers) {
     std::vector<PhraseTableError> errors;
     PhraseTable table = ParsePhraseTable(

@@ -147,6 +147,16 @@ PhraseTable ParsePhraseTable(const std::string& text, std::vector<PhraseTableErr
         if (!line.empty() && line.back() == '\r') line.pop_back();
         line = Trim(line);
         if (line.empty() || line[0] == '#') continue;
+        if (line.compare(0, 7, "spoken ") == 0) {
+            size_t as = line.find(" as ");
+            std::string word = as == std::string::npos ? "" : Trim(line.substr(7, as - 7));
+            std::string spoken = as == std::string::npos ? "" : Trim(line.substr(as + 4));
+            if (word.empty() || spoken.empty() || word.find_first_of(" \t") != std::string::npos)
+                errors->push_back({number, "expected spoken WORD as RESPELLING"});
+            else
+                table.respellings.push_back({word, spoken});
+            continue;
+        }
         size_t bar1 = line.find('|');
         size_t bar2 = bar1 == std::string::npos ? bar1 : line.find('|', bar1 + 1);
         if (bar2 == std::string::npos) {
@@ -171,12 +181,46 @@ PhraseTable ParsePhraseTable(const std::string& text, std::vector<PhraseTableErr
     return table;
 }
 
+static bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '\'' || c == '-'; }
+
+static bool SameWord(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+// Each whole word of words that the table respells, replaced by its respelling.
+static std::string Respell(const PhraseTable& table, const std::string& words) {
+    if (table.respellings.empty()) return words;
+    std::string out;
+    size_t i = 0;
+    while (i < words.size()) {
+        if (!IsWordChar(words[i])) {
+            out += words[i++];
+            continue;
+        }
+        size_t start = i;
+        while (i < words.size() && IsWordChar(words[i])) ++i;
+        std::string word = words.substr(start, i - start);
+        for (const Respelling& r : table.respellings) {
+            if (!SameWord(r.word, word)) continue;
+            word = r.spoken;
+            break;
+        }
+        out += word;
+    }
+    return out;
+}
+
 bool FindPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase) {
     std::vector<std::string> captures;
     for (const PhraseEntry& entry : table.entries) {
         if (!MatchSoundPattern(entry.pattern, path, &captures)) continue;
         std::string problem;
-        ExpandWords(entry.words, captures, static_cast<int>(captures.size()), &phrase->words, &problem);
+        std::string words;
+        ExpandWords(entry.words, captures, static_cast<int>(captures.size()), &words, &problem);
+        phrase->words = Respell(table, words);
         phrase->speaker = entry.speaker;
         return true;
     }

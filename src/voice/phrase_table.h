@@ -8,6 +8,10 @@
 // what the N-th "*" matched, {call N} for it said as a radio call and {spell N} for it
 // spelled in ICAO words. Blank lines and lines starting with "#" are comments. The
 // first entry that matches a path is used.
+//
+// A line "spoken WORD as RESPELLING" says how a word is said where the synthesiser
+// would say it wrongly ("spoken Lufthansa as Luft-hansa"): every whole WORD of a
+// phrase's words, letter case aside, is spoken as RESPELLING.
 #pragma once
 
 #include <string>
@@ -20,8 +24,13 @@ struct PhraseEntry {
     std::string words;
 };
 
+struct Respelling {
+    std::string word, spoken;
+};
+
 struct PhraseTable {
     std::vector<PhraseEntry> entries;
+    std::vector<Respelling> respellings;
 };
 
 struct PhraseTableError {
@@ -34,7 +43,7 @@ PhraseTable ParsePhraseTable(const std::string& text, std::vector<PhraseTableErr
 
 struct Phrase {
     std::string speaker;
-    std::string words;  // placeholders already replaced
+    std::string words;  // placeholders replaced, respellings applied
 };
 
 // The phrase of a sound path: false when no entry matches.
