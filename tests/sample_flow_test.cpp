@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -330,4 +331,26 @@ TEST(SampleFlow, FinalCourseSeenInsideTheFixFromEitherSideOfNorth) {
         EXPECT_GE(run.Get("finalOffset"), -180);
         EXPECT_LE(run.Get("finalOffset"), 180);
     }
+}
+
+TEST(SampleFlow, NoDescentClearanceBeforeCruiseWhenTheDepartureStepsDown) {
+    // The departure's second fix planned below its first: the aircraft steps down on
+    // the climb-out, which is no top of descent.
+    TempDir dir;
+    int highest = 0;
+    Flown f = Preview(dir, [&](nlohmann::json& j) {
+        j["legs"][1]["altitude"] = 8000;
+        j["legs"][2]["altitude"] = 4000;
+        for (const auto& leg : j["legs"]) highest = std::max(highest, leg["altitude"].get<int>());
+    }, "");
+    // The first moment at the highest planned altitude: levelling off, or passing a
+    // checkpoint there.
+    int cruise = -1;
+    std::string at = "at " + std::to_string(highest) + " ft";
+    for (const Line& l : f.lines)
+        if (cruise < 0 && l.kind == "AIRCRAFT" && l.text.size() >= at.size() &&
+            l.text.compare(l.text.size() - at.size(), at.size(), at) == 0)
+            cruise = l.seconds;
+    ASSERT_GT(cruise, 0) << f.out;
+    EXPECT_GT(f.At("PRINT", "Descend to the arrival altitude"), cruise) << f.out;
 }
