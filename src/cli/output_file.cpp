@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/posix/interrupt_cleanup.h"
+
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string* error) {
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -22,6 +24,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
         *error = std::strerror(errno);
         return false;
     }
+    PosixNoteTemporary(temporary.c_str());  // an interrupted run removes it too
     size_t done = 0;
     bool written = true;
     while (done < bytes.size() && written) {
@@ -35,9 +38,13 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
         written = false;
         saved = errno;
     }
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) {
+        PosixForgetTemporary(temporary.c_str());
+        return true;
+    }
     if (written) saved = errno;
     std::remove(temporary.c_str());
+    PosixForgetTemporary(temporary.c_str());
     *error = std::strerror(saved ? saved : EIO);
     return false;
 }

@@ -44,7 +44,8 @@ static const char kVoicesUsage[] =
     "\n"
     "exit status: 0 every file is there; 1 a path with no phrase, a refused path or a\n"
     "faulty phrase table; 2 a file could not be written; 66 the script or the phrase\n"
-    "table cannot be read; 64 a usage error.\n";
+    "table cannot be read; 64 a usage error; 128 + the signal's number when interrupted\n"
+    "(SIGINT, SIGTERM, SIGHUP: the file being written is removed).\n";
 
 std::string DefaultPhraseTable() { return std::string(ADVTWK2_DEFAULT_HOST_DIR) + "/voices.txt"; }
 

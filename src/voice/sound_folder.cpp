@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/interrupt_cleanup.h"
+
 // Closes a descriptor on every path.
 struct FdGuard {
     int fd;
@@ -54,7 +56,7 @@ static std::string EntryIgnoringCase(int dirFd, const std::string& name) {
 // Opens the folder element under dirFd (found ignoring case), creating it when create is
 // set; -1 with *problem otherwise.
 static int OpenFolder(int dirFd, const std::string& element, bool create, bool* missing,
-                      std::string* problem) {
+                      std::string* used, std::string* problem) {
     std::string name = EntryIgnoringCase(dirFd, element);
     if (name.empty()) {
         if (!create) {
@@ -67,6 +69,7 @@ static int OpenFolder(int dirFd, const std::string& element, bool create, bool* 
         }
         name = element;
     }
+    *used = name;
     int fd = openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         struct stat info;
@@ -78,9 +81,11 @@ static int OpenFolder(int dirFd, const std::string& element, bool create, bool* 
 }
 
 // Opens the folder holding the file of elements; -1 when it is missing or unusable.
+// *path receives that folder's path (root and the names found on the way).
 static int OpenParent(const std::string& root, const std::vector<std::string>& elements, bool create,
-                      bool* missing, std::string* problem) {
+                      bool* missing, std::string* path, std::string* problem) {
     *missing = false;
+    *path = root;
     if (create && mkdir(root.c_str(), 0755) != 0 && errno != EEXIST) {
         *problem = "cannot create " + root + ": " + std::strerror(errno);
         return -1;
@@ -95,9 +100,11 @@ static int OpenParent(const std::string& root, const std::vector<std::string>& e
         return -1;
     }
     for (size_t i = 0; i + 1 < elements.size(); ++i) {
-        int next = OpenFolder(current.fd, elements[i], create, missing, problem);
+        std::string used;
+        int next = OpenFolder(current.fd, elements[i], create, missing, &used, problem);
         if (next < 0) return -1;
         current.Reset(next);
+        *path += "/" + used;
     }
     int fd = current.fd;
     current.fd = -1;
@@ -107,7 +114,8 @@ static int OpenParent(const std::string& root, const std::vector<std::string>& e
 SoundFileState FindSoundFile(const std::string& root, const std::vector<std::string>& elements,
                              std::string* problem) {
     bool missing = false;
-    FdGuard parent(OpenParent(root, elements, false, &missing, problem));
+    std::string folderPath;
+    FdGuard parent(OpenParent(root, elements, false, &missing, &folderPath, problem));
     if (parent.fd < 0) return missing ? SoundFileState::Missing : SoundFileState::Unusable;
     std::string name = EntryIgnoringCase(parent.fd, elements.back());
     if (name.empty()) return SoundFileState::Missing;
@@ -134,7 +142,8 @@ static bool WriteAll(int fd, const std::string& bytes) {
 bool WriteSoundFile(const std::string& root, const std::vector<std::string>& elements,
                     const std::string& bytes, std::string* error) {
     bool missing = false;
-    FdGuard parent(OpenParent(root, elements, true, &missing, error));
+    std::string folderPath;
+    FdGuard parent(OpenParent(root, elements, true, &missing, &folderPath, error));
     if (parent.fd < 0) return false;
     std::string name = EntryIgnoringCase(parent.fd, elements.back());
     if (name.empty()) name = elements.back();
@@ -154,6 +163,9 @@ bool WriteSoundFile(const std::string& root, const std::vector<std::string>& ele
         *error = std::string("cannot create a temporary file: ") + std::strerror(errno);
         return false;
     }
+    // An interrupted run removes it too.
+    const std::string notedPath = folderPath + "/" + temporary;
+    PosixNoteTemporary(notedPath.c_str());
     bool written = WriteAll(fd, bytes);
     int saved = errno;
     if (close(fd) != 0 && written) {
@@ -163,8 +175,10 @@ bool WriteSoundFile(const std::string& root, const std::vector<std::string>& ele
     if (!written || renameat(parent.fd, temporary.c_str(), parent.fd, name.c_str()) != 0) {
         if (written) saved = errno;
         unlinkat(parent.fd, temporary.c_str(), 0);
+        PosixForgetTemporary(notedPath.c_str());
         *error = std::string("cannot write ") + name + ": " + std::strerror(saved);
         return false;
     }
+    PosixForgetTemporary(notedPath.c_str());
     return true;
 }
