@@ -28,7 +28,7 @@ else
   fail "package dependencies: '$depends'"
 fi
 
-for file in usr/share/advtwk2/system/twk2_0.txt usr/share/advtwk2/system/twk2_3.txt \
+for file in usr/share/advtwk2/system/twk2_0.txt usr/share/advtwk2/system/twk2_3.txt usr/share/advtwk2/voices.txt \
     usr/share/doc/advtwk2/flight-file.md usr/share/man/man1/advtwk2.1 \
     usr/share/bash-completion/completions/advtwk2; do
   if [ -f "$work/root/$file" ]; then pass "installed /$file"; else fail "missing /$file"; fi
@@ -71,6 +71,15 @@ if cmp -s "$work/installed/plan.adv" "$work/run/plan.adv" &&
   pass "installed and built programs write the same bytes"
 else
   fail "installed and built programs differ"
+fi
+
+# The installed phrase table is the voices command's default.
+printf 'Start:\n\tPLAY "twk\\alpha\\A.wav"\nRETURN\n' >"$work/one-sound.adv"
+if "$installed" voices "$work/one-sound.adv" -o "$work/sound" >/dev/null 2>"$work/voices.err" &&
+    [ -s "$work/sound/twk/alpha/A.wav" ]; then
+  pass "installed voices speaks from /usr/share/advtwk2/voices.txt"
+else
+  fail "installed voices: $(cat "$work/voices.err")"
 fi
 
 # A program copied away from its share/ folder refuses to write a script without its

@@ -8,6 +8,7 @@
 #include "cli/check_command.h"
 #include "cli/generate_command.h"
 #include "cli/preview_command.h"
+#include "cli/voices_command.h"
 
 static const char kUsage[] =
     "usage: advtwk2 COMMAND [arguments]\n"
@@ -21,6 +22,8 @@ static const char kUsage[] =
     "        report the faults of an adventure script\n"
     "  preview FLIGHT.json [options] | preview SCRIPT.adv --flight FLIGHT.json\n"
     "        run the adventure with a simulated flight and print its transcript\n"
+    "  voices SCRIPT.adv -o DIR [options]\n"
+    "        write the sound files the script plays and DIR lacks\n"
     "\n"
     "Run 'advtwk2 COMMAND --help' for a command's options; 'advtwk2 --version' (-V)\n"
     "prints the version.\n";
@@ -43,6 +46,7 @@ int RunCli(int argc, char** argv) {
     if (std::strcmp(command, "generate") == 0) return RunGenerateCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "check") == 0) return RunCheckCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "preview") == 0) return RunPreviewCommand(argc - 1, argv + 1);
+    if (std::strcmp(command, "voices") == 0) return RunVoicesCommand(argc - 1, argv + 1);
     std::fprintf(stderr, "advtwk2: unknown command '%s' (try 'advtwk2 --help')\n", command);
     return kExitUsage;
 }
