@@ -59,10 +59,12 @@ if build-release/advtwk2 voices --help >/dev/null 2>&1; then
   cat sample-host/system/twk2_0.txt sample-host/system/twk2_1.txt sample-host/system/twk2_2.txt \
     sample-host/system/twk2_3.txt >"$script"
   build-release/advtwk2 voices "$script" -o "$stage/sound"
-  voices_entry='sound\...
+  voices_entry='sound\twk\...
     Spoken phrases of the sample templates: the files the scripts PLAY, under the paths
-    the scripts give (twk\alpha\A.wav, ...). They go where the simulator looks for the
-    sound files of adventures; keep the folders under sound\ as they are.'
+    the scripts give (twk\alpha\A.wav, ...). Copy what is in sound\ (the twk folder)
+    into the folder the simulator resolves the scripts' PLAY paths from, keeping the
+    folders as they are. A flight's own call sign (twk\id\...) is not in the set:
+    "advtwk2 voices" makes those for a script.'
 else
   echo "release.sh: NOTE: advtwk2 has no voices command yet: the zip has no voice set" >&2
 fi
