@@ -62,7 +62,7 @@ if build-release/advtwk2 voices --help >/dev/null 2>&1; then
   voices_entry='sound\twk\...
     Spoken phrases of the sample templates: the files the scripts PLAY, under the paths
     the scripts give (twk\alpha\A.wav, ...). Copy what is in sound\ (the twk folder)
-    into the folder the simulator resolves the scripts' PLAY paths from, keeping the
+    into the folder from which the simulator resolves the PLAY paths, keeping the
     folders as they are. A flight's own call sign (twk\id\...) is not in the set:
     "advtwk2 voices" makes those for a script.'
 else
