@@ -63,7 +63,7 @@ if build-release/advtwk2 voices --help >/dev/null 2>&1; then
     Spoken phrases of the sample templates: the files the scripts PLAY, under the paths
     the scripts give (twk\alpha\A.wav, ...). Copy what is in sound\ (the twk folder)
     into the folder from which the simulator resolves the PLAY paths, keeping the
-    folders as they are. A flight's own call sign (twk\id\...) is not in the set:
+    folders as they are. The call sign files of a flight (twk\id\...) are not in it:
     "advtwk2 voices" makes those for a script.'
 else
   echo "release.sh: NOTE: advtwk2 has no voices command yet: the zip has no voice set" >&2
