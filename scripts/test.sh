@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 bash scripts/packages.sh "${BUILD_PACKAGES[@]}"
+bash scripts/locales.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -77,7 +77,7 @@ double DrawReal(Random* random) {
 
 const char* const kRealFormats[] = {"%0.0f", "%0.1f", "%0.2f", "%0.3f", "%0.4f",
                                     "%0.6f", "%f",    "%02.2f", "%8.3f", "%-9.1f|",
-                                    "%+.2f", "% .1f", "%08.2f", "%.10f", "%F"};
+                                    "%+.2f", "% .1f", "%08.2f", "%.10f", "%F", "%0.3lf"};
 
 TEST(TextFormat, RealsAreTheCLibrarysOverMillionsOfSeededValues) {
     Random random{20261222};
@@ -95,7 +95,7 @@ TEST(TextFormat, RealsAreTheCLibrarysOverMillionsOfSeededValues) {
             }
         }
     }
-    EXPECT_EQ(compared, 400000L * 15);
+    EXPECT_EQ(compared, 400000L * 16);
 }
 
 TEST(TextFormat, RealEdgeValues) {

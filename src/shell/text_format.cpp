@@ -302,7 +302,8 @@ void PutConversion(Sink* sink, const Spec& spec, const char* start, const char* 
             return PutInteger(sink, unsignedSpec, false, UnsignedArgument(spec, args));
         }
     case 'f': case 'F':
-        if (!plain || spec.length[0]) break;
+        // "l" before f means nothing (C99); "L" is a long double.
+        if (!plain || (spec.length[0] && !HasLength(spec, "l"))) break;
         return PutReal(sink, spec, va_arg(*args, double));
     case 'c':
         if (!plain || spec.length[0] || spec.zero) break;

@@ -9,7 +9,7 @@
 #include "shell/script_writer.h"
 
 // Conversions done here, without the C library: %d %i %u (lengths hh h l ll z j t),
-// %c, %s and %f with the flags "-+ 0", a width and a precision (also given as "*"),
+// %c, %s and %f (also %lf) with the flags "-+ 0", a width and a precision (also given as "*"),
 // and "%%". Reals go through std::to_chars, whose fixed-precision digits are printf's
 // in the C locale exactly (correctly rounded, ties to even; "inf", "nan" and "-0"
 // alike). Anything else (%e %g %a %x %o %p, the flag "#", a precision beyond 300) is
