@@ -33,6 +33,11 @@ void Flush(Sink* sink) {
 
 void Put(Sink* sink, const char* text, size_t count) {
     sink->total += count;
+    if (sink->stream && count <= kChunk - sink->used) {
+        std::memcpy(sink->chunk + sink->used, text, count);
+        sink->used += count;
+        return;
+    }
     if (!sink->stream) {
         const size_t room = sink->capacity > sink->used + 1 ? sink->capacity - 1 - sink->used : 0;
         const size_t copied = count < room ? count : room;
@@ -65,11 +70,20 @@ struct Spec {
     bool left = false, plus = false, space = false, zero = false, alternate = false;
     int width = 0;
     int precision = -1;  // none
-    char length[3] = {};
+    char length[3] = {};  // as written: "", "h", "hh", "l", "ll", "L", "j", "z", "t", "q"
     char conversion = 0;
 };
 
-bool HasLength(const Spec& spec, const char* length) { return std::strcmp(spec.length, length) == 0; }
+bool HasLength(const Spec& spec, const char* length) {
+    return spec.length[0] == length[0] && (!length[0] || spec.length[1] == length[1]);
+}
+
+bool IsLengthLetter(char c) {
+    switch (c) {
+    case 'h': case 'l': case 'L': case 'q': case 'j': case 'z': case 't': return true;
+    default: return false;
+    }
+}
 
 // Reads the conversion after a "%"; returns where the format goes on.
 const char* ParseSpec(const char* p, Spec* spec, va_list* args) {
@@ -107,7 +121,7 @@ const char* ParseSpec(const char* p, Spec* spec, va_list* args) {
         }
     }
     size_t n = 0;
-    while (n < 2 && std::strchr("hlLqjzt", *p) && *p) spec->length[n++] = *p++;
+    while (n < 2 && IsLengthLetter(*p)) spec->length[n++] = *p++;
     spec->conversion = *p;
     return *p ? p + 1 : p;
 }
@@ -266,7 +280,8 @@ void PutOther(Sink* sink, const Spec& spec, const char* start, const char* end, 
     case 'u': case 'o': case 'x': case 'X':
         return PutByLibrary(sink, WidestLength(spec), UnsignedArgument(spec, args));
     case 'c':
-        if (HasLength(spec, "l")) return PutByLibrary(sink, spec, va_arg(*args, wint_t));
+        // A wint_t comes promoted (MinGW's is 16 bits wide).
+        if (HasLength(spec, "l")) return PutByLibrary(sink, spec, va_arg(*args, decltype(+wint_t{})));
         return PutByLibrary(sink, spec, va_arg(*args, int));
     case 's':
         if (HasLength(spec, "l")) return PutByLibrary(sink, spec, va_arg(*args, const wchar_t*));
@@ -330,13 +345,11 @@ void PutConversion(Sink* sink, const Spec& spec, const char* start, const char* 
 
 void Format(Sink* sink, const char* format, va_list* args) {
     const char* p = format;
-    while (*p) {
-        const char* percent = std::strchr(p, '%');
-        if (!percent) {
-            Put(sink, p, std::strlen(p));
-            return;
-        }
+    for (;;) {
+        const char* percent = p;
+        while (*percent && *percent != '%') ++percent;
         Put(sink, p, static_cast<size_t>(percent - p));
+        if (!*percent) return;
         if (percent[1] == '%') {
             Put(sink, "%", 1);
             p = percent + 2;
