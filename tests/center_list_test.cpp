@@ -232,7 +232,7 @@ TEST(CenterList, ManyRepeatedNamesAreListedOnceAtTheirFirstTaking) {
     for (int32_t i = 0; i < 70; ++i) {
         const auto* entry = static_cast<const CenterEntry*>(RecordAt(centers, i));
         EXPECT_EQ(std::string(entry->name), expected[i]);
-        EXPECT_EQ(entry->frequency, 118.0 + i);
+        EXPECT_EQ(+entry->frequency, 118.0 + i);
     }
     EXPECT_EQ(std::string(static_cast<const CenterEntry*>(RecordAt(centers, 70))->name, 37), full);
     EXPECT_EQ(std::string(static_cast<const CenterEntry*>(RecordAt(centers, 71))->name),
