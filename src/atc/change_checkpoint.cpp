@@ -5,6 +5,7 @@
 
 #include "atc/banded_dispatch.h"
 #include "flightdata/plan_leg.h"
+#include "shell/numbers.h"
 #include "shell/run_state.h"
 #include "shell/script_writer.h"
 
@@ -21,9 +22,10 @@ static void WriteArrivalLegBlock(int32_t k) {
 // Tunes the receiver that suits the checkpoint ahead when it is a radio aid.
 static void WriteRadioLines(const PlanLeg& ahead) {
     if (ahead.type == LEG_NDB)
-        ScriptPrint("\tADF1FREQ = %0.2f\n", ahead.frequency);
+        ScriptPrint("\tADF1FREQ = %0.2f\n", FiniteOrZero(ahead.frequency));
     else if (ahead.type == LEG_VOR)
-        ScriptPrint("\tNAV1FREQ = %0.2f\n\tVOR1OBS = %0.0f\n", ahead.frequency, ahead.course);
+        ScriptPrint("\tNAV1FREQ = %0.2f\n\tVOR1OBS = %0.0f\n", FiniteOrZero(ahead.frequency),
+                    FiniteOrZero(ahead.course));
 }
 
 static void WriteEnRouteLegBlock(int32_t k) {
@@ -40,9 +42,8 @@ void WriteChangeCheckpoint() {
     const int32_t legCount = LegCount();
     const int32_t blockCount = legCount > 1 ? legCount - 1 : 0;
 
-    WriteBlankLine();
-    WriteSeparator();
-    ScriptPrint("ChangeCheckpoint:\n\tLeg = Leg + 1\n");
+    OpenSection("ChangeCheckpoint");
+    ScriptPrint("\tLeg = Leg + 1\n");
     std::vector<std::string> labels;
     for (int32_t k = 0; k < blockCount; ++k) labels.push_back("Chk" + std::to_string(k));
     // Without legs the label count is -1: the first head stands alone, naming no label.
@@ -51,9 +52,7 @@ void WriteChangeCheckpoint() {
     WriteReturn(script);
 
     for (int32_t k = 0; k < blockCount; ++k) {
-        WriteBlankLine();
-        WriteSeparator();
-        ScriptPrint("Chk%d:\n", k);
+        OpenSection("Chk" + std::to_string(k));
         if (k == blockCount - 1)
             WriteArrivalLegBlock(k);
         else

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "atc/center_entry.h"
+#include "flightdata/center_entry.h"
 
 static constexpr size_t kNameWidth = sizeof(CenterEntry{}.name);
 
