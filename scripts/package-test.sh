@@ -21,11 +21,20 @@ fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 dpkg-deb -x "$deb" "$work/root"
 installed=$work/root/usr/bin/advtwk2
 
+# Every shared library the program needs comes from a package the .deb depends on.
 depends=$(dpkg-deb -f "$deb" Depends)
-if [[ $depends == *libc6* && $depends == *libstdc++6* ]]; then
-  pass "package declares its dependencies ($depends)"
+undeclared=""
+for lib in $(objdump -p "$installed" | awk '/NEEDED/ {print $2}'); do
+  path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ && !found {print $NF; found = 1}')
+  # sed reads dpkg's whole answer: no broken pipe under pipefail.
+  package=$(dpkg -S "$path" 2>/dev/null | sed -n '1s/:.*//p' || true)
+  [ -n "$package" ] || package=$(dpkg -S "$(realpath "$path")" 2>/dev/null | sed -n '1s/:.*//p' || true)
+  [[ -n $package && ", $depends" == *", $package "* ]] || undeclared="$undeclared $lib(${package:-?})"
+done
+if [ -n "$depends" ] && [ -z "$undeclared" ]; then
+  pass "package declares the packages of its libraries ($depends)"
 else
-  fail "package dependencies: '$depends'"
+  fail "package dependencies '$depends' lack$undeclared"
 fi
 
 for file in usr/share/advtwk2/system/twk2_0.txt usr/share/advtwk2/system/twk2_3.txt usr/share/advtwk2/voices.txt \

@@ -27,6 +27,10 @@ static bool Refuse(const std::string& path, const std::string& what, FieldReader
     return false;
 }
 
+bool RefuseField(const std::string& path, const std::string& what, FieldReader* reader) {
+    return Refuse(path, what, reader);
+}
+
 bool RefuseKind(const JsonNode& node, const std::string& path, const char* expected,
                 FieldReader* reader) {
     return Refuse(path, std::string("must be ") + expected + ", not " + KindName(node), reader);
@@ -123,7 +127,7 @@ static bool StoreIniPath(const JsonNode& node, const std::string& path, size_t w
     return StoreBytes(bytes, path, width, field, reader);
 }
 
-static bool FlagBitOfName(const std::string& name, uint32_t* bit) {
+bool FlagBitOfName(const std::string& name, uint32_t* bit) {
     for (const AdvFlagInfo& flag : kAdvFlags) {
         if (name == flag.name) {
             *bit = flag.bit;
@@ -144,11 +148,7 @@ static bool StoreFlags(const JsonNode& node, const std::string& path, unsigned c
         if (item.kind != JsonKind::Text) return RefuseKind(item, itemPath, "a flag name", reader);
         uint32_t bit = 0;
         if (!FlagBitOfName(item.text, &bit)) {
-            std::vector<std::string> names;
-            for (const AdvFlagInfo& flag : kAdvFlags) names.push_back(flag.name);
-            return Refuse(itemPath,
-                          "unknown flag name " + QuotedForMessage(item.text) + DidYouMean(item.text, names),
-                          reader);
+            return Refuse(itemPath, UnknownFlagText(item.text), reader);
         }
         flags |= bit;
     }
@@ -156,15 +156,16 @@ static bool StoreFlags(const JsonNode& node, const std::string& path, unsigned c
     return true;
 }
 
-static const FieldLayout* FindSpec(const std::string& name, const FieldLayout* layouts, size_t count) {
+const FieldLayout* FindFieldLayout(const std::string& name, const FieldLayout* layouts,
+                                   size_t count) {
     for (size_t i = 0; i < count; ++i) {
         if (name == layouts[i].name) return &layouts[i];
     }
     return nullptr;
 }
 
-static bool StoreField(const JsonNode& node, const std::string& path, const FieldLayout& layout,
-                       unsigned char* record, FieldReader* reader) {
+bool StoreField(const JsonNode& node, const std::string& path, const FieldLayout& layout,
+                unsigned char* record, FieldReader* reader) {
     unsigned char* field = record + layout.offset;
     switch (layout.kind) {
         case FieldKind::Int32:
@@ -196,8 +197,13 @@ static bool StoreField(const JsonNode& node, const std::string& path, const Fiel
     return Refuse(path, "cannot be read", reader);
 }
 
-// "unknown member", with the nearest member of the record when one is near.
-static std::string UnknownMemberText(const std::string& name, const FieldLayout* layouts, size_t count) {
+std::string UnknownFlagText(const std::string& name) {
+    std::vector<std::string> names;
+    for (const AdvFlagInfo& flag : kAdvFlags) names.push_back(flag.name);
+    return "unknown flag name " + QuotedForMessage(name) + DidYouMean(name, names);
+}
+
+std::string UnknownMemberText(const std::string& name, const FieldLayout* layouts, size_t count) {
     std::vector<std::string> names;
     for (size_t i = 0; i < count; ++i) names.push_back(layouts[i].name);
     return "unknown member" + DidYouMean(name, names);
@@ -208,7 +214,7 @@ bool ReadFields(const JsonNode& node, const std::string& path, const FieldLayout
     if (node.kind != JsonKind::Object) return RefuseKind(node, path, "an object", reader);
     for (size_t i = 0; i < node.items.size(); ++i) {
         std::string memberPath = MemberPath(path, node.names[i]);
-        const FieldLayout* layout = FindSpec(node.names[i], layouts, count);
+        const FieldLayout* layout = FindFieldLayout(node.names[i], layouts, count);
         if (!layout) return Refuse(memberPath, UnknownMemberText(node.names[i], layouts, count), reader);
         if (!StoreField(node.items[i], memberPath, *layout, record, reader)) return false;
     }
