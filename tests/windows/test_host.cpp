@@ -13,7 +13,8 @@
 //   --locale NAME        setlocale(LC_ALL, NAME) in the host before the call
 //   --plugin PATH        the plug-in to load (default: ADVTWK2.DLL beside this program)
 //   --stdcall            call WriteAdv as __stdcall (default __cdecl)
-//   --host-libs DIR      load QXDLGS.DLL and QXSUPP.dll from DIR before the plug-in
+//   --host-libs DIR      the host libraries QXDLGS.DLL and QXSUPP.dll to load before the
+//                        plug-in (default: those beside this program)
 //   --load-dll PATH      load another library first (a second compiler runtime, say)
 //   --fail-alloc K[+]    the plug-in's K-th allocation of the call fails; with "+" every
 //                        later one too
@@ -152,24 +153,29 @@ static std::string NumberedPath(const std::string& path, size_t k) {
     return path.substr(0, dot) + "-" + std::to_string(k) + path.substr(dot);
 }
 
+// The folder of this program, with its trailing backslash.
+static std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, length);
+    size_t slash = folder.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
+static bool LoadOne(const std::string& path) {
+    if (LoadLibraryA(path.c_str())) return true;
+    std::fprintf(stderr, "advtwk2_testhost: cannot load %s (error %lu)\n", path.c_str(), GetLastError());
+    return false;
+}
+
+// The extra libraries, then the host libraries as a real host has them loaded before it
+// loads a plug-in: the plug-in's imports are bound to the modules already in the
+// process (a loaded module answers its base name), wherever the plug-in lies.
 static bool LoadLibraries(const HostOptions& options) {
-    for (const char* path : options.preload) {
-        if (!LoadLibraryA(path)) {
-            std::fprintf(stderr, "advtwk2_testhost: cannot load %s (error %lu)\n", path, GetLastError());
-            return false;
-        }
-    }
-    if (!options.hostLibs) return true;
-    // Loaded first, they stand for the host's libraries when the plug-in's imports are
-    // bound: a module already in the process answers its base name.
-    for (const char* name : {"QXDLGS.DLL", "QXSUPP.dll"}) {
-        std::string path = std::string(options.hostLibs) + "\\" + name;
-        if (!LoadLibraryA(path.c_str())) {
-            std::fprintf(stderr, "advtwk2_testhost: cannot load %s (error %lu)\n", path.c_str(), GetLastError());
-            return false;
-        }
-    }
-    return true;
+    for (const char* path : options.preload)
+        if (!LoadOne(path)) return false;
+    std::string folder = options.hostLibs ? std::string(options.hostLibs) + "\\" : ProgramFolder();
+    return LoadOne(folder + "QXDLGS.DLL") && LoadOne(folder + "QXSUPP.dll");
 }
 
 static int32_t CallWriteAdv(FARPROC entry, bool stdcall, const char* output, AdvParams* params) {
