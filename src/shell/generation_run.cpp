@@ -80,8 +80,10 @@ static int32_t FinishOutputs(RunScope* run, const char* outputPath) {
         ShowPathError("Can't write %s", outputPath);
         return kRunCannotWrite;
     }
+    // Swapped, not copied: once the files are in place nothing may allocate (and so
+    // throw), or the run would report a failure over a script it has replaced.
     if (briefingOutput.closedClean && CommitOutputFile(&briefingOutput))
-        placedBriefingPath = briefingOutput.target;
+        placedBriefingPath.swap(briefingOutput.target);
     return runStatus;
 }
 

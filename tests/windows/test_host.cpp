@@ -6,8 +6,9 @@
 //   --dialog SCENARIO[+SCENARIO...]  a second thread works the options dialog
 //       (dialog_driver.h); several scenarios make as many calls in the one process, the
 //       k-th (k > 1) writing OUT-k.adv beside OUT.adv
-//   --takeoff-announce, --landing-announce  the dialog's boxes, answered without a
-//       window through the plug-in's own dialog procedure
+//   --[no-]takeoff-announce, --[no-]landing-announce  the dialog's boxes, answered
+//       without a window through the plug-in's own dialog procedure (a box not named
+//       stays unticked)
 //   --seed N, --epoch SECONDS, --country-code N  what GetTickCount, GetLocalTime (UTC)
 //       and GetLocaleInfoA(LOCALE_ICOUNTRY) answer the plug-in (pinned_services.h)
 //   --locale NAME        setlocale(LC_ALL, NAME) in the host before the call
@@ -53,8 +54,8 @@ struct HostOptions {
 };
 
 static const char kUsage[] =
-    "usage: advtwk2_testhost FLIGHT.json OUT.adv [--dialog SCENARIO] [--takeoff-announce]\n"
-    "  [--landing-announce] [--seed N] [--epoch SECONDS] [--country-code N] [--locale NAME]\n"
+    "usage: advtwk2_testhost FLIGHT.json OUT.adv [--dialog SCENARIO] [--[no-]takeoff-announce]\n"
+    "  [--[no-]landing-announce] [--seed N] [--epoch SECONDS] [--country-code N] [--locale NAME]\n"
     "  [--plugin PATH] [--stdcall] [--host-libs DIR] [--load-dll PATH] [--fail-alloc K[+]]\n";
 
 // A whole decimal number of the type's range, or false.
@@ -82,6 +83,10 @@ static bool ParseOptions(int argc, char** argv, HostOptions* options) {
         }
         if (name == "--landing-announce") {
             services.pinBoxes = services.landingBox = true;
+            continue;
+        }
+        if (name == "--no-takeoff-announce" || name == "--no-landing-announce") {
+            services.pinBoxes = true;
             continue;
         }
         if (name == "--stdcall") {
