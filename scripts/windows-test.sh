@@ -68,11 +68,18 @@ failures=0
 pass() { echo "PASS $*"; }
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
-# wine_run SECONDS PROGRAM ARGS...: runs a Windows program of the host folder.
+# wine_run SECONDS PROGRAM ARGS...: runs a Windows program of the host folder and
+# prints its output with CR removed. The output goes through a file, never a pipe: the
+# Wine server that a run starts inherits the run's output, and would hold a pipe (and
+# keep its reader waiting) until the server exits, seconds after the run.
 wine_run() {
-  local seconds=$1
+  local seconds=$1 raw status=0
   shift
-  timeout "$seconds" wine "$hostdir/$1" "${@:2}"
+  raw=$(mktemp "$work/wine-output.XXXXXX")
+  timeout "$seconds" wine "$hostdir/$1" "${@:2}" >"$raw" 2>&1 </dev/null || status=$?
+  tr -d '\r' <"$raw"
+  rm -f "$raw"
+  return "$status"
 }
 
 # ---------------------------------------------------------------- export and imports
