@@ -109,7 +109,7 @@ struct FaultAllocFixture : ::testing::Test {
         WriteFileBytes(dir.file("plan.brf"), kEarlierBriefing);
         testing::internal::CaptureStderr();
         // As in a fresh process: the run's own strings have no room left from earlier runs.
-        std::string().swap(placedBriefingPath);
+        std::string().swap(PosixReport().placedBriefingPath);
         arm();
         int32_t result = WriteAdv(out.c_str(), params.get());
         FailingNewDisarm();

@@ -31,7 +31,6 @@ struct RunScope {
         filedAltitude = 0;
         runRecordLost = false;
         briefingOutput = OutputFile{};
-        placedBriefingPath.clear();
     }
     ~RunScope() {
         script = nullptr;
@@ -80,10 +79,8 @@ static int32_t FinishOutputs(RunScope* run, const char* outputPath) {
         ShowPathError("Can't write %s", outputPath);
         return kRunCannotWrite;
     }
-    // Swapped, not copied: once the files are in place nothing may allocate (and so
-    // throw), or the run would report a failure over a script it has replaced.
     if (briefingOutput.closedClean && CommitOutputFile(&briefingOutput))
-        placedBriefingPath.swap(briefingOutput.target);
+        PlatformBriefingPlaced(briefingOutput.target.c_str());
     return runStatus;
 }
 

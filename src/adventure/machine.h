@@ -1,6 +1,6 @@
-// An interpreter of the adventure language: runs a script against a simulated world
-// (the aircraft, the radios, the surface wind) and keeps a transcript of what a pilot
-// would see and hear.
+// The state of a running adventure: the loaded program, its variables and calls, the
+// simulated world the built-ins read, the transcript, and the bounds of the run. The
+// statements and the built-ins work on it; interpreter.h runs it.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/adventure_aircraft.h"
-#include "cli/adventure_lines.h"
-#include "cli/adventure_transcript.h"
+#include "adventure/blocks.h"
+#include "adventure/lines.h"
+#include "sim/aircraft.h"
+#include "sim/observations.h"
+#include "sim/transcript.h"
 
 // A script value: a number, or the text of a string literal.
 struct AdventureValue {
@@ -23,8 +25,7 @@ struct AdventureProgram {
     std::vector<AdventureLine> lines;
     std::map<std::string, size_t> labels;   // upper-case name -> line index
     std::vector<std::string> declaredNames;  // upper case, every DECLARE of the script
-    std::map<size_t, size_t> nextBranch;     // IF/ELSEIF/ELSE line -> next branch or ENDIF
-    std::map<size_t, size_t> endOf;          // ELSEIF/ELSE line -> its block's ENDIF
+    BlockLinks blocks;
 };
 
 // What the world looks like to the script's built-ins.
@@ -43,6 +44,10 @@ struct CallFrame {
     std::string label;    // upper case
     bool spoken = false;  // a spoken-character subroutine that already played its sound
 };
+
+// Statements a script may run without simulated time passing before the run is
+// stopped as a loop, unless the preview is told otherwise.
+constexpr uint64_t kDefaultStepsWithoutWait = 200000;
 
 enum class RunEnd {
     Running,
@@ -65,7 +70,7 @@ struct AdventureMachine {
     AdventureTranscript transcript;
     uint64_t randomState = 0;
     uint64_t steps = 0, stepsSinceWait = 0;
-    uint64_t stepsWithoutTimeLimit = 200000;
+    uint64_t stepsWithoutTimeLimit = kDefaultStepsWithoutWait;
     // Bounds of the whole run, for loops that wait and a flight that never parks.
     uint64_t stepLimit = 20000000;
     double timeLimit = 48.0 * 3600.0;
@@ -74,15 +79,11 @@ struct AdventureMachine {
     RunEnd end = RunEnd::Running;
     std::string endMessage;
     int endLine = 0;
-    // Last reported state, so that only changes are written to the transcript.
-    std::string lastCentre, lastDepRunway, lastArrRunway;
-    std::vector<std::string> checkpointIdents;  // by checkpoint number, for the transcript
+    ObservationState observed;  // what the generated subroutines last reported
 };
 
 constexpr size_t kMaxCallDepth = 10000;
 
-// Parses the script and declares every DECLAREd variable with the value 0.
-void LoadAdventure(const std::string& text, AdventureMachine* machine);
 void SeedRandom(AdventureMachine* machine, uint64_t seed);
 // A random number from 0 up to but not including 1.
 double NextRandom(AdventureMachine* machine);
@@ -91,11 +92,6 @@ double NextRandom(AdventureMachine* machine);
 void SetVariable(AdventureMachine* machine, const std::string& name, double value);
 double GetVariable(const AdventureMachine& machine, const std::string& name);
 bool HasVariable(const AdventureMachine& machine, const std::string& name);
-
-// Runs the label as a gosub until it returns (RunEnd::Returned) or the run ends.
-RunEnd CallLabel(AdventureMachine* machine, const std::string& label);
-// Runs the script from its first line until it ends.
-RunEnd RunAdventure(AdventureMachine* machine);
 
 // Lets simulated time pass: the flight moves the world and reports its events.
 void AdvanceTime(AdventureMachine* machine, double seconds);

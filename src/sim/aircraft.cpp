@@ -1,11 +1,10 @@
-#include "cli/adventure_aircraft.h"
+#include "sim/aircraft.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "geo/spherical.h"
-#include "standin/standin_host.h"
 
 namespace {
 

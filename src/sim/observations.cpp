@@ -1,0 +1,134 @@
+#include "sim/observations.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+using Vars = ObservedVariables;
+
+bool HasVariable(const Vars& vars, const char* upperName) { return vars.count(upperName) != 0; }
+
+double GetVariable(const Vars& vars, const char* upperName) {
+    auto found = vars.find(upperName);
+    return found == vars.end() ? 0.0 : found->second.number;
+}
+
+std::string Var(const Vars& vars, const char* upperName) {
+    auto found = vars.find(upperName);
+    if (found == vars.end()) return "?";
+    return found->second.text;
+}
+
+std::string TensOfFeet(const Vars& m, const char* name) {
+    if (!HasVariable(m, name)) return "?";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f ft", GetVariable(m, name) * 10.0);
+    return text;
+}
+
+// A frequency as radios show it: at least two decimals (131.10, 132.375).
+std::string Frequency(const Vars& m, const char* name) {
+    if (!HasVariable(m, name)) return "?";
+    double f = GetVariable(m, name);
+    char text[48];
+    double hundredths = f * 100.0;
+    bool twoDecimals = std::fabs(hundredths - std::round(hundredths)) < 1e-6;
+    std::snprintf(text, sizeof text, twoDecimals ? "%.2f" : "%.3f", f);
+    return text;
+}
+
+std::string Degrees(const Vars& m, const char* name) {
+    if (!HasVariable(m, name)) return "?";
+    char text[32];
+    std::snprintf(text, sizeof text, "%03.0f", GetVariable(m, name));
+    return text;
+}
+
+void Report(const ObservationTarget& to, std::string* last, const char* kind, const std::string& text) {
+    if (*last == text) return;
+    *last = text;
+    AddTranscriptLine(to.transcript, to.time, kind, text);
+}
+
+std::string CheckpointName(const ObservationState& state, const ObservedValue& number) {
+    std::string text = "checkpoint " + number.text;
+    double n = number.number;
+    if (n >= 0 && n < static_cast<double>(state.checkpointIdents.size())) {
+        const std::string& ident = state.checkpointIdents[static_cast<size_t>(n)];
+        if (!ident.empty()) text += " " + ident;
+    }
+    return text;
+}
+
+// The simulated aircraft flies the approach of the runway the script chose.
+void ReplanTheApproach(const ObservationTarget& to, const Vars& v) {
+    if (!to.flight) return;
+    SimApproach a;
+    a.fixLat = GetVariable(v, "FALAT");
+    a.fixLon = GetVariable(v, "FALON");
+    a.fixAltFeet = GetVariable(v, "FAALTITUDE") * 10.0;
+    a.runwayLat = GetVariable(v, "ARRRWYLAT");
+    a.runwayLon = GetVariable(v, "ARRRWYLON");
+    if (a.runwayLat == 0.0 && a.runwayLon == 0.0) {
+        a.runwayLat = a.fixLat;
+        a.runwayLon = a.fixLon;
+    }
+    if (a.fixLat == 0.0 && a.fixLon == 0.0) return;  // nothing chosen
+    a.elevationFeet = to.flight->arrivalElevationFeet;
+    a.runway = RunwayDesignator(GetVariable(v, "ARRRUNWAY"));
+    a.airport = to.flight->arrival;
+    ReplanApproach(to.flight, to.time, a);
+}
+
+}  // namespace
+
+std::string RunwayDesignator(double number) {
+    if (!std::isfinite(number) || std::fabs(number) > 1e6) return "?";
+    long n = static_cast<long>(std::trunc(number));
+    static const char* const kSides[] = {"", "L", "C", "R"};
+    long side = n % 10;
+    std::string text = std::to_string(n / 10);
+    if (n >= 0 && text.size() < 2) text = "0" + text;  // runways are named by two digits
+    if (side >= 0 && side <= 3) return text + kSides[side];
+    return std::to_string(n);
+}
+
+void ObserveCall(const ObservationTarget& to, const std::string& label) {
+    const char* which = label == "SETDEPWEATHER"     ? "departure"
+                        : label == "SETROUTEWEATHER" ? "route"
+                        : label == "SETARRWEATHER"   ? "arrival"
+                                                     : nullptr;
+    if (which) AddTranscriptLine(to.transcript, to.time, "WEATHER", std::string("the ") + which + " weather is set");
+}
+
+bool ReportsOnReturn(const std::string& label) {
+    return label == "CHOOSEDEPRUNWAY" || label == "CHOOSEARRRUNWAY" || label == "CHOOSECENTER" ||
+           label == "CHANGECHECKPOINT";
+}
+
+void ObserveReturn(const ObservationTarget& to, const std::string& label, const Vars& c) {
+    ObservationState* state = to.state;
+    if (label == "CHOOSEDEPRUNWAY" && HasVariable(c, "DEPRUNWAY")) {
+        Report(to, &state->lastDepRunway, "RUNWAY",
+               "departure runway " + RunwayDesignator(GetVariable(c, "DEPRUNWAY")) + ", initial heading " +
+                   Var(c, "INITIALHDG"));
+    } else if (label == "CHOOSEARRRUNWAY" && HasVariable(c, "ARRRUNWAY")) {
+        Report(to, &state->lastArrRunway, "RUNWAY",
+               "arrival runway " + RunwayDesignator(GetVariable(c, "ARRRUNWAY")) + ", approach heading " +
+                   Var(c, "APPROACHHDG") + ", ILS " + Frequency(c, "ARRIVALILS") + ", final approach fix " +
+                   Var(c, "FADIST") + " nm out at " + TensOfFeet(c, "FAALTITUDE"));
+        ReplanTheApproach(to, c);
+    } else if (label == "CHOOSECENTER" && HasVariable(c, "CENTERNUM")) {
+        double n = GetVariable(c, "CENTERNUM");
+        std::string who = n == 0.0 ? "general en-route control" : "centre " + Var(c, "CENTERNUM");
+        Report(to, &state->lastCentre, "CENTRE", who + " on " + Frequency(c, "CENTER_FREQ"));
+    } else if (label == "CHANGECHECKPOINT" && HasVariable(c, "LEG")) {
+        double next = GetVariable(c, "LEG") + 1;
+        std::string text = "leg " + Var(c, "LEG") + " begins: to " +
+                           CheckpointName(*state, ObservedValue{next, NumberText(next)}) + " at " +
+                           TensOfFeet(c, "NEXTALTITUDE") + ", " + Var(c, "NEXTSPEED") +
+                           " kt; the aircraft is on its " + Degrees(c, "AIRWAYHDG") + " radial";
+        AddTranscriptLine(to.transcript, to.time, "LEG", text);
+    }
+}
