@@ -434,7 +434,7 @@ compare_conventions() {
 # ADVTWK2_CHECK_HOST_LOCALE=0 leaves the byte comparison out (see the note below).
 compare_host_locale() {
   local flight name
-  for flight in "$example" "$@"; do
+  for flight in "$@"; do
     name=$(basename "$flight" .json)
     local native=$work/compare/locale-$name/native wine=$work/compare/locale-$name/wine
     local want got
@@ -567,7 +567,7 @@ if [ -n "$example" ]; then
   run_dialogs
   compare_dialog_runs
   compare_conventions "${flights[@]}"
-  compare_host_locale
+  compare_host_locale "${flights[@]}"
   check_memory_pressure
 fi
 compare_given_flights "${flights[@]}"
