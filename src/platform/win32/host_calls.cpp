@@ -62,7 +62,7 @@ __declspec(dllimport) void HostImportStarEnabled(void);
 
 namespace {
 
-// A call's stack arguments, 32-bit words in push order reversed (first argument first).
+// A call's stack arguments as 32-bit words, the first argument first (lowest address).
 struct HostArguments {
     uint32_t words[10] = {};
     uint32_t count = 0;
