@@ -10,6 +10,7 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "cli/run_checks.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
 #include "shell/write_adv.h"
@@ -48,7 +49,9 @@ const char kGenerateUsage[] =
     "\n"
     "exit status: 0 success; 2 the script could not be created or written; 7 the leg\n"
     "list could not be created; 1 the flight file cannot be read or is refused;\n"
-    "64 a usage error.\n";
+    "64 a usage error (also an output that would overwrite the flight file); 66 the\n"
+    "host folder does not exist or holds no system/ folder; 128 + the signal's number\n"
+    "when interrupted (SIGINT, SIGTERM, SIGHUP).\n";
 
 struct GenerateOptions {
     std::string flightPath;
@@ -98,7 +101,10 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
 static void ReportWritten(const std::string& outputPath) {
     std::printf("advtwk2: wrote the adventure script %s\n", outputPath.c_str());
     const std::string& briefing = PosixReport().placedBriefingPath;
-    if (!briefing.empty()) std::printf("advtwk2: wrote the briefing %s\n", briefing.c_str());
+    if (!briefing.empty())
+        std::printf("advtwk2: wrote the briefing %s\n", briefing.c_str());
+    else if (PosixReport().briefingLeftOut)
+        std::fprintf(stderr, "advtwk2: warning: no briefing written: %s\n", PosixReport().briefingLeftOut);
 }
 
 int RunGenerateCommand(int argc, char** argv) {
@@ -106,6 +112,15 @@ int RunGenerateCommand(int argc, char** argv) {
     int status = ParseGenerateArguments(argc, argv, &options);
     if (status >= 0) return status;
     PosixConfig().interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
+    // The script or its briefing written over the flight file would lose the input.
+    if (SameFileAs(options.outputPath, options.flightPath) ||
+        SameFileAs(BriefingPathFor(options.outputPath), options.flightPath))
+        return UsageError("the output " + options.outputPath + " would overwrite the flight file");
+    std::string problem;
+    if (!HostFolderUsable(PosixConfig().hostDir, &problem)) {
+        std::fprintf(stderr, "advtwk2: %s\n", problem.c_str());
+        return kExitUnreadable;
+    }
 
     FlightFile flight;
     std::string error;
@@ -113,9 +128,11 @@ int RunGenerateCommand(int argc, char** argv) {
         std::fprintf(stderr, "advtwk2: %s\n", error.c_str());
         return kExitRefusedFlight;
     }
+    AdvParams* params = reinterpret_cast<AdvParams*>(flight.params.data());
+    WarnAboutMissingInputs(params, PosixConfig().hostDir);
     PosixReport() = PosixRunReport{};
     StandinSetFlight(&flight.flight);
-    int32_t result = WriteAdv(options.outputPath.c_str(), reinterpret_cast<AdvParams*>(flight.params.data()));
+    int32_t result = WriteAdv(options.outputPath.c_str(), params);
     StandinSetFlight(nullptr);
     if (result != 1) return result;
     ReportWritten(options.outputPath);

@@ -26,4 +26,6 @@ void PlatformBriefingPlaced(const char* path) {
     }
 }
 
+void PlatformBriefingLeftOut(const char* reason) { PosixReport().briefingLeftOut = reason; }
+
 const char kPosixHostExecutableName[] = "RVP.EXE";
