@@ -7,6 +7,7 @@
 #include "cli/check_command.h"
 #include "cli/generate_command.h"
 #include "cli/preview_command.h"
+#include "cli/voices_command.h"
 
 static const char kUsage[] =
     "usage: advtwk2 COMMAND [arguments]\n"
@@ -36,6 +37,7 @@ int RunCli(int argc, char** argv) {
     if (std::strcmp(command, "generate") == 0) return RunGenerateCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "check") == 0) return RunCheckCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "preview") == 0) return RunPreviewCommand(argc - 1, argv + 1);
+    if (std::strcmp(command, "voices") == 0) return RunVoicesCommand(argc - 1, argv + 1);
     std::fprintf(stderr, "advtwk2: unknown command '%s'\n", command);
     std::fputs(kUsage, stderr);
     return kExitUsage;

@@ -10,6 +10,7 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "cli/voices_command.h"
 #include "cli/run_checks.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
@@ -43,6 +44,11 @@ const char kGenerateUsage[] =
     "                              default: the monotonic clock)\n"
     "  --country-code N            telephone country code of the locale (default: from\n"
     "                              LC_ALL, LC_CTYPE or LANG)\n"
+    "  --voices DIR                then write the sound files the script plays and DIR\n"
+    "                              lacks, as 'advtwk2 voices OUT.adv -o DIR' does\n"
+    "  --phrases FILE              with --voices: the phrase table (default: voices.txt\n"
+    "                              of the host installation)\n"
+    "  --rate N                    with --voices: samples a second (default 22050)\n"
     "  -h, --help                  show this text\n"
     "\n"
     "The date in the script is the local time, or SOURCE_DATE_EPOCH when it is set.\n"
@@ -51,11 +57,15 @@ const char kGenerateUsage[] =
     "list could not be created; 1 the flight file cannot be read or is refused;\n"
     "64 a usage error (also an output that would overwrite the flight file); 66 the\n"
     "host folder does not exist or holds no system/ folder; 128 + the signal's number\n"
-    "when interrupted (SIGINT, SIGTERM, SIGHUP).\n";
+    "when interrupted (SIGINT, SIGTERM, SIGHUP). With --voices, once the script is\n"
+    "written: the status of 'advtwk2 voices' (1 a sound path with no phrase or refused,\n"
+    "2 a sound file could not be written, 66 the phrase table cannot be read).\n";
 
 struct GenerateOptions {
     std::string flightPath;
     std::string outputPath;
+    bool voices = false;
+    VoicesRequest voicesRequest;
 };
 
 static int UsageError(const std::string& message) {
@@ -85,6 +95,15 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
             return kExitSuccess;
         } else if (arg == "-o" || arg == "--output") {
             if (!value(&options->outputPath)) return UsageError(arg + " needs a path");
+        } else if (arg == "--voices") {
+            if (!value(&options->voicesRequest.folder)) return UsageError("--voices needs a folder");
+            options->voices = true;
+        } else if (arg == "--phrases") {
+            if (!value(&options->voicesRequest.phrases)) return UsageError("--phrases needs a file");
+        } else if (arg == "--rate") {
+            std::string text;
+            if (!value(&text) || !ParseSampleRate(text, &options->voicesRequest.sampleRate))
+                return UsageError("--rate needs a number from 8000 to 96000");
         } else if (!arg.empty() && arg[0] == '-') {
             return UsageError("unknown option " + arg);
         } else if (options->flightPath.empty()) {
@@ -95,6 +114,7 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
     }
     if (options->flightPath.empty()) return UsageError("no flight file given");
     if (options->outputPath.empty()) return UsageError("no output given (-o OUT.adv)");
+    if (options->voicesRequest.phrases.empty()) options->voicesRequest.phrases = config.hostDir + "/voices.txt";
     return -1;
 }
 
@@ -136,5 +156,6 @@ int RunGenerateCommand(int argc, char** argv) {
     StandinSetFlight(nullptr);
     if (result != 1) return result;
     ReportWritten(options.outputPath);
+    if (options.voices) return MakeScriptVoices(options.outputPath, options.voicesRequest);
     return kExitSuccess;
 }
