@@ -16,7 +16,7 @@
 # Usage: scripts/windows-test.sh [FLIGHT.json...]  (default: examples/*.json and
 # tests/flights/*.json, then the random flights). Environment: ADVTWK2_RANDOM_FLIGHTS
 # (how many, default 200; 0 none), ADVTWK2_RANDOM_SEED (default 1),
-# ADVTWK2_CHECK_HOST_LOCALE (1: compare the bytes under a French host locale).
+# ADVTWK2_CHECK_HOST_LOCALE (0: no byte comparison under a French host locale).
 # Exit status 0 when every check passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -432,7 +432,7 @@ compare_conventions() {
 # ---------------------------------------------------------------- the host's locale
 # A host that set a French C-runtime locale (decimal comma) before the call: the bytes
 # stay the native program's, and the host's locale stays French.
-# The byte comparison runs with ADVTWK2_CHECK_HOST_LOCALE=1 (see the note below).
+# ADVTWK2_CHECK_HOST_LOCALE=0 leaves the byte comparison out.
 compare_host_locale() {
   local flight name
   for flight in "$@"; do
@@ -445,7 +445,7 @@ compare_host_locale() {
       pass "host locale $name: the plug-in left the host's French locale as it was" ||
       fail "host locale $name: $(grep -E '^(locale|result)' "$wine/$name.log" | tr '\n' ';')"
     if [ "$check_host_locale" != 1 ]; then
-      echo "SKIP host locale $name: byte comparison disabled (ADVTWK2_CHECK_HOST_LOCALE=1 runs it)"
+      echo "SKIP host locale $name: byte comparison (ADVTWK2_CHECK_HOST_LOCALE=0)"
       continue
     fi
     if [ "$want" != "$got" ]; then
@@ -559,12 +559,10 @@ flights=("$@")
 if [ ${#flights[@]} -eq 0 ]; then
   flights=($(ls examples/*.json tests/flights/*.json 2>/dev/null || true))
 fi
-# DISABLED for now: the plug-in still prints and reads its numbers through the C
-# runtime, so a French host locale writes decimal commas into the script. The byte
-# comparison under a French host locale runs with ADVTWK2_CHECK_HOST_LOCALE=1; its
-# default becomes 1 once the numbers are locale-free. The check that the plug-in leaves
-# the host's locale alone runs either way.
-check_host_locale=${ADVTWK2_CHECK_HOST_LOCALE:-0}
+# The plug-in prints and reads its numbers without the C runtime's locale, so a French
+# host locale changes no byte. ADVTWK2_CHECK_HOST_LOCALE=0 leaves that comparison out
+# (the check that the plug-in leaves the host's locale alone runs either way).
+check_host_locale=${ADVTWK2_CHECK_HOST_LOCALE:-1}
 if [ -n "$example" ]; then
   run_headless
   run_dialogs
