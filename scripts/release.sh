@@ -5,7 +5,7 @@
 #   advtwk2-<version>-win32.zip   ADVTWK2.DLL (cdecl) and stdcall/ADVTWK2.DLL, both stripped,
 #                                 the sample system/twk2_*.txt, a voice set and README.txt
 # Usage: scripts/release.sh [--deb-only]
-# Build folders: build-release/ (native), build-release-win32-{cdecl,stdcall}/ (cross).
+# Build folders: build-release/ (native), build-release-win32/ (cross).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -33,20 +33,19 @@ cp "$deb" dist/
 echo "release.sh: dist/$(basename "$deb")"
 [ "$deb_only" = 1 ] && exit 0
 
-# The Windows zip: the plug-in in both calling conventions, stripped.
+# The Windows zip: the plug-in in both conventions of WriteAdv, which one cross build
+# makes, stripped, in release/ and release/stdcall/ (docs/windows.md).
 bash scripts/windows-packages.sh
-for call in cdecl stdcall; do
-  configure "build-release-win32-$call" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADVTWK2_EXPORT_CALL=$call -DADVTWK2_HOST_CALL=$call
-  ninja -C "build-release-win32-$call" -j "$jobs" advtwk2_dll
-done
+configure build-release-win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ninja -C build-release-win32 -j "$jobs" advtwk2_dll advtwk2_dll_stdcall
 
 name=advtwk2-${version}-win32
 stage=build-release/zip/$name
 rm -rf build-release/zip
 mkdir -p "$stage/stdcall" "$stage/system"
-i686-w64-mingw32-strip -o "$stage/ADVTWK2.DLL" build-release-win32-cdecl/host/ADVTWK2.DLL
-i686-w64-mingw32-strip -o "$stage/stdcall/ADVTWK2.DLL" build-release-win32-stdcall/host/ADVTWK2.DLL
+cp build-release-win32/release/ADVTWK2.DLL "$stage/ADVTWK2.DLL"
+cp build-release-win32/release/stdcall/ADVTWK2.DLL "$stage/stdcall/ADVTWK2.DLL"
 cp sample-host/system/twk2_*.txt "$stage/system/"
 
 # The voice set for the sample templates' fixed phrases, made by 'advtwk2 voices' from
