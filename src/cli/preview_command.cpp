@@ -26,6 +26,7 @@
 #include "standin/whole_file.h"
 #include "voice/flight_audio.h"
 #include "voice/phrase_table.h"
+#include "voice/voice_libraries.h"
 #include "voice/wave_file.h"
 
 #ifndef ADVTWK2_DEFAULT_HOST_DIR
@@ -246,11 +247,15 @@ int WriteFlightAudio(const PreviewOptions& options, const AdventureTranscript& t
     int status = LoadPhraseTable(options.phrases, &table);
     if (status >= 0) return status;
     SpeechEngine engine;
+    std::string error;
+    if (engine.ready && options.sampleRate != kSpeechRate && !LoadResampleLibrary(&error)) {
+        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), error.c_str());
+        return 2;
+    }
     std::vector<TimedSound> sounds;
     for (const PlayedSound& s : transcript.sounds) sounds.push_back({s.time, s.path});
     std::vector<float> track;
     std::vector<std::string> unsaid;
-    std::string error;
     if (!engine.ready || !RenderFlightAudio(engine, table, sounds, options.sampleRate, &track, &unsaid, &error)) {
         std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), engine.ready ? error.c_str() : engine.error.c_str());
         return 2;

@@ -13,6 +13,7 @@
 #include "voice/sound_paths.h"
 #include "voice/speech.h"
 #include "voice/voice_files.h"
+#include "voice/voice_libraries.h"
 
 #ifndef ADVTWK2_DEFAULT_HOST_DIR
 #define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
@@ -91,6 +92,10 @@ int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request
     SpeechEngine engine;
     if (!engine.ready) {
         std::fprintf(stderr, "advtwk2 voices: %s\n", engine.error.c_str());
+        return kExitWriteFailed;
+    }
+    if (request.sampleRate != kSpeechRate && !LoadResampleLibrary(&error)) {
+        std::fprintf(stderr, "advtwk2 voices: %s\n", error.c_str());
         return kExitWriteFailed;
     }
     VoiceFilesOptions options;
