@@ -89,8 +89,9 @@ static const char kPreviewUsage[] =
     "be read or is refused; 2, 7 the generation's result; 66 the script cannot be read,\n"
     "or the host folder does not exist or holds no system/ folder; 64 a usage error;\n"
     "128 + the signal's number when interrupted (SIGINT, SIGTERM, SIGHUP). With\n"
-    "--audio: 1 a faulty phrase table, 2 the audio could not be made or written, 66 the\n"
-    "phrase table cannot be read (a sound without a phrase is reported and left out).\n";
+    "--audio: 1 a faulty phrase table, 2 the audio could not be made or written (also\n"
+    "when the speech or resampling library cannot be loaded), 66 the phrase table cannot\n"
+    "be read (a sound without a phrase is reported and left out).\n";
 
 namespace {
 
