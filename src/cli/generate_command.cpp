@@ -60,7 +60,8 @@ const char kGenerateUsage[] =
     "host folder does not exist or holds no system/ folder; 128 + the signal's number\n"
     "when interrupted (SIGINT, SIGTERM, SIGHUP). With --voices, once the script is\n"
     "written: the status of 'advtwk2 voices' (1 a sound path with no phrase or refused,\n"
-    "2 a sound file could not be written, 66 the phrase table cannot be read).\n";
+    "2 a sound file could not be written or a voice library cannot be loaded, 66 the\n"
+    "phrase table cannot be read).\n";
 
 struct GenerateOptions {
     std::string flightPath;
