@@ -21,18 +21,34 @@ fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 dpkg-deb -x "$deb" "$work/root"
 installed=$work/root/usr/bin/advtwk2
 
-# Every shared library the program needs comes from a package the .deb depends on.
+# Every shared library the program needs comes from a package the .deb depends on, and
+# every one it loads with dlopen from one it at least recommends.
 depends=$(dpkg-deb -f "$deb" Depends)
-undeclared=""
-for lib in $(objdump -p "$installed" | awk '/NEEDED/ {print $2}'); do
-  path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ && !found {print $NF; found = 1}')
-  # sed reads dpkg's whole answer: no broken pipe under pipefail.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+# package_of SONAME: the Debian package that holds the library (sed reads dpkg's whole
+# answer: no broken pipe under pipefail).
+package_of() {
+  local path package
+  path=$(ldconfig -p | awk -v l="$1" '$1 == l && /x86-64/ && !found {print $NF; found = 1}')
+  [ -n "$path" ] || return 0
   package=$(dpkg -S "$path" 2>/dev/null | sed -n '1s/:.*//p' || true)
   [ -n "$package" ] || package=$(dpkg -S "$(realpath "$path")" 2>/dev/null | sed -n '1s/:.*//p' || true)
-  [[ -n $package && ", $depends" == *", $package "* ]] || undeclared="$undeclared $lib(${package:-?})"
+  printf '%s' "$package"
+}
+# declared PACKAGE LIST: whether the comma-separated relation list names the package.
+declared() { [[ ", $2," =~ ,\ $1[\ ,] ]]; }
+undeclared=""
+for lib in $(objdump -p "$installed" | awk '/NEEDED/ {print $2}'); do
+  package=$(package_of "$lib")
+  [ -n "$package" ] && declared "$package" "$depends" || undeclared="$undeclared $lib(${package:-?})"
+done
+for lib in $(strings "$installed" | grep -E '^lib[a-z0-9_+-]+\.so\.[0-9]+$' | sort -u); do
+  package=$(package_of "$lib")
+  [ -n "$package" ] && { declared "$package" "$depends" || declared "$package" "$recommends"; } ||
+    undeclared="$undeclared $lib(${package:-?}, loaded)"
 done
 if [ -n "$depends" ] && [ -z "$undeclared" ]; then
-  pass "package declares the packages of its libraries ($depends)"
+  pass "package declares the packages of its libraries (Depends: $depends; Recommends: $recommends)"
 else
   fail "package dependencies '$depends' lack$undeclared"
 fi
