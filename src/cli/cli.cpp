@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/check_command.h"
 #include "cli/generate_command.h"
+#include "cli/plan_command.h"
 #include "cli/preview_command.h"
 
 static const char kUsage[] =
@@ -20,6 +21,12 @@ static const char kUsage[] =
     "        report the faults of an adventure script\n"
     "  preview FLIGHT.json [options] | preview SCRIPT.adv --flight FLIGHT.json\n"
     "        run the adventure with a simulated flight and print its transcript\n"
+    "  plan ROUTE|PLANFILE -o FLIGHT.json [options]\n"
+    "        build a flight file and its runway INI file from a route line or a\n"
+    "        planner's file and open navigation data\n"
+    "\n"
+    "generate and preview also take a route line or a plan file in place of the flight\n"
+    "file (with the options of plan).\n"
     "\n"
     "Run 'advtwk2 COMMAND --help' for a command's options.\n";
 
@@ -36,6 +43,7 @@ int RunCli(int argc, char** argv) {
     if (std::strcmp(command, "generate") == 0) return RunGenerateCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "check") == 0) return RunCheckCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "preview") == 0) return RunPreviewCommand(argc - 1, argv + 1);
+    if (std::strcmp(command, "plan") == 0) return RunPlanCommand(argc - 1, argv + 1);
     std::fprintf(stderr, "advtwk2: unknown command '%s'\n", command);
     std::fputs(kUsage, stderr);
     return kExitUsage;

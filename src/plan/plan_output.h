@@ -1,0 +1,22 @@
+// Writing a planned flight: the flight file (JSON) and its runway INI file.
+#pragma once
+
+#include <string>
+
+#include "plan/flight_plan.h"
+
+// The flight file's text; iniFileName is stored as given (a name relative to the
+// flight file's folder).
+std::string FlightFileText(const PlannedFlight& flight, const std::string& iniFileName);
+
+// The INI file's text: [DEPARTURE_RWY] and [ARRIVAL_RWY], keys R1, R2, ...
+std::string RunwayIniText(const PlannedFlight& flight);
+
+// The INI file that goes with a flight file: the same path with ".ini" in place of
+// its extension.
+std::string IniPathFor(const std::string& flightPath);
+
+// Writes both files, each to a temporary file in its folder first and then moved into
+// place, the INI file first; on failure neither file is changed (*error says why).
+bool WritePlannedFlight(const PlannedFlight& flight, const std::string& flightPath, const std::string& iniPath,
+                        std::string* error);
