@@ -10,6 +10,8 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "cli/plan_command.h"
+#include "plan/plan_output.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
@@ -22,13 +24,16 @@
 #define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
 #endif
 
-const char kGenerateUsage[] =
+static const char kGenerateUsageText[] =
     "usage: advtwk2 generate FLIGHT.json -o OUT.adv [options]\n"
+    "       advtwk2 generate ROUTE|PLANFILE -o OUT.adv [options]\n"
     "\n"
     "Acts as the host planner: loads the flight file, lays out the settings record and\n"
     "calls the plug-in, which writes the adventure script OUT.adv and the briefing\n"
     "beside it (OUT.brf). An earlier script and briefing are replaced only when the\n"
-    "run succeeds.\n"
+    "run succeeds. Given a route line or a plan file instead of a flight file, it plans\n"
+    "the flight first, as 'advtwk2 plan' does, into OUT.json and OUT.ini beside the\n"
+    "script, and generates from them.\n"
     "\n"
     "options:\n"
     "  -o, --output OUT.adv        the script to write (required)\n"
@@ -46,15 +51,19 @@ const char kGenerateUsage[] =
     "                              LC_ALL, LC_CTYPE or LANG)\n"
     "  -h, --help                  show this text\n"
     "\n"
+    "planning options, with a route or a plan file (see 'advtwk2 plan --help'):\n"
+    "%s"
+    "\n"
     "The date in the script is the local time, or SOURCE_DATE_EPOCH when it is set.\n"
     "\n"
     "exit status: 0 success; 2 the script could not be created or written; 7 the leg\n"
-    "list could not be created; 1 the flight file cannot be read or is refused;\n"
-    "64 a usage error.\n";
+    "list could not be created; 1 the flight file cannot be read or is refused, or the\n"
+    "route cannot be planned; 66 no navigation data found; 64 a usage error.\n";
 
 struct GenerateOptions {
     std::string flightPath;
     std::string outputPath;
+    PlanRequest plan;
 };
 
 static int UsageError(const std::string& message) {
@@ -79,8 +88,11 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
         HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
         if (host == HostOptionResult::Invalid) return UsageError(problem);
         if (host == HostOptionResult::Taken) continue;
+        PlanOptionResult planned = TakePlanOption(argc, argv, &i, &options->plan, &problem);
+        if (planned == PlanOptionResult::Invalid) return UsageError(problem);
+        if (planned == PlanOptionResult::Taken) continue;
         if (arg == "-h" || arg == "--help") {
-            std::fputs(kGenerateUsage, stdout);
+            std::printf(kGenerateUsageText, kPlanOptionsHelp);
             return kExitSuccess;
         } else if (arg == "-o" || arg == "--output") {
             if (!value(&options->outputPath)) return UsageError(arg + " needs a path");
@@ -108,6 +120,17 @@ int RunGenerateCommand(int argc, char** argv) {
     int status = ParseGenerateArguments(argc, argv, &options);
     if (status >= 0) return status;
     PosixConfig().interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
+
+    if (IsPlanInput(options.flightPath)) {
+        // The planned flight stays beside the script, so that the script's INI file
+        // name stays valid.
+        std::string planned = PathWithExtension(options.outputPath, ".json");
+        if (planned == options.outputPath) return UsageError("the script must not be named .json when planning");
+        status = PlanToFiles(options.plan, options.flightPath, planned, PathWithExtension(options.outputPath, ".ini"));
+        if (status != kExitSuccess) return status;
+        std::printf("advtwk2: wrote the flight file %s\n", planned.c_str());
+        options.flightPath = planned;
+    }
 
     FlightFile flight;
     std::string error;

@@ -15,6 +15,7 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "cli/plan_command.h"
 #include "flightdata/collect_legs.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
@@ -30,8 +31,8 @@
 #endif
 
 static const char kPreviewUsage[] =
-    "usage: advtwk2 preview FLIGHT.json [options]\n"
-    "       advtwk2 preview SCRIPT.adv --flight FLIGHT.json [options]\n"
+    "usage: advtwk2 preview FLIGHT.json|ROUTE|PLANFILE [options]\n"
+    "       advtwk2 preview SCRIPT.adv --flight FLIGHT.json|ROUTE|PLANFILE [options]\n"
     "\n"
     "Runs the adventure of a flight in an interpreter of the adventure language, with a\n"
     "simulated aircraft that flies the plan: gate, taxi, take-off, each leg at its\n"
@@ -42,6 +43,8 @@ static const char kPreviewUsage[] =
     "set, runways chosen, centre hand-offs, legs begun and what the aircraft does.\n"
     "With FLIGHT.json the script is generated first, as 'advtwk2 generate' would (into a\n"
     "temporary folder); with SCRIPT.adv that script is run against the flight file.\n"
+    "A route line or a plan file is planned first, as 'advtwk2 plan' does (into the\n"
+    "temporary folder), with the planning options of 'advtwk2 plan --help'.\n"
     "\n"
     "options:\n"
     "  --flight FLIGHT.json        the flight the aircraft flies (with SCRIPT.adv)\n"
@@ -79,6 +82,7 @@ namespace {
 
 struct PreviewOptions {
     std::string input, flightPath;
+    PlanRequest plan;
     bool haveRandomSeed = false;
     uint64_t randomSeed = 0;
     double windDirection = 0.0, windKnots = 0.0;
@@ -134,6 +138,9 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
         HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
         if (host == HostOptionResult::Invalid) return UsageError(problem);
         if (host == HostOptionResult::Taken) continue;
+        PlanOptionResult planned = TakePlanOption(argc, argv, &i, &options->plan, &problem);
+        if (planned == PlanOptionResult::Invalid) return UsageError(problem);
+        if (planned == PlanOptionResult::Taken) continue;
         if (arg == "-h" || arg == "--help") {
             std::fputs(kPreviewUsage, stdout);
             return kExitSuccess;
@@ -162,7 +169,7 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
         }
     }
     if (options->input.empty()) return UsageError("no flight file or script given");
-    bool isFlight = EndsWith(options->input, ".json");
+    bool isFlight = EndsWith(options->input, ".json") || IsPlanInput(options->input);
     if (isFlight && !options->flightPath.empty())
         return UsageError("--flight goes with a script, not with a flight file");
     if (!isFlight && options->flightPath.empty())
@@ -286,6 +293,25 @@ int RunPreviewCommand(int argc, char** argv) {
     if (status >= 0) return status;
     PosixConfig().interactive = false;
 
+    TempFolder planFolder;
+    bool generateFromFlight = options.input == options.flightPath;
+    if (IsPlanInput(options.flightPath)) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/advtwk2-plan-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data())) {
+            std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(errno));
+            return 2;
+        }
+        planFolder.path = buffer.data();
+        planFolder.files = {"flight.json", "flight.ini"};
+        int planned = PlanToFiles(options.plan, options.flightPath, planFolder.path + "/flight.json",
+                                  planFolder.path + "/flight.ini");
+        if (planned != kExitSuccess) return planned;
+        options.flightPath = planFolder.path + "/flight.json";
+    }
+
     FlightFile flight;
     std::string error;
     if (!LoadFlightFile(options.flightPath, &flight, &error)) {
@@ -298,7 +324,7 @@ int RunPreviewCommand(int argc, char** argv) {
 
     std::string scriptText;
     TempFolder folder;
-    if (options.input == options.flightPath) {
+    if (generateFromFlight) {
         int32_t result = GenerateInto(&flight, &folder, &scriptText);
         if (result != 1) return result;
     } else if (!ReadWholeFile(options.input, &scriptText)) {

@@ -121,16 +121,22 @@ std::string FirstFrequency(const Airport& a, std::initializer_list<int> rows) {
     return "";
 }
 
+// The frequencies of the settings, each the first of its row in apt.dat; where an
+// airport lacks a unit, the unit that does the job there: the tower for ground and
+// clearance, the common traffic frequency (row 51) for a field without a tower.
+// "0" where the data hold nothing that fits (the flight service has no row at all).
 void FillFrequencies(const Airport& dep, const Airport& arr, PlannedParams* p) {
-    p->atisDepartureFreq = FirstFrequency(dep, {50});
-    p->clearanceFreq = FirstFrequency(dep, {52});
-    p->groundDepartureFreq = FirstFrequency(dep, {53});
-    p->towerDepartureFreq = FirstFrequency(dep, {54});
-    p->departureFreq = FirstFrequency(dep, {56, 55});
-    p->atisArrivalFreq = FirstFrequency(arr, {50});
-    p->groundArrivalFreq = FirstFrequency(arr, {53});
-    p->towerArrivalFreq = FirstFrequency(arr, {54});
-    p->approachArrivalFreq = FirstFrequency(arr, {55});
+    auto orZero = [](const std::string& f) { return f.empty() ? std::string("0") : f; };
+    p->atisDepartureFreq = orZero(FirstFrequency(dep, {50}));
+    p->clearanceFreq = orZero(FirstFrequency(dep, {52, 53, 54, 51}));
+    p->groundDepartureFreq = orZero(FirstFrequency(dep, {53, 54, 51}));
+    p->towerDepartureFreq = orZero(FirstFrequency(dep, {54, 51}));
+    p->departureFreq = orZero(FirstFrequency(dep, {56, 55, 54, 51}));
+    p->flightServiceFreq = "0";
+    p->atisArrivalFreq = orZero(FirstFrequency(arr, {50}));
+    p->groundArrivalFreq = orZero(FirstFrequency(arr, {53, 54, 51}));
+    p->towerArrivalFreq = orZero(FirstFrequency(arr, {54, 51}));
+    p->approachArrivalFreq = orZero(FirstFrequency(arr, {55, 54, 51}));
 }
 
 void FillAltitudes(const VerticalProfile& profile, PlannedParams* p) {
@@ -179,8 +185,14 @@ void DerivedCentres(const NavData& data, const Route& route, std::vector<Planned
             if (a.runways.empty() || std::fabs(a.latitude - s.first) > box || std::fabs(a.longitude - s.second) > lonBox)
                 continue;
             if (DistanceMetres(s.first, s.second, a.latitude, a.longitude) >= reach) continue;
-            for (const AirportFrequency& f : a.frequencies) {
-                if (f.row != 55 && f.row != 56) continue;
+            // One unit per airport: its approach control, else its departure control.
+            const AirportFrequency* unit = nullptr;
+            for (const AirportFrequency& f : a.frequencies)
+                if (f.row == 55 && !unit) unit = &f;
+            for (const AirportFrequency& f : a.frequencies)
+                if (f.row == 56 && !unit) unit = &f;
+            if (unit) {
+                const AirportFrequency& f = *unit;
                 std::string name = SingleByteText(f.name.empty() ? a.ident : f.name, 36);
                 if (name.empty() || !taken.insert(name).second) continue;
                 PlannedCentre c;

@@ -214,13 +214,15 @@ std::string RunwayIniText(const PlannedFlight& flight) {
     return text;
 }
 
-std::string IniPathFor(const std::string& flightPath) {
-    size_t slash = flightPath.find_last_of("/\\");
-    size_t dot = flightPath.find_last_of('.');
+std::string PathWithExtension(const std::string& path, const char* extension) {
+    size_t slash = path.find_last_of("/\\");
+    size_t dot = path.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
-        return flightPath.substr(0, dot) + ".ini";
-    return flightPath + ".ini";
+        return path.substr(0, dot) + extension;
+    return path + extension;
 }
+
+std::string IniPathFor(const std::string& flightPath) { return PathWithExtension(flightPath, ".ini"); }
 
 bool WritePlannedFlight(const PlannedFlight& flight, const std::string& flightPath, const std::string& iniPath,
                         std::string* error) {

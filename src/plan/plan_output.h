@@ -12,8 +12,10 @@ std::string FlightFileText(const PlannedFlight& flight, const std::string& iniFi
 // The INI file's text: [DEPARTURE_RWY] and [ARRIVAL_RWY], keys R1, R2, ...
 std::string RunwayIniText(const PlannedFlight& flight);
 
-// The INI file that goes with a flight file: the same path with ".ini" in place of
-// its extension.
+// path with its extension (from the last dot of its last element) replaced by
+// extension, or extension added when it has none.
+std::string PathWithExtension(const std::string& path, const char* extension);
+// The INI file that goes with a flight file: the same path ending in ".ini".
 std::string IniPathFor(const std::string& flightPath);
 
 // Writes both files, each to a temporary file in its folder first and then moved into
