@@ -19,6 +19,7 @@
 #include "plan/plan_files.h"
 #include "plan/plan_output.h"
 #include "plan/route.h"
+#include "plan/wmm.h"
 #include "shell/adv_params.h"
 
 const char kPlanOptionsHelp[] =
@@ -40,7 +41,9 @@ const char kPlanOptionsHelp[] =
     "  --metar-arr TEXT            arrival weather from a METAR\n"
     "  --centres FILE              your own control centres (CSV: name, latitude,\n"
     "                              longitude, range, frequency, lower, upper altitude)\n"
-    "                              instead of those derived from the airports' units\n";
+    "                              instead of those derived from the airports' units\n"
+    "  --date YYYY-MM-DD           the date of the magnetic variation (default:\n"
+    "                              SOURCE_DATE_EPOCH when set, else today)\n";
 
 static const char kPlanUsage[] =
     "usage: advtwk2 plan ROUTE|PLANFILE -o FLIGHT.json [options]\n"
@@ -75,7 +78,7 @@ PlanOptionResult TakePlanOption(int argc, char** argv, int* index, PlanRequest* 
                    {"--flight-number", &request->flightNumber}, {"--flags", &request->flags},
                    {"--dep-runway", &request->depRunways},   {"--arr-runway", &request->arrRunways},
                    {"--metar-dep", &request->metarDep},      {"--metar-arr", &request->metarArr},
-                   {"--centres", &request->centresFile}};
+                   {"--centres", &request->centresFile},     {"--date", &request->date}};
     for (auto& o : options) {
         if (arg != o.name) continue;
         if (*index + 1 >= argc) {
@@ -148,6 +151,30 @@ bool ParseFlags(const std::string& text, uint32_t* flags) {
     return true;
 }
 
+// The decimal year of --date, else of SOURCE_DATE_EPOCH, else of today (UTC).
+bool PlanDate(const std::string& date, double* year) {
+    if (!date.empty()) {
+        int y = 0, m = 0, d = 0;
+        char extra = 0;
+        if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3 || y < 1900 || y > 2200 || m < 1 ||
+            m > 12 || d < 1 || d > 31)
+            return false;
+        *year = DecimalYear(y, m, d);
+        return true;
+    }
+    std::time_t now = std::time(nullptr);
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch && *epoch) {
+        char* end = nullptr;
+        long long seconds = std::strtoll(epoch, &end, 10);
+        if (*end == '\0' && seconds >= 0) now = static_cast<std::time_t>(seconds);
+    }
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    *year = DecimalYear(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+    return true;
+}
+
 // The usage problems of the options, before any data is loaded; "" when none.
 std::string CheckRequest(const PlanRequest& r, PlanOptions* options) {
     if (!r.cruise.empty() && !ParseCruise(r.cruise, &options->cruiseFeet))
@@ -172,6 +199,7 @@ std::string CheckRequest(const PlanRequest& r, PlanOptions* options) {
     }
     options->departureRunways = SplitList(r.depRunways);
     options->arrivalRunways = SplitList(r.arrRunways);
+    if (!PlanDate(r.date, &options->decimalYear)) return "--date needs a date as YYYY-MM-DD";
     options->metarDeparture = r.metarDep;
     options->metarArrival = r.metarArr;
     return "";

@@ -9,7 +9,7 @@
 struct PlanRequest {
     std::string navdata;
     std::string cruise, aircraft, aircraftFile, callsign, registration, flightNumber, flags;
-    std::string depRunways, arrRunways, metarDep, metarArr, centresFile;
+    std::string depRunways, arrRunways, metarDep, metarArr, centresFile, date;
 };
 
 enum class PlanOptionResult { NotPlanOption, Taken, Invalid };

@@ -32,7 +32,7 @@ struct PlanOptions {
     std::string metarDeparture, metarArrival;
     bool centresGiven = false;
     std::vector<PlannedCentre> centres;  // --centres FILE
-    double decimalYear = 2025.0;         // for the magnetic model
+    double decimalYear = 0;  // the date for the magnetic model; 0: none (the VORs' variation)
 };
 
 struct PlannedLeg {

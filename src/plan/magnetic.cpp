@@ -1,7 +1,8 @@
-// Magnetic variation from the radio aids.
+// Magnetic variation from the model or from the radio aids.
 #include "plan/magnetic.h"
 
 #include "plan/earth.h"
+#include "plan/wmm.h"
 
 bool NearestVorVariation(const NavData& data, double latitude, double longitude, double* variation,
                          std::string* ident) {
@@ -21,8 +22,12 @@ bool NearestVorVariation(const NavData& data, double latitude, double longitude,
     return true;
 }
 
-double MagneticVariation(const NavData& data, double latitude, double longitude, double,
+double MagneticVariation(const NavData& data, double latitude, double longitude, double decimalYear,
                          std::string* source) {
+    if (decimalYear >= 2025.0 && decimalYear <= 2030.0) {
+        *source = "WMM2025";
+        return WmmDeclination(latitude, longitude, 0.0, decimalYear);
+    }
     double declination = 0;
     std::string ident;
     if (NearestVorVariation(data, latitude, longitude, &declination, &ident)) {
