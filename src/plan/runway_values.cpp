@@ -50,12 +50,13 @@ const Navaid* LocaliserOf(const NavData& data, const Airport& airport, const std
     return alone;
 }
 
-// The glide slope's angle in degrees (the row packs angle * 100000 + course); 0 when
-// the runway has none.
+// The glide slope's angle in degrees: the row packs the angle in hundredths of a
+// degree before the course's three digits (300069.590: 3.00 degrees, course 69.590).
+// 0 when the runway has none.
 double GlideSlopeDegrees(const NavData& data, const Airport& airport, const std::string& designator) {
     for (const Navaid& n : data.navaids) {
         if (n.row != kRowGlideSlope || n.airport != airport.ident || n.runway != designator) continue;
-        double angle = std::floor(n.bearing / 100000.0) / 100.0;
+        double angle = std::floor(n.bearing / 1000.0) / 100.0;
         if (angle > 0.5 && angle < 10.0) return angle;
     }
     return 0.0;
