@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -95,11 +96,14 @@ bool IsPlanInput(const std::string& argument) {
     struct stat info;
     if (stat(argument.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return false;
+        std::string extension = argument.substr(std::min(argument.size(), argument.find_last_of('.')));
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".fms" || extension == ".pln" || extension == ".xml") return true;
         std::ifstream in(argument, std::ios::binary);
-        int c = 0;
-        while ((c = in.get()) != EOF && std::isspace(c)) {
-        }
-        return c != '{' && c != EOF;
+        std::string head(65536, '\0');
+        in.read(&head[0], static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(in.gcount()));
+        return PlanFileKindOf(head) != PlanFileKind::Unknown;
     }
     return argument.find_first_of(" \t") != std::string::npos;
 }

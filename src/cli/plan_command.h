@@ -18,8 +18,9 @@ enum class PlanOptionResult { NotPlanOption, Taken, Invalid };
 // value; on Invalid, *error says what is wrong.
 PlanOptionResult TakePlanOption(int argc, char** argv, int* index, PlanRequest* request, std::string* error);
 
-// True when the argument is a route line or a plan file rather than a flight file: a
-// file whose content is not JSON, or text that names no file and holds a blank.
+// True when the argument is a route line or a plan file rather than a flight file or a
+// script: a file named .fms, .pln or .xml or whose content is a plan's, or text that
+// names no file and holds a blank.
 bool IsPlanInput(const std::string& argument);
 
 // Plans input (a route line or a plan file) and writes flightPath and iniPath. Returns
