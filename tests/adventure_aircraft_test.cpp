@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cli/adventure_aircraft.h"
+#include "sim/aircraft.h"
 #include "geo/spherical.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/adventure_check.h"
+#include "adventure/checker.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/adventure_check.h"
-#include "cli/adventure_interpreter.h"
+#include "adventure/checker.h"
+#include "adventure/interpreter.h"
 #include "cli/preview_command.h"
 #include "geo/spherical.h"
 #include "platform/posix/posix_config.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/adventure_interpreter.h"
-#include "cli/adventure_observations.h"
-#include "cli/adventure_transcript.h"
+#include "adventure/interpreter.h"
+#include "sim/observations.h"
+#include "sim/transcript.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/adventure_builtin_values.h"
-#include "cli/adventure_builtins.h"
+#include "adventure/builtin_values.h"
+#include "adventure/builtins.h"
 #include "tests/support/test_support.h"
 
 namespace {

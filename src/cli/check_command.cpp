@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "cli/adventure_builtins.h"
-#include "cli/adventure_check.h"
+#include "adventure/builtins.h"
+#include "adventure/checker.h"
 #include "cli/exit_status.h"
 
 static const char kCheckUsage[] =

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/adventure_builtins.h"
+#include "adventure/builtins.h"
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"

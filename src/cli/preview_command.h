@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/adventure_interpreter.h"
+#include "adventure/interpreter.h"
 #include "standin/standin_host.h"
 
 struct AdvParams;

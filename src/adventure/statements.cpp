@@ -1,12 +1,12 @@
-#include "cli/adventure_statements.h"
+#include "adventure/statements.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "cli/adventure_builtin_values.h"
-#include "cli/adventure_builtins.h"
-#include "cli/adventure_expression.h"
-#include "cli/adventure_observations.h"
+#include "adventure/builtin_values.h"
+#include "adventure/builtins.h"
+#include "adventure/expression.h"
+#include "sim/observations.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/adventure_aircraft.h"
+#include "sim/aircraft.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/adventure_interpreter.h"
+#include "adventure/interpreter.h"
 
 // Evaluates tokens [from, to) of a line; on a fault returns false with *error set.
 bool EvaluateExpression(AdventureMachine* machine, const std::vector<AdventureToken>& tokens,

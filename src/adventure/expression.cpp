@@ -1,10 +1,10 @@
-#include "cli/adventure_expression.h"
+#include "adventure/expression.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "cli/adventure_builtin_values.h"
-#include "cli/adventure_builtins.h"
+#include "adventure/builtin_values.h"
+#include "adventure/builtins.h"
 
 namespace {
 

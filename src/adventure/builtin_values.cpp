@@ -1,9 +1,9 @@
-#include "cli/adventure_builtin_values.h"
+#include "adventure/builtin_values.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "cli/adventure_builtins.h"
+#include "adventure/builtins.h"
 #include "geo/spherical.h"
 #include "standin/standin_host.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/adventure_interpreter.h"
+#include "adventure/interpreter.h"
 
 void ObserveCall(AdventureMachine* machine, const std::string& upperLabel);
 void ObserveReturn(AdventureMachine* machine, const std::string& upperLabel);

@@ -1,10 +1,10 @@
-#include "cli/adventure_check.h"
+#include "adventure/checker.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "cli/adventure_builtins.h"
+#include "adventure/builtins.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "cli/adventure_builtins.h"
+#include "adventure/builtins.h"
 
 // The meanings below are the ones the preview's interpreter gives the built-ins
-// (adventure_builtin_values.cpp); `advtwk2 preview --help` states the same.
+// (builtin_values.cpp); `advtwk2 preview --help` states the same.
 const AdventureBuiltin kAdventureBuiltins[] = {
     {"GROUND_DISTANCE", BuiltinKind::Function,
      "GROUND_DISTANCE(lat, lon): distance over ground from the aircraft to the position, nautical miles"},

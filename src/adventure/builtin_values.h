@@ -1,11 +1,11 @@
 // The values of the simulator's built-ins in the preview, with the meanings that
-// adventure_builtins.cpp states.
+// builtins.cpp states.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "cli/adventure_interpreter.h"
+#include "adventure/interpreter.h"
 
 // A built-in function's value; false with *error for an unknown function or wrong arguments.
 bool BuiltinFunctionValue(AdventureMachine* machine, const std::string& upperName,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/adventure_lines.h"
+#include "adventure/lines.h"
 
 struct CheckFinding {
     int line;

@@ -1,9 +1,9 @@
-#include "cli/adventure_interpreter.h"
+#include "adventure/interpreter.h"
 
 #include <cmath>
 
-#include "cli/adventure_builtins.h"
-#include "cli/adventure_statements.h"
+#include "adventure/builtins.h"
+#include "adventure/statements.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/adventure_transcript.h"
+#include "sim/transcript.h"
 
 #include <cmath>
 #include <cstdio>

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/adventure_aircraft.h"
-#include "cli/adventure_lines.h"
-#include "cli/adventure_transcript.h"
+#include "sim/aircraft.h"
+#include "adventure/lines.h"
+#include "sim/transcript.h"
 
 // A script value: a number, or the text of a string literal.
 struct AdventureValue {

@@ -1,7 +1,7 @@
 // Executes the statement at the machine's current line and moves on to the next one.
 #pragma once
 
-#include "cli/adventure_interpreter.h"
+#include "adventure/interpreter.h"
 
 void ExecuteStatement(AdventureMachine* machine);
 

@@ -1,4 +1,4 @@
-#include "cli/adventure_lines.h"
+#include "adventure/lines.h"
 
 static bool IsWordStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';

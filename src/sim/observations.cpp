@@ -1,9 +1,9 @@
-#include "cli/adventure_observations.h"
+#include "sim/observations.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "cli/adventure_statements.h"
+#include "adventure/statements.h"
 
 std::string RunwayDesignator(double number);
 
