@@ -400,20 +400,22 @@ TEST(PlanFlight, TheFilesReadBackThroughTheFlightFileReader) {
     FlightFile flight;
     ASSERT_TRUE(LoadFlightFile(dir.file("f.json"), &flight, &error)) << error;
     const AdvParams* p = reinterpret_cast<const AdvParams*>(flight.params.data());
+    // The host's records are packed: their numbers are compared as values (+field), never
+    // bound to references.
     EXPECT_STREQ(p->aircraftId, "DAIPX");
     EXPECT_STREQ(p->aircraftCallSign, "Lufthansa");
     EXPECT_STREQ(p->atisDepartureFreq, "118.02");
     EXPECT_EQ(std::string(p->iniFileName), dir.file("f.ini"));
-    EXPECT_EQ(p->flags, DefaultPlanFlags() | ADVF_EXPORT_WEATHER);
-    EXPECT_EQ(p->departureMinAlt, 3000);
-    EXPECT_EQ(p->arrivalWeather.present, 1);
-    EXPECT_EQ(p->arrivalWeather.wind1.winds5, 270);
-    EXPECT_EQ(p->departureWeather.present, 0);
+    EXPECT_EQ(+p->flags, DefaultPlanFlags() | ADVF_EXPORT_WEATHER);
+    EXPECT_EQ(+p->departureMinAlt, 3000);
+    EXPECT_EQ(+p->arrivalWeather.present, 1);
+    EXPECT_EQ(+p->arrivalWeather.wind1.winds5, 270);
+    EXPECT_EQ(+p->departureWeather.present, 0);
     ASSERT_EQ(flight.flight.legs.size(), planned.legs.size());
     EXPECT_STREQ(flight.flight.legs[3].ident, "NTM");
-    EXPECT_EQ(flight.flight.legs[3].type, 3);
-    EXPECT_DOUBLE_EQ(flight.flight.legs[3].frequency, 116.90);
-    EXPECT_DOUBLE_EQ(flight.flight.legs[2].latitude, planned.legs[2].latitude);
+    EXPECT_EQ(+flight.flight.legs[3].type, 3);
+    EXPECT_DOUBLE_EQ(+flight.flight.legs[3].frequency, 116.90);
+    EXPECT_DOUBLE_EQ(+flight.flight.legs[2].latitude, planned.legs[2].latitude);
     EXPECT_EQ(flight.flight.centers.size(), planned.centres.size());
     EXPECT_EQ(flight.flight.vors.size(), 1u);
     EXPECT_DOUBLE_EQ(flight.flight.headingCorrection, planned.headingCorrection);

@@ -43,7 +43,8 @@ bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centre
         size_t start = 0;
         for (;;) {
             size_t comma = trimmed.find(',', start);
-            fields.push_back(Trim(trimmed.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+            size_t length = comma == std::string::npos ? std::string::npos : comma - start;
+            fields.push_back(Trim(trimmed.substr(start, length)));
             if (comma == std::string::npos) break;
             start = comma + 1;
         }

@@ -118,7 +118,8 @@ bool ReadDataHeader(DataLines* lines, const std::vector<int>& versions, std::str
     std::string_view line;
     bool gotLine = false;
     while (lines->next(&line)) {
-        if (lines->number == 1 && line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF) line.remove_prefix(3);
+        bool byteOrderMark = line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF;
+        if (lines->number == 1 && byteOrderMark) line.remove_prefix(3);
         std::vector<std::string_view> probe;
         SplitFields(line, 2, &probe);
         if (probe.empty()) continue;

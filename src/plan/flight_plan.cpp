@@ -182,8 +182,8 @@ void DerivedCentres(const NavData& data, const Route& route, std::vector<Planned
     for (const auto& s : samples) {
         double lonBox = box / std::max(0.05, std::cos(s.first * 0.017453292519943295));
         for (const Airport& a : data.airports) {
-            if (a.runways.empty() || std::fabs(a.latitude - s.first) > box || std::fabs(a.longitude - s.second) > lonBox)
-                continue;
+            if (a.runways.empty()) continue;
+            if (std::fabs(a.latitude - s.first) > box || std::fabs(a.longitude - s.second) > lonBox) continue;
             if (DistanceMetres(s.first, s.second, a.latitude, a.longitude) >= reach) continue;
             // One unit per airport: its approach control, else its departure control.
             const AirportFrequency* unit = nullptr;
@@ -233,7 +233,8 @@ bool PlanFlight(const NavData& data, const Route& route, const PlanOptions& opti
     for (size_t i = 1; i < route.points.size(); ++i) {
         const RoutePoint& a = route.points[i - 1];
         const RoutePoint& b = route.points[i];
-        along[i] = along[i - 1] + DistanceMetres(a.latitude, a.longitude, b.latitude, b.longitude) / kMetresPerNauticalMile;
+        double metres = DistanceMetres(a.latitude, a.longitude, b.latitude, b.longitude);
+        along[i] = along[i - 1] + metres / kMetresPerNauticalMile;
     }
     double cruise = options.cruiseFeet > 0 ? options.cruiseFeet : aircraft.cruiseAltitude;
     VerticalProfile profile = MakeProfile(aircraft, along.back(), dep.elevationFeet, arr.elevationFeet, cruise);

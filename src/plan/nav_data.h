@@ -46,7 +46,8 @@ enum NavRow {
 
 // One radio aid. frequency: kHz for an NDB, 10 kHz units for the rest (11690 =
 // 116.90 MHz). bearing: the VOR's slaved variation (east positive), the localiser's
-// true course, or the glide slope's packed angle and course (the angle in hundredths of a degree, then the course: 300069.590).
+// true course, or the glide slope's packed angle and course (the angle in hundredths
+// of a degree, then the course: 300069.590 is 3.00 degrees on 69.590).
 struct Navaid {
     int row = 0;
     double latitude = 0, longitude = 0;
