@@ -81,10 +81,10 @@ TEST(PlanCli, GenerateFromARouteGoesThroughThePlugInsOwnReaders) {
     EXPECT_TRUE(Has(script, "\tNAV1_FREQ = 114.20\r\n"));
     EXPECT_TRUE(Has(script, "\tADF_FREQ = 423.0\r\n"));
     EXPECT_TRUE(Has(script, "\tnbLegs = 10\r\n"));
-    // Three centres: Frankfurt's, Hahn's (49.945N) and de Gaulle's units.
+    // Four centres: Frankfurt's, Hahn's (49.945N), Luxembourg's and de Gaulle's units.
     EXPECT_TRUE(Has(script, "\tCenter2Lat = 49.9450\r\n"));
-    EXPECT_TRUE(Has(script, "\tCenter3Lat = 49.0257\r\n"));
-    EXPECT_FALSE(Has(script, "Center4Lat"));
+    EXPECT_TRUE(Has(script, "\tCenter4Lat = 49.0257\r\n"));
+    EXPECT_FALSE(Has(script, "Center5Lat"));
     CliRun check = Advtwk2(dir, "check out.adv");
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_TRUE(check.out.empty()) << check.out;
@@ -103,6 +103,11 @@ TEST(PlanCli, PreviewFromARouteAndFromAPlanFile) {
     CliRun f = Advtwk2(dir, "plan " + Quote(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg.xml") +
                              " -o x.json" + Navdata());
     ASSERT_EQ(f.status, 0) << f.err;
+    // A script run against a route: the route is planned for the simulated flight.
+    ASSERT_EQ(Advtwk2(dir, "generate x.json -o x.adv --seed 1 --no-takeoff-announce --no-landing-announce").status, 0);
+    CliRun s = Advtwk2(dir, std::string("preview x.adv --flight ") + kRoute + " --seed 1" + Navdata());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_TRUE(Has(s.out, "touchdown at LFPG")) << s.out;
 }
 
 TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {

@@ -275,8 +275,10 @@ TEST(PlanFlight, RadioAidsNearTheDepartureAndCentresAlongTheRoute) {
     std::vector<std::string> names;
     for (const PlannedCentre& c : f.centres) names.push_back(c.name);
     // Koeln's LANGEN RADAR is far from the route and would be Frankfurt's name again;
-    // the strip has no approach unit.
-    EXPECT_EQ(names, (std::vector<std::string>{"LANGEN RADAR", "HAHN RADAR", "DE GAULLE APPROACH"}));
+    // the strip has no approach unit; Luxembourg's unit, named only "APP", takes the
+    // airport's identifier.
+    EXPECT_EQ(names, (std::vector<std::string>{"LANGEN RADAR", "HAHN RADAR", "ELLX APP", "DE GAULLE APPROACH"}));
+    EXPECT_DOUBLE_EQ(f.centres[2].frequency, 118.90);
     EXPECT_DOUBLE_EQ(f.centres[1].frequency, 125.05);
     EXPECT_DOUBLE_EQ(f.centres[1].latitude, 49.945);  // EDFH's first runway midpoint
     EXPECT_EQ(f.centres[1].centerType, 1);

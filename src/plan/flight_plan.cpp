@@ -160,8 +160,37 @@ void NearbyAids(const NavData& data, const RoutePoint& dep, PlannedFlight* out) 
 constexpr double kCentreReachNm = 40.0;  // how far from the route an airport's units count
 constexpr double kCentreRangeNm = 60.0;  // the range given to a derived centre
 
+std::string UpperText(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// A unit's name that says only what kind of unit it is ("APP", "APP/DEP", "GCA") gets
+// its airport's identifier in front, so that centres stay apart.
+std::string CentreName(const Airport& a, const std::string& unit) {
+    static const char* const kGeneric[] = {"APP",     "DEP",  "APPROACH", "DEPARTURE", "ARRIVAL",
+                                           "RADAR",   "CON",  "CONTROL",  "DIRECTOR",  "GCA",
+                                           "TRACON",  "TMA",  "FINAL",    "RADIO",     "INFO"};
+    std::string name = UpperText(unit.empty() ? a.ident : unit);
+    std::string word;
+    bool telling = false;
+    for (char c : name + " ") {
+        if (c == ' ' || c == '/' || c == '-' || c == '(' || c == ')') {
+            bool generic = word.empty();
+            for (const char* g : kGeneric) generic = generic || word == g;
+            telling = telling || !generic;
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!telling) name = a.ident + " " + name;
+    return SingleByteText(name, 36);
+}
+
 // The approach and departure units of the airports near the route, in the order the
-// route meets them.
+// route meets them (at one point of the route, the nearer airport first).
 void DerivedCentres(const NavData& data, const Route& route, std::vector<PlannedCentre>* centres) {
     std::vector<std::pair<double, double>> samples;
     const std::vector<RoutePoint>& pts = route.points;
@@ -181,31 +210,36 @@ void DerivedCentres(const NavData& data, const Route& route, std::vector<Planned
     double box = kCentreReachNm / 60.0 + 0.01;
     for (const auto& s : samples) {
         double lonBox = box / std::max(0.05, std::cos(s.first * 0.017453292519943295));
+        std::vector<std::pair<double, const Airport*>> near;
         for (const Airport& a : data.airports) {
             if (a.runways.empty()) continue;
             if (std::fabs(a.latitude - s.first) > box || std::fabs(a.longitude - s.second) > lonBox) continue;
-            if (DistanceMetres(s.first, s.second, a.latitude, a.longitude) >= reach) continue;
+            double d = DistanceMetres(s.first, s.second, a.latitude, a.longitude);
+            if (d < reach) near.push_back({d, &a});
+        }
+        std::stable_sort(near.begin(), near.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (const auto& entry : near) {
+            const Airport& a = *entry.second;
             // One unit per airport: its approach control, else its departure control.
             const AirportFrequency* unit = nullptr;
             for (const AirportFrequency& f : a.frequencies)
                 if (f.row == 55 && !unit) unit = &f;
             for (const AirportFrequency& f : a.frequencies)
                 if (f.row == 56 && !unit) unit = &f;
-            if (unit) {
-                const AirportFrequency& f = *unit;
-                std::string name = SingleByteText(f.name.empty() ? a.ident : f.name, 36);
-                if (name.empty() || !taken.insert(name).second) continue;
-                PlannedCentre c;
-                c.name = name;
-                c.latitude = a.latitude;
-                c.longitude = a.longitude;
-                c.frequency = f.frequency / 100.0;
-                c.minAltitude = 0;
-                c.maxAltitude = 24500;
-                c.range = kCentreRangeNm;
-                c.centerType = 1;
-                centres->push_back(c);
-            }
+            if (!unit) continue;
+            std::string name = CentreName(a, unit->name);
+            if (name.empty() || !taken.insert(name).second) continue;
+            PlannedCentre c;
+            c.name = name;
+            c.latitude = a.latitude;
+            c.longitude = a.longitude;
+            c.frequency = unit->frequency / 100.0;
+            c.minAltitude = 0;
+            c.maxAltitude = 24500;
+            c.range = kCentreRangeNm;
+            c.centerType = 1;
+            centres->push_back(c);
         }
     }
 }
