@@ -144,6 +144,8 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("plan EDDF SOBRA LFPG -o f.json") + Navdata(), 64, "quote the route line"},
         {std::string("generate 'EDDF SOBRX LFPG' -o out.adv") + Navdata(), 1, "unknown identifier 'SOBRX'"},
         {std::string("preview 'EDDF SOBRX LFPG'") + Navdata(), 1, "unknown identifier 'SOBRX'"},
+        {std::string("generate f.json -o out.adv --cruise FL300"), 64, "--cruise goes with a route or a plan file"},
+        {std::string("preview f.json --aircraft B738"), 64, "--aircraft goes with a route or a plan file"},
     };
     for (const Case& c : cases) {
         TempDir dir;

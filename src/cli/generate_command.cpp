@@ -106,6 +106,9 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
     }
     if (options->flightPath.empty()) return UsageError("no flight file given");
     if (options->outputPath.empty()) return UsageError("no output given (-o OUT.adv)");
+    std::string planOption = FirstPlanOption(options->plan);
+    if (!planOption.empty() && !IsPlanInput(options->flightPath))
+        return UsageError(planOption + " goes with a route or a plan file, not with a flight file");
     return -1;
 }
 

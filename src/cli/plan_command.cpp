@@ -92,6 +92,18 @@ PlanOptionResult TakePlanOption(int argc, char** argv, int* index, PlanRequest* 
     return PlanOptionResult::NotPlanOption;
 }
 
+std::string FirstPlanOption(const PlanRequest& r) {
+    const std::pair<const char*, const std::string*> options[] = {
+        {"--navdata", &r.navdata},         {"--cruise", &r.cruise},           {"--aircraft", &r.aircraft},
+        {"--aircraft-file", &r.aircraftFile}, {"--callsign", &r.callsign},   {"--registration", &r.registration},
+        {"--flight-number", &r.flightNumber}, {"--flags", &r.flags},         {"--dep-runway", &r.depRunways},
+        {"--arr-runway", &r.arrRunways},   {"--metar-dep", &r.metarDep},     {"--metar-arr", &r.metarArr},
+        {"--centres", &r.centresFile},     {"--date", &r.date}};
+    for (const auto& o : options)
+        if (!o.second->empty()) return o.first;
+    return "";
+}
+
 bool IsPlanInput(const std::string& argument) {
     struct stat info;
     if (stat(argument.c_str(), &info) == 0) {

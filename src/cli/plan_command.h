@@ -18,6 +18,9 @@ enum class PlanOptionResult { NotPlanOption, Taken, Invalid };
 // value; on Invalid, *error says what is wrong.
 PlanOptionResult TakePlanOption(int argc, char** argv, int* index, PlanRequest* request, std::string* error);
 
+// The first planning option given, as "--cruise", or "" when none is.
+std::string FirstPlanOption(const PlanRequest& request);
+
 // True when the argument is a route line or a plan file rather than a flight file or a
 // script: a file named .fms, .pln or .xml or whose content is a plan's, or text that
 // names no file and holds a blank.

@@ -175,6 +175,9 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     if (!isFlight && options->flightPath.empty())
         return UsageError("a script needs its flight: --flight FLIGHT.json");
     if (isFlight) options->flightPath = options->input;
+    std::string planOption = FirstPlanOption(options->plan);
+    if (!planOption.empty() && !IsPlanInput(options->flightPath))
+        return UsageError(planOption + " goes with a route or a plan file, not with a flight file");
     return -1;
 }
 
