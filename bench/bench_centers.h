@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "atc/center_entry.h"
+#include "flightdata/center_entry.h"
 
 // A small linear congruential generator.
 struct BenchRandom {

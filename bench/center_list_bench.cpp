@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "atc/center_entry.h"
 #include "atc/center_list.h"
 #include "bench_centers.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
 #include "shell/run_state.h"

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "atc/center_entry.h"
 #include "atc/center_list.h"
 #include "bench_centers.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/plan_leg.h"
 #include "geo/spherical.h"
 #include "host/host_api.h"

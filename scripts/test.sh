@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit tests once as is and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets briefly, and the
-# Windows plug-in's tests under Wine.
+# Checks the includes against the layers, builds everything and runs every test: the
+# unit tests once as is and once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the fuzz targets briefly, and the Windows plug-in's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 bash scripts/packages.sh "${BUILD_PACKAGES[@]}"
+
+# No include from a lower layer into a higher one (docs/architecture.md).
+bash scripts/check-layers.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # The open navigation data for the planner's end-to-end tests (cached after the first

@@ -83,6 +83,13 @@ TEST(AdventureCheck, FindsEachKindOfFault) {
         {"\tCLOUDS 1, FTOM(top), 0, cumulus, overcast, 0, 0, 0\n", {"1: variable top is not declared"}},
         {"\tDECLARE a\n\ta = GROUND_DISTANCE\n", {"2: variable GROUND_DISTANCE is not declared"}},
         {"\tDECLARE a\n\ta = RANDOM(3)\n", {"2: unknown function RANDOM"}},
+        // Every argument is read as the preview reads it.
+        {"\tPLAY foo\n", {"1: variable foo is not declared"}},
+        {"\tLOAD_SITUATION bar\n", {"1: variable bar is not declared"}},
+        {"\tDECLARE a\n\ta = FTOM(1, 2)\n", {"2: FTOM takes 1 arguments"}},
+        {"\tPLANE_LAT = 1\n", {"1: the built-in PLANE_LAT cannot be set"}},
+        {"\tWAIT 1, 2\n", {"1: unexpected , after the expression"}},
+        {"\tPRINT (1\n", {"1: a ( is not closed"}},
         // A called label whose flow jumps on into a part without RETURN.
         {"\tgosub Sub\nIdle:\n\tGOTO Idle\nSub:\n\tGOTO Tail\nOther:\nRETURN\nTail:\n\tPLAY \"x\"\n",
          {"4: flow from the called label Sub can run into the end of the file without RETURN"}},

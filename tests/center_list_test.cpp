@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "atc/center_entry.h"
 #include "flightdata/alloc_seam.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/record_array.h"
 #include "geo/spherical.h"
 #include "shell/run_state.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flightdata/plan_leg.h"
+#include "tests/support/generated_script.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -138,4 +139,58 @@ TEST(ChangeCheckpoint, PlansWithoutALegWriteNoBlock) {
     EXPECT_EQ(ChangeCheckpointText(PlainLegs(0)),
               kSection + "ChangeCheckpoint:\n\tLeg = Leg + 1\n\tIF Leg<-1 THEN\n\t\tON Leg GOTO "
                          "\n\tENDIF\nRETURN\n");
+}
+
+// ---- The generated subroutine run in the interpreter ----
+
+TEST(AdventureBehaviour, ChangeCheckpointMovesOnAndTunesAhead) {
+    // Checkpoint 2 is a VOR (113.9, course 87.6), checkpoint 3 an NDB (375).
+    TestFlight f = MakeFlight({5, false, false, false, false});
+    auto& legs = f.flight.legs;
+    const double lats[] = {50.0, 50.2, 50.4, 50.6, 50.8};
+    const double alts[] = {300, 6000, 9000, 12000, 400};
+    const double speeds[] = {0, 210, 230, 250, 140};
+    const int32_t types[] = {0, 2, 3, 1, 0};
+    for (int i = 0; i < 5; ++i) {
+        legs[i].type = types[i];
+        legs[i].latitude = lats[i];
+        legs[i].longitude = 8.0;
+        legs[i].altitude = alts[i];
+        legs[i].speed = speeds[i];
+    }
+    legs[2].frequency = 113.9;
+    legs[2].course = 87.6;
+    legs[3].frequency = 375;
+    Loaded run(&f);
+    SetVariable(&run.m, "Leg", -1);
+    struct Expected {
+        double leg, lastLat, nextLat, nextAlt, nextSpeed;
+        double nav1, obs, adf;
+    } expected[] = {
+        {0, 50.0, 50.2, 600, 0, 0, 0, 0},
+        {1, 50.2, 50.4, 900, 210, 113.9, 88, 0},
+        {2, 50.4, 50.6, 1200, 230, 113.9, 88, 375},
+        {3, 50.6, 50.8, 0, 250, 113.9, 88, 375},  // towards the arrival: altitude 0
+    };
+    for (const Expected& e : expected) {
+        // The aircraft stands 0.1 degree west of the checkpoint ahead.
+        run.m.world.planeLat = e.nextLat;
+        run.m.world.planeLon = 7.9;
+        run.Call("ChangeCheckpoint");
+        EXPECT_EQ(run.Get("Leg"), e.leg);
+        EXPECT_DOUBLE_EQ(run.Get("LastPosLat"), e.lastLat) << e.leg;
+        EXPECT_DOUBLE_EQ(run.Get("LastPosLon"), 8.0) << e.leg;
+        EXPECT_DOUBLE_EQ(run.Get("NextPosLat"), e.nextLat) << e.leg;
+        EXPECT_EQ(run.Get("NextAltitude"), e.nextAlt) << e.leg;
+        EXPECT_EQ(run.Get("NextSpeed"), e.nextSpeed) << e.leg;
+        EXPECT_EQ(run.Get("NextSidStar"), 0) << e.leg;
+        EXPECT_NEAR(run.Get("AirwayHdg"), 270, 0.5) << e.leg;  // the radial the aircraft is on
+        EXPECT_DOUBLE_EQ(run.m.world.nav1Frequency, e.nav1) << e.leg;
+        EXPECT_EQ(run.m.world.vor1Course, e.obs) << e.leg;
+        EXPECT_EQ(run.m.world.adfFrequency, e.adf) << e.leg;
+    }
+    // Past the last leg Leg still counts on and nothing else moves.
+    run.Call("ChangeCheckpoint");
+    EXPECT_EQ(run.Get("Leg"), 4);
+    EXPECT_DOUBLE_EQ(run.Get("NextPosLat"), 50.8);
 }

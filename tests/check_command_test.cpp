@@ -8,6 +8,7 @@
 
 #include "adventure/builtin_values.h"
 #include "adventure/builtins.h"
+#include "adventure/statement_table.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -73,4 +74,16 @@ TEST(CheckCommand, EveryListedBuiltinHasAMeaningAndAValueInThePreview) {
     // Variables the templates declare themselves are not built-ins.
     for (const char* name : {"NAV1_FREQ", "ADF_FREQ", "Leg", "centerNum", "center_freq"})
         EXPECT_EQ(FindBuiltin(name), nullptr) << name;
+}
+
+TEST(CheckCommand, HelpListsEveryStatementWithItsMeaning) {
+    TempDir dir;
+    ProgramResult help = RunCheck(dir, "--help");
+    ASSERT_EQ(help.status, 0);
+    for (int i = 0; i < kAdventureStatementCount; ++i) {
+        std::string word = kAdventureStatements[i].word;
+        std::string line = "  " + word + std::string(word.size() < 16 ? 16 - word.size() : 0, ' ') +
+                           kAdventureStatements[i].meaning + "\n";
+        EXPECT_NE(help.out.find(line), std::string::npos) << word;
+    }
 }

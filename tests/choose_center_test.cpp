@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "atc/center_entry.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/record_array.h"
+#include "geo/spherical.h"
 #include "shell/run_state.h"
+#include "tests/support/generated_script.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -264,4 +266,59 @@ TEST(ChooseCenterForm1, GeneralIdIsReadToItsLimit) {
     for (int i = 0; i < 255; ++i) spoken += "\tgosub SayB\n";
     EXPECT_EQ(Subroutine(text, "SayCenterId"), "SayCenterId:\n" + spoken + "RETURN\n");
     EXPECT_EQ(params->artccId[0], 'b');
+}
+
+// ---- The generated subroutine run in the interpreter ----
+
+TEST(AdventureBehaviour, CentreChoice) {
+    // Centres at 50 N, 7.0 E (range 40), 6.4 E (range 40) and 3.0 E (range 30) along a
+    // route from 8 E to 2 E: taken in that order as centres 1, 2 and 3.
+    TestFlight f = MakeFlight({7, false, false, false, false});
+    for (int i = 0; i < 7; ++i) f.flight.legs[i].longitude = 8.0 - i;
+    const double lons[] = {7.0, 6.4, 3.0}, ranges[] = {40, 40, 30}, freqs[] = {127.1, 128.2, 129.3};
+    for (int i = 0; i < 3; ++i) {
+        CenterEntry c{};
+        c.latitude = 50.0;
+        c.longitude = lons[i];
+        c.range = ranges[i];
+        c.frequency = freqs[i];
+        c.centerType = 1;
+        SetText(c.name, ("C" + std::to_string(i + 1)).c_str());
+        f.flight.centers.push_back(c);
+    }
+    SetText(f.params->artccFreq, "121.5");
+    Loaded run(&f);
+    for (int n = 1; n <= 3; ++n) ASSERT_EQ(run.Get("Center" + std::to_string(n) + "Lon"), lons[n - 1]);
+
+    struct Case {
+        const char* what;
+        double lat, lon, centerBefore;
+        double centerAfter, freqAfter;
+    } cases[] = {
+        // 11.6 nm from centres 1 and 2: the higher number wins.
+        {"overlap of 1 and 2", 50.0, 6.7, 0, 2, 128.2},
+        {"overlap, from centre 1", 50.0, 6.7, 1, 2, 128.2},
+        {"inside 1 only", 50.0, 7.5, 0, 1, 127.1},
+        // 180 nm north of every centre: every area is more than 60 nm away.
+        {"far away, leaving 3", 53.0, 6.0, 3, 0, 121.5},
+        // Outside every area, but 21.7 nm from centre 2's: centre 3 stays.
+        {"between, leaving 3", 50.0, 4.8, 3, 3, 99.9},
+        // centerNum below 0 always gets the general frequency when no area holds it.
+        {"between, centerNum -1", 50.0, 4.8, -1, 0, 121.5},
+        {"far away, centerNum -1", 53.0, 6.0, -1, 0, 121.5},
+        // With the general control already, nothing changes.
+        {"far away, general", 53.0, 6.0, 0, 0, 99.9},
+    };
+    for (const Case& c : cases) {
+        run.m.world.planeLat = c.lat;
+        run.m.world.planeLon = c.lon;
+        SetVariable(&run.m, "centerNum", c.centerBefore);
+        SetVariable(&run.m, "center_freq", 99.9);
+        run.Call("ChooseCenter");
+        EXPECT_EQ(run.Get("centerNum"), c.centerAfter) << c.what;
+        EXPECT_DOUBLE_EQ(run.Get("center_freq"), c.freqAfter) << c.what;
+    }
+    // The fixtures' distances, by the great circle.
+    EXPECT_NEAR(GreatCircleDistance(50.0, 4.8, 50.0, 6.4) / 1852 - 40, 21.7, 0.2);
+    EXPECT_GT(GreatCircleDistance(50.0, 4.8, 50.0, 3.0) / 1852, 30.0);
 }

@@ -5,8 +5,9 @@
 
 #include "atc/choose_runways.h"
 #include "flightdata/record_array.h"
-#include "initvars/runway_entry.h"
+#include "flightdata/runway_entry.h"
 #include "shell/run_state.h"
+#include "tests/support/generated_script.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -141,3 +142,94 @@ TEST(ChooseRunwaysOutput, DepartureSectionComesFirst) {
 }
 
 }  // namespace
+
+// ---- The generated subroutine run in the interpreter ----
+
+TEST(AdventureBehaviour, DepartureRunwayClosestToTheWindFirstOnATie) {
+    TestFlight f = RunwayFlight("R1=09 90 X\nR2=27 270 X\n", "");
+    Loaded run(&f);
+    struct Case {
+        double wind;
+        double runway, heading;
+    } cases[] = {
+        {260, 270, 270},  // angles 170 and 10: runway 1
+        {80, 90, 90},     // angles 10 and 170: runway 0 stays
+        {180, 90, 90},    // angles 90 and 90: the first stays
+        {355, 270, 270},  // angles 95 and 85 (across north)
+    };
+    for (const Case& c : cases) {
+        run.m.world.windDirection = c.wind;
+        run.m.world.windKnots = 12;
+        run.Call("ChooseDepRunway");
+        EXPECT_EQ(run.Get("depRunway"), c.runway) << c.wind;
+        EXPECT_EQ(run.Get("InitialHdg"), c.heading) << c.wind;
+    }
+}
+
+TEST(AdventureBehaviour, ArrivalRunwaysWithinFiveDegreesShareByTheCoin) {
+    // Wind 100: runway 0 lies 12 degrees off; runway 1 15 degrees (shares) or 18 (never).
+    struct Case {
+        const char* second;
+        bool shares;
+    } cases[] = {{"R2=09R 115 0 10 3000 50.0 6.0 110.5 ILS\n", true},
+                 {"R2=09R 118 0 10 3000 50.0 6.0 110.5 ILS\n", false}};
+    for (const Case& c : cases) {
+        TestFlight f = RunwayFlight("", std::string("R1=09L 112 0 8 2500 50.0 6.1 109.3 ILS\n") + c.second);
+        Loaded run(&f);
+        int second = 0;
+        const int seeds = 400;
+        for (int seed = 0; seed < seeds; ++seed) {
+            SeedRandom(&run.m, static_cast<uint64_t>(seed));
+            run.m.world.windDirection = 100;
+            run.m.world.windKnots = 8;
+            run.Call("ChooseArrRunway");
+            double runway = run.Get("arrRunway");
+            ASSERT_TRUE(runway == 91 || runway == 93) << runway;
+            if (runway != 93) continue;
+            ++second;
+            // Every variable of the runway comes along.
+            EXPECT_EQ(run.Get("ApproachHdg"), c.shares ? 115 : 118);
+            EXPECT_EQ(run.Get("faDist"), 10);
+            EXPECT_EQ(run.Get("faAltitude"), 300);
+            EXPECT_DOUBLE_EQ(run.Get("ArrivalIls"), 110.5);
+            EXPECT_EQ(run.Get("IlsFlags"), 194);
+            EXPECT_DOUBLE_EQ(run.Get("arrRwyLon"), 6.0);
+        }
+        if (c.shares) {
+            EXPECT_GT(second, seeds / 4) << c.second;
+            EXPECT_LT(second, seeds * 3 / 4) << c.second;
+        } else {
+            EXPECT_EQ(second, 0) << c.second;
+        }
+    }
+}
+
+TEST(AdventureBehaviour, CalmAirDepartureAtRandomArrivalStraightIn) {
+    TestFlight f = RunwayFlight("R1=09 90 X\nR2=27 270 X\n",
+                                "R1=27 270 0 10 3000 50.0 7.2\nR2=09 090 0 10 3000 50.0 7.2\n");
+    Loaded run(&f);
+    run.m.world.windKnots = 0;
+    run.m.world.windDirection = 90;  // not read in calm air
+    int runway1 = 0;
+    for (int seed = 0; seed < 200; ++seed) {
+        SeedRandom(&run.m, static_cast<uint64_t>(seed));
+        run.Call("ChooseDepRunway");
+        if (run.Get("depRunway") == 270) ++runway1;
+    }
+    EXPECT_GT(runway1, 50);
+    EXPECT_LT(runway1, 150);
+
+    // The arrival lies at 50 N 7.2 E; an aircraft east of it flies west and lands on 27,
+    // one west of it lands on 09 (heading of the RADIAL plus 180).
+    double arrLat = run.Get("chkArrLat"), arrLon = run.Get("chkArrLon");
+    ASSERT_DOUBLE_EQ(arrLon, 7.2);
+    struct Case {
+        double lonOffset, runway;
+    } cases[] = {{+0.5, 270}, {-0.5, 90}};
+    for (const Case& c : cases) {
+        run.m.world.planeLat = arrLat;
+        run.m.world.planeLon = arrLon + c.lonOffset;
+        run.Call("ChooseArrRunway");
+        EXPECT_EQ(run.Get("arrRunway"), c.runway) << c.lonOffset;
+    }
+}

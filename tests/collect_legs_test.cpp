@@ -89,3 +89,21 @@ TEST(CollectLegs, FailsRatherThanDropAWaypoint) {
     PlugAllocFailAfter(0);
     EXPECT_FALSE(got.ok);
 }
+
+// The preview flies the stand-in host's reading of the legs; it must number and name
+// the checkpoints as the plug-in's run does.
+TEST(CollectLegs, TheStandinHostReadsTheCheckpointsAsThePlugInDoes) {
+    std::vector<PlanLeg> plan = ClimbAndDescentPlan();
+    plan.push_back(MakeLeg(0, 0, 0, 0, "   ", "KENNEDY INTL"));
+    plan.push_back(MakeLeg(0, 0, 0, 0, "ABCDEF", "SIX LETTERS"));
+    plan.push_back(MakeLeg(0, 0, 0, 0, "", "A    B"));
+    for (uint32_t flags : {0u, static_cast<uint32_t>(ADVF_USE_TOC_AND_BOD)}) {
+        CollectedLegs plugIn = Collect(plan, flags);
+        ASSERT_TRUE(plugIn.ok);
+        StandinFlight flight;
+        flight.legs = plan;
+        std::vector<std::string> standin;
+        for (const PlanLeg& leg : StandinCheckpointLegs(flight, flags != 0)) standin.push_back(HOST_TEXT(leg.ident));
+        EXPECT_EQ(standin, plugIn.idents) << "flags " << flags;
+    }
+}

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "standin/flight_file.h"
@@ -329,11 +330,30 @@ TEST(FlightFileLoad, AnotherLoadStartsAfresh) {
     EXPECT_TRUE(file.flight.starEnabled);
 }
 
+// A refused flight file: by a member (its path) or by its text (the position).
 struct RefusalCase {
     const char* json;
     const char* where;  // the member path, or the position in the text
     const char* what;   // a part of the explanation
 };
+
+// How gtest shows a case in its messages.
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.json << " -> " << c.where << ": " << c.what; }
+
+// The case's name in the test list: its number, where and what, in letters and digits.
+std::string RefusalName(const ::testing::TestParamInfo<RefusalCase>& info) {
+    std::string name = std::to_string(info.index);
+    for (const char* part : {info.param.where, info.param.what}) {
+        name += '_';
+        for (const char* c = part; *c; ++c) {
+            bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+            if (plain) name += *c;
+            else if (name.back() != '_') name += '_';
+        }
+    }
+    while (name.back() == '_') name.pop_back();
+    return name;
+}
 
 class FlightFileRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -420,29 +440,10 @@ const RefusalCase kRefusals[] = {
     {"{\"a\\nb\": 1}", "\"a\\u000Ab\"", "unknown member"},
 };
 
-INSTANTIATE_TEST_SUITE_P(FlightFileMembers, FlightFileRefusal, ::testing::ValuesIn(kRefusals));
+INSTANTIATE_TEST_SUITE_P(FlightFileMembers, FlightFileRefusal, ::testing::ValuesIn(kRefusals), RefusalName);
 
-struct SyntaxCase {
-    const char* json;
-    const char* where;
-    const char* what;
-};
-
-class FlightFileSyntax : public ::testing::TestWithParam<SyntaxCase> {};
-
-TEST_P(FlightFileSyntax, SaysWhereTheTextIsWrong) {
-    const SyntaxCase& c = GetParam();
-    TempDir dir;
-    FlightFile file;
-    std::string error;
-    EXPECT_FALSE(LoadText(dir, c.json, &file, &error));
-    std::string prefix = dir.file("flight.json") + ": " + c.where + ": ";
-    EXPECT_EQ(error.compare(0, prefix.size(), prefix), 0) << error;
-    EXPECT_NE(error.find(c.what, prefix.size()), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-}
-
-const SyntaxCase kSyntaxFaults[] = {
+// Faults of the JSON text itself: the position instead of a member.
+const RefusalCase kSyntaxFaults[] = {
     {"{\n  // a comment\n}", "line 2, column 3", "comments are not accepted"},
     {"{ /* a comment */ }", "line 1, column 3", "comments are not accepted"},
     {"{\"legs\": [}", "line 1, column 11", "unexpected '}'"},
@@ -451,7 +452,7 @@ const SyntaxCase kSyntaxFaults[] = {
     {"{\"legs\": [1,]}", "line 1, column 13", "unexpected ']'"},
 };
 
-INSTANTIATE_TEST_SUITE_P(FlightFileText, FlightFileSyntax, ::testing::ValuesIn(kSyntaxFaults));
+INSTANTIATE_TEST_SUITE_P(FlightFileText, FlightFileRefusal, ::testing::ValuesIn(kSyntaxFaults), RefusalName);
 
 TEST(FlightFileRefusalOther, TopLevelMustBeAnObject) {
     TempDir dir;

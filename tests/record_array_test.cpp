@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "atc/center_entry.h"
 #include "flightdata/alloc_seam.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/find_center.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
-#include "initvars/runway_entry.h"
+#include "flightdata/runway_entry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "flightdata/alloc_seam.h"
 #include "flightdata/record_array.h"
-#include "initvars/runway_entry.h"
+#include "flightdata/runway_entry.h"
 #include "initvars/runway_tables.h"
 #include "shell/run_state.h"
 #include "tests/support/test_support.h"

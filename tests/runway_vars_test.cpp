@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "flightdata/record_array.h"
+#include "flightdata/runway_entry.h"
 #include "geo/spherical.h"
-#include "initvars/runway_entry.h"
 #include "initvars/runway_vars.h"
 #include "shell/run_state.h"
 #include "standin/standin_host.h"

@@ -8,6 +8,7 @@
 
 #include "atc/say_checkpoint.h"
 #include "shell/run_state.h"
+#include "tests/support/generated_script.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -159,5 +160,35 @@ TEST(SayCheckpointSubroutines, FewerThanTwoLegsReadNothingOutsideTheList) {
         EXPECT_EQ(Dispatch(text), "\tIF (Leg+1)<1 THEN\n\t\tON (Leg+1) GOTO SayArrId\n\tENDIF\n");
         EXPECT_NE(text.find("SayDepId:\n\tgosub SayO\n\tgosub SayN\n\tgosub SayE\nRETURN\n"),
                   std::string::npos);
+    }
+}
+
+// ---- The generated subroutine run in the interpreter ----
+
+TEST(AdventureBehaviour, SayNextCheckpointSpeaksTheCheckpointAhead) {
+    TestFlight f = MakeFlight({5, false, false, false, false});
+    const char* idents[] = {"EGLL", "ab1", " CD ", "E.F", "LFPG"};
+    for (int i = 0; i < 5; ++i) {
+        SetText(f.flight.legs[i].ident, idents[i]);
+        f.flight.legs[i].type = 0;
+    }
+    Loaded run(&f);
+    struct Case {
+        double leg;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {-1, {"SAY Alpha Bravo One"}},
+        {0, {"SAY Alpha Bravo One"}},
+        {1, {"SAY Charlie Delta"}},
+        {2, {"SAY Echo Point Foxtrot"}},
+        {3, {"SAY Lima Foxtrot Papa Golf"}},
+        {4, {}},
+        {7, {}},
+    };
+    for (const Case& c : cases) {
+        SetVariable(&run.m, "Leg", c.leg);
+        size_t since = run.m.transcript.lines.size();
+        run.Call("SayNextCheckpoint");
+        EXPECT_EQ(run.Heard(since), c.heard) << c.leg;
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "atc/say_id.h"
+#include "tests/support/generated_script.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -116,4 +117,30 @@ TEST(SayId, IdentificationFillingItsWholeFieldStaysInsideIt) {
     EXPECT_EQ(std::string(params->aircraftId, sizeof params->aircraftId),
               std::string(sizeof params->aircraftId, 'Z'));
     EXPECT_STREQ(params->aircraftCallSign, "q");  // the next field is untouched
+}
+
+// ---- The generated subroutine run in the interpreter ----
+
+TEST(AdventureBehaviour, SayIdByPilotAndSpeaker) {
+    for (bool heavy : {false, true}) {
+        TestFlight f = MakeFlight({3, false, false, false, false});
+        f.flight.aircraft.flags = heavy ? kAircraftHeavy : 0;
+        SetText(f.params->aircraftId, "g-ab9");
+        SetText(f.params->aircraftCallSign, "Shuttle 7");
+        Loaded run(&f);
+        std::string spelled = std::string("SAY Golf Alpha Bravo Niner") + (heavy ? " Heavy" : "");
+        SetVariable(&run.m, "Pilot", 1);
+        SetVariable(&run.m, "Speaker", 3);
+        size_t since = run.m.transcript.lines.size();
+        run.Call("SayId");
+        EXPECT_EQ(run.Heard(since), (std::vector<std::string>{"PLAY twk\\id\\P\\Shuttle 7.wav", spelled}));
+        SetVariable(&run.m, "Pilot", 0);
+        for (int speaker = 0; speaker < 8; ++speaker) {
+            SetVariable(&run.m, "Speaker", speaker);
+            since = run.m.transcript.lines.size();
+            run.Call("SayId");
+            std::string file = "PLAY twk\\id\\" + std::to_string(speaker) + "\\Shuttle 7.wav";
+            EXPECT_EQ(run.Heard(since), (std::vector<std::string>{file, spelled})) << speaker;
+        }
+    }
 }

@@ -5,7 +5,6 @@
 
 #include "adventure/builtins.h"
 #include "geo/spherical.h"
-#include "standin/standin_host.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ bool BuiltinFunctionValue(AdventureMachine* machine, const std::string& upperNam
         *error = "unknown function " + upperName;
         return false;
     }
-    size_t wanted = upperName == "INRANGE" ? 3 : upperName == "FTOM" ? 1 : 2;
+    size_t wanted = static_cast<size_t>(builtin->arguments);
     if (args.size() != wanted) {
         *error = upperName + " takes " + std::to_string(wanted) + " arguments";
         return false;
@@ -74,9 +73,8 @@ bool SetBuiltinVariable(AdventureMachine* machine, const std::string& n, double 
         w.adfFrequency = value;
         AddTranscriptLine(&machine->transcript, t, "RADIO", "ADF tuned to " + Fixed(value, 1) + " kHz");
     } else {
-        double ignored = 0.0;
-        bool known = n != "RANDOM" && BuiltinVariableValue(machine, n, &ignored);
-        if (!known && n != "RANDOM") return false;
+        const AdventureBuiltin* builtin = FindBuiltin(n);
+        if (!builtin || builtin->kind != BuiltinKind::Variable) return false;
         *error = "the built-in " + n + " cannot be set";
     }
     return true;

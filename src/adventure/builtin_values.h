@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "adventure/interpreter.h"
+#include "adventure/machine.h"
 
 // A built-in function's value; false with *error for an unknown function or wrong arguments.
 bool BuiltinFunctionValue(AdventureMachine* machine, const std::string& upperName,

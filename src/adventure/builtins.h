@@ -1,4 +1,5 @@
-// What the adventure checker knows of the simulator's adventure language.
+// The simulator's built-in functions and variables, one table: name, arguments, whether
+// a script may set it, meaning. The checker, the interpreter and `preview --help` read it.
 #pragma once
 
 #include <string>
@@ -8,6 +9,8 @@ enum class BuiltinKind { Function, Variable };
 struct AdventureBuiltin {
     const char* name;
     BuiltinKind kind;
+    int arguments;  // a function's; 0 for a variable
+    bool settable;  // a variable the script may assign
     const char* meaning;
 };
 
@@ -15,15 +18,7 @@ struct AdventureBuiltin {
 extern const AdventureBuiltin kAdventureBuiltins[];
 extern const int kAdventureBuiltinCount;
 
-// The statements, by their first word.
-struct AdventureStatement {
-    const char* word;
-    const char* meaning;
-};
-extern const AdventureStatement kAdventureStatements[];
-extern const int kAdventureStatementCount;
-
 // Names compare without letter case.
 const AdventureBuiltin* FindBuiltin(const std::string& name);
-bool IsStatementWord(const std::string& word);
+// ASCII letters only: names of the language are ASCII, texts keep their bytes.
 std::string UpperCase(std::string text);

@@ -4,9 +4,15 @@
 #include <map>
 #include <set>
 
+#include "adventure/blocks.h"
 #include "adventure/builtins.h"
+#include "adventure/expression.h"
+#include "adventure/names.h"
+#include "adventure/statement_table.h"
 
 namespace {
+
+using Tokens = std::vector<AdventureToken>;
 
 struct Checker {
     const std::vector<AdventureLine>& lines;
@@ -14,56 +20,30 @@ struct Checker {
     std::set<std::string> declared;        // upper-case names
     std::set<std::string> calledLabels;    // gosub targets, upper case
     std::vector<CheckFinding> findings;
-    bool blocksBalanced = true;
 
     void Fault(size_t index, const std::string& message) {
         findings.push_back({lines[index].number, false, message});
     }
 };
 
-bool IsWord(const AdventureToken& t, const char* upperWord) {
-    return t.kind == TokenKind::Word && UpperCase(t.text) == upperWord;
-}
-
 bool IsSymbol(const AdventureToken& t, const char* symbol) {
     return t.kind == TokenKind::Symbol && t.text == symbol;
 }
 
 void CollectLabelsAndDeclarations(Checker* c) {
-    for (size_t i = 0; i < c->lines.size(); ++i) {
-        const AdventureLine& line = c->lines[i];
-        std::string label = LabelOf(line);
-        if (!label.empty()) {
-            auto inserted = c->labels.emplace(UpperCase(label), i);
-            if (!inserted.second)
-                c->Fault(i, "label " + label + " is defined twice (first on line " +
-                                std::to_string(c->lines[inserted.first->second].number) + ")");
-            continue;
-        }
-        const auto& t = line.tokens;
-        if (t.empty() || !IsWord(t[0], "DECLARE")) continue;
-        for (size_t k = 1; k < t.size(); ++k)
-            if (t[k].kind == TokenKind::Word) c->declared.insert(UpperCase(t[k].text));
-    }
+    ScriptNames names = CollectNames(c->lines);
+    c->labels = names.labels;
+    c->declared.insert(names.declared.begin(), names.declared.end());
+    for (const ScriptNames::Duplicate& d : names.duplicateLabels)
+        c->Fault(d.line, "label " + LabelOf(c->lines[d.line]) + " is defined twice (first on line " +
+                             std::to_string(c->lines[d.first].number) + ")");
 }
 
-// Checks the words of tokens [from, to) as an expression.
-void CheckExpression(Checker* c, size_t index, size_t from, size_t to) {
-    const auto& t = c->lines[index].tokens;
-    for (size_t k = from; k < to; ++k) {
-        if (t[k].kind != TokenKind::Word) continue;
-        std::string name = UpperCase(t[k].text);
-        if (name == "AND" || name == "OR" || name == "NOT") continue;
-        const AdventureBuiltin* builtin = FindBuiltin(name);
-        bool call = k + 1 < to && IsSymbol(t[k + 1], "(");
-        if (call) {
-            if (!builtin || builtin->kind != BuiltinKind::Function)
-                c->Fault(index, "unknown function " + t[k].text);
-            continue;
-        }
-        if (builtin && builtin->kind == BuiltinKind::Variable) continue;
-        if (!c->declared.count(name)) c->Fault(index, "variable " + t[k].text + " is not declared");
-    }
+// Checks tokens [from, to) as the interpreter would evaluate them.
+void CheckValue(Checker* c, size_t index, size_t from, size_t to) {
+    std::vector<std::string> faults;
+    CheckExpression(c->lines[index].tokens, from, to, c->declared, &faults);
+    for (const std::string& fault : faults) c->Fault(index, fault);
 }
 
 void CheckTarget(Checker* c, size_t index, const AdventureToken& target) {
@@ -71,176 +51,108 @@ void CheckTarget(Checker* c, size_t index, const AdventureToken& target) {
         c->Fault(index, "jump target " + target.text + " is no label");
 }
 
-// Checks comma-separated arguments, where the arguments at the positions in names are
-// bare names (a cloud or wind type, a coverage), not expressions.
-void CheckArguments(Checker* c, size_t index, size_t from, const std::set<int>& names) {
-    const auto& t = c->lines[index].tokens;
-    int position = 0;
-    size_t start = from;
-    int depth = 0;
-    for (size_t k = from; k <= t.size(); ++k) {
-        bool end = k == t.size();
-        if (!end && IsSymbol(t[k], "(")) ++depth;
-        if (!end && IsSymbol(t[k], ")")) --depth;
-        if (!end && !(depth == 0 && IsSymbol(t[k], ","))) continue;
-        if (!names.count(position)) CheckExpression(c, index, start, k);
-        ++position;
-        start = k + 1;
+// What the statement's shape asks of the words after its keyword.
+void CheckShape(Checker* c, size_t index, const AdventureStatement& statement) {
+    const Tokens& t = c->lines[index].tokens;
+    switch (statement.shape) {
+        case ArgumentShape::Ignored:
+        case ArgumentShape::Names: return;
+        case ArgumentShape::Condition: {
+            size_t then = FindWordToken(t, 1, "THEN");
+            if (then == t.size()) return c->Fault(index, std::string(statement.word) + " without THEN");
+            return CheckValue(c, index, 1, then);
+        }
+        case ArgumentShape::Label:
+            if (t.size() < 2) return c->Fault(index, t[0].text + " without a label");
+            CheckTarget(c, index, t[1]);
+            if (statement.action == StatementAction::Gosub) c->calledLabels.insert(UpperCase(t[1].text));
+            return;
+        case ArgumentShape::LabelChoice: {
+            size_t go = FindWordToken(t, 1, "GOTO");
+            if (go == t.size()) return c->Fault(index, std::string(statement.word) + " without GOTO");
+            CheckValue(c, index, 1, go);
+            for (const AdventureToken* target : ChoiceTargets(t, go)) CheckTarget(c, index, *target);
+            return;
+        }
+        case ArgumentShape::Values:
+            for (const ArgumentRange& argument : SplitArguments(t, 1))
+                if (!IsBareName(statement, t, argument)) CheckValue(c, index, argument.tokens.from, argument.tokens.to);
+            return;
+        case ArgumentShape::OptionalValue:
+            if (t.size() > 1) CheckValue(c, index, 1, t.size());
+            return;
     }
 }
 
-struct Block {
-    size_t line;
-    bool sawElse;
-};
-
-void CheckStatement(Checker* c, size_t index, std::vector<Block>* blocks) {
+void CheckAssignment(Checker* c, size_t index) {
     const AdventureLine& line = c->lines[index];
-    const auto& t = line.tokens;
-    if (t[0].kind != TokenKind::Word) {
-        c->Fault(index, "unknown statement");
+    const Tokens& t = line.tokens;
+    std::string name = UpperCase(t[0].text);
+    const AdventureBuiltin* builtin = FindBuiltin(name);
+    if (builtin && builtin->kind == BuiltinKind::Variable) {
+        if (!builtin->settable) c->Fault(index, "the built-in " + name + " cannot be set");
+    } else if (!c->declared.count(name)) {
+        c->Fault(index, "variable " + t[0].text + " is not declared");
+    }
+    if (t.size() == 2) {
+        c->findings.push_back({line.number, true, "assignment to " + t[0].text + " has no value"});
         return;
     }
-    std::string word = UpperCase(t[0].text);
-    auto thenAt = [&]() -> size_t {
-        for (size_t k = 1; k < t.size(); ++k)
-            if (IsWord(t[k], "THEN")) return k;
-        return t.size();
-    };
-    if (word == "TITLE" || word == "DESCRIPTION" || word == "DECLARE" || word == "RETURN" ||
-        word == "NORTH_LATITUDE" || word == "EAST_LONGITUDE" || word == "PLAY" ||
-        word == "LOAD_SITUATION") {
-        return;
-    } else if (word == "IF" || word == "ELSEIF") {
-        size_t then = thenAt();
-        if (then == t.size()) c->Fault(index, word + " without THEN");
-        CheckExpression(c, index, 1, then);
-        if (word == "IF") {
-            blocks->push_back({index, false});
-        } else if (blocks->empty() || blocks->back().sawElse) {
-            c->Fault(index, "ELSEIF without IF");
-            c->blocksBalanced = false;
-        }
-    } else if (word == "ELSE") {
-        if (blocks->empty() || blocks->back().sawElse) {
-            c->Fault(index, "ELSE without IF");
-            c->blocksBalanced = false;
-        } else {
-            blocks->back().sawElse = true;
-        }
-    } else if (word == "ENDIF") {
-        if (blocks->empty()) {
-            c->Fault(index, "ENDIF without IF");
-            c->blocksBalanced = false;
-        } else {
-            blocks->pop_back();
-        }
-    } else if (word == "ON") {
-        size_t go = 1;
-        while (go < t.size() && !IsWord(t[go], "GOTO")) ++go;
-        if (go == t.size()) {
-            c->Fault(index, "ON without GOTO");
-            return;
-        }
-        CheckExpression(c, index, 1, go);
-        for (size_t k = go + 1; k < t.size(); ++k)
-            if (!IsSymbol(t[k], ",")) CheckTarget(c, index, t[k]);
-    } else if (word == "GOTO" || word == "GOSUB") {
-        if (t.size() < 2) {
-            c->Fault(index, t[0].text + " without a label");
-            return;
-        }
-        CheckTarget(c, index, t[1]);
-        if (word == "GOSUB") c->calledLabels.insert(UpperCase(t[1].text));
-    } else if (word == "PRINT" || word == "WAIT" || word == "WEATHER" || word == "WEATHER_CHAR" ||
-               word == "BARO_PRESSURE" || word == "VISIBILITY" || word == "TEMPERATURE") {
-        CheckArguments(c, index, 1, {});
-    } else if (word == "CLOUDS") {
-        CheckArguments(c, index, 1, {3, 4});
-    } else if (word == "WINDS") {
-        CheckArguments(c, index, 1, {3});
-    } else if (t.size() >= 2 && IsSymbol(t[1], "=")) {
-        CheckExpression(c, index, 0, 1);
-        if (t.size() == 2)
-            c->findings.push_back({line.number, true, "assignment to " + t[0].text + " has no value"});
-        CheckExpression(c, index, 2, t.size());
-    } else {
-        c->Fault(index, "unknown statement " + t[0].text);
-    }
+    CheckValue(c, index, 2, t.size());
 }
 
 void CheckStatements(Checker* c) {
-    std::vector<Block> blocks;
     for (size_t i = 0; i < c->lines.size(); ++i) {
         const AdventureLine& line = c->lines[i];
         if (line.unclosedString) c->Fault(i, "string literal not closed");
-        if (line.tokens.empty() || !LabelOf(line).empty()) continue;
-        CheckStatement(c, i, &blocks);
+        const Tokens& t = line.tokens;
+        if (t.empty() || !LabelOf(line).empty()) continue;
+        if (t[0].kind != TokenKind::Word) {
+            c->Fault(i, "unknown statement");
+            continue;
+        }
+        if (const AdventureStatement* statement = FindStatement(t[0].text))
+            CheckShape(c, i, *statement);
+        else if (t.size() >= 2 && IsSymbol(t[1], "="))
+            CheckAssignment(c, i);
+        else
+            c->Fault(i, "unknown statement " + t[0].text);
     }
-    for (const Block& open : blocks) c->Fault(open.line, "IF without ENDIF");
-    if (!blocks.empty()) c->blocksBalanced = false;
 }
 
-std::string FirstWord(const AdventureLine& line) {
-    if (line.tokens.empty() || line.tokens[0].kind != TokenKind::Word) return "";
-    return UpperCase(line.tokens[0].text);
-}
-
-// For each IF, ELSEIF and ELSE line: the line of the next branch of its block (ELSEIF,
-// ELSE or ENDIF); for each ELSEIF and ELSE: the block's ENDIF.
-struct BlockLinks {
-    std::map<size_t, size_t> nextBranch;
-    std::map<size_t, size_t> endOf;
-};
-
-BlockLinks LinkBlocks(const std::vector<AdventureLine>& lines) {
-    BlockLinks links;
-    std::vector<std::vector<size_t>> open;  // branch lines of each open block
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string word = LabelOf(lines[i]).empty() ? FirstWord(lines[i]) : "";
-        if (word == "IF") open.push_back({i});
-        if ((word == "ELSEIF" || word == "ELSE") && !open.empty()) {
-            links.nextBranch[open.back().back()] = i;
-            open.back().push_back(i);
-        }
-        if (word == "ENDIF" && !open.empty()) {
-            links.nextBranch[open.back().back()] = i;
-            for (size_t branch : open.back())
-                if (branch != open.back().front()) links.endOf[branch] = i;
-            open.pop_back();
-        }
-    }
-    return links;
+bool OpensBranch(const AdventureLine& line) {
+    const AdventureStatement* statement = StatementOf(line);
+    return statement && (statement->block == BlockRole::Branch || statement->block == BlockRole::LastBranch);
 }
 
 std::vector<size_t> Successors(const Checker& c, const BlockLinks& links, size_t i) {
     const AdventureLine& line = c.lines[i];
-    std::string word = LabelOf(line).empty() ? FirstWord(line) : "";
+    const AdventureStatement* statement = StatementOf(line);
+    StatementAction action = statement ? statement->action : StatementAction::Nothing;
     auto fallTo = [&](size_t next) {
         // Running off the end of a branch skips the block's later branches.
-        if (next < c.lines.size()) {
-            std::string nextWord = LabelOf(c.lines[next]).empty() ? FirstWord(c.lines[next]) : "";
-            if ((nextWord == "ELSEIF" || nextWord == "ELSE") && links.endOf.count(next))
-                return links.endOf.at(next);
-        }
+        if (next < c.lines.size() && OpensBranch(c.lines[next]) && links.endOf.count(next))
+            return links.endOf.at(next);
         return next;
     };
-    if (word == "RETURN") return {};
-    if (word == "GOTO" && line.tokens.size() >= 2) {
+    if (action == StatementAction::Return) return {};
+    if (action == StatementAction::Goto && line.tokens.size() >= 2) {
         auto label = c.labels.find(UpperCase(line.tokens[1].text));
         if (label == c.labels.end()) return {};
         return {label->second};
     }
     std::vector<size_t> next{fallTo(i + 1)};
-    if (word == "IF" || word == "ELSEIF") {
+    BlockRole role = statement ? statement->block : BlockRole::None;
+    if (role == BlockRole::Opens || role == BlockRole::Branch) {
         auto branch = links.nextBranch.find(i);
         if (branch != links.nextBranch.end()) {
-            bool isElse = FirstWord(c.lines[branch->second]) == "ELSE";
+            const AdventureStatement* to = StatementOf(c.lines[branch->second]);
+            bool isElse = to && to->block == BlockRole::LastBranch;
             next.push_back(isElse ? branch->second + 1 : branch->second);
         }
     }
-    if (word == "ELSE") next = {i + 1};
-    if (word == "ON") {
+    if (role == BlockRole::LastBranch) next = {i + 1};
+    if (action == StatementAction::OnGoto) {
         for (const AdventureToken& t : line.tokens) {
             auto label = c.labels.find(UpperCase(t.text));
             if (t.kind == TokenKind::Word && label != c.labels.end()) next.push_back(label->second);
@@ -249,9 +161,8 @@ std::vector<size_t> Successors(const Checker& c, const BlockLinks& links, size_t
     return next;
 }
 
-void CheckCalledFlows(Checker* c) {
-    if (!c->blocksBalanced) return;
-    BlockLinks links = LinkBlocks(c->lines);
+void CheckCalledFlows(Checker* c, const BlockLinks& links) {
+    if (!links.faults.empty()) return;  // the branches cannot be followed
     for (const std::string& called : c->calledLabels) {
         auto label = c->labels.find(called);
         if (label == c->labels.end()) continue;
@@ -281,7 +192,9 @@ std::vector<CheckFinding> CheckAdventure(const std::vector<AdventureLine>& lines
     Checker checker{lines, {}, {}, {}, {}};
     CollectLabelsAndDeclarations(&checker);
     CheckStatements(&checker);
-    CheckCalledFlows(&checker);
+    BlockLinks links = LinkBlocks(lines);
+    for (const BlockFault& fault : links.faults) checker.Fault(fault.line, fault.message);
+    CheckCalledFlows(&checker, links);
     std::stable_sort(checker.findings.begin(), checker.findings.end(),
                      [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
     return checker.findings;

@@ -8,11 +8,15 @@
 
 namespace {
 
+// Reads an expression and computes its value; without a machine it only checks it,
+// noting each fault of a name or function and going on.
 struct Parser {
     AdventureMachine* machine;
     const std::vector<AdventureToken>& t;
     size_t k, end;
     std::string error;
+    const std::set<std::string>* declared = nullptr;  // when checking
+    std::vector<std::string>* faults = nullptr;       // when checking
 
     bool AtSymbol(const char* s) const {
         return k < end && t[k].kind == TokenKind::Symbol && t[k].text == s;
@@ -23,6 +27,37 @@ struct Parser {
     bool Fail(const std::string& message) {
         if (error.empty()) error = message;
         return false;
+    }
+    // A fault of a name ends a run but not a check, which goes on to find the others.
+    bool NameFault(const std::string& message) {
+        if (machine) return Fail(message);
+        faults->push_back(message);
+        return true;
+    }
+    bool Call(const AdventureToken& token, const std::string& name, const std::vector<double>& args,
+              double* value) {
+        if (machine) return BuiltinFunctionValue(machine, name, args, value, &error);
+        const AdventureBuiltin* builtin = FindBuiltin(name);
+        if (!builtin || builtin->kind != BuiltinKind::Function) return NameFault("unknown function " + token.text);
+        if (args.size() != static_cast<size_t>(builtin->arguments))
+            return NameFault(name + " takes " + std::to_string(builtin->arguments) + " arguments");
+        return true;
+    }
+    bool Variable(const AdventureToken& token, const std::string& name, AdventureValue* out) {
+        if (!machine) {
+            const AdventureBuiltin* builtin = FindBuiltin(name);
+            if ((builtin && builtin->kind == BuiltinKind::Variable) || declared->count(name)) return true;
+            return NameFault("variable " + token.text + " is not declared");
+        }
+        double value = 0.0;
+        if (BuiltinVariableValue(machine, name, &value)) {
+            *out = Number(value);
+            return true;
+        }
+        auto found = machine->variables.find(name);
+        if (found == machine->variables.end()) return Fail("variable " + token.text + " is not declared");
+        *out = found->second;
+        return true;
     }
 
     static AdventureValue Number(double n) {
@@ -169,19 +204,11 @@ struct Parser {
             std::vector<double> args;
             if (!Arguments(&args)) return false;
             double value = 0.0;
-            if (!BuiltinFunctionValue(machine, name, args, &value, &error)) return false;
+            if (!Call(token, name, args, &value)) return false;
             *out = Number(value);
             return true;
         }
-        double value = 0.0;
-        if (BuiltinVariableValue(machine, name, &value)) {
-            *out = Number(value);
-            return true;
-        }
-        auto found = machine->variables.find(name);
-        if (found == machine->variables.end()) return Fail("variable " + token.text + " is not declared");
-        *out = found->second;
-        return true;
+        return Variable(token, name, out);
     }
 };
 
@@ -199,4 +226,13 @@ bool EvaluateExpression(AdventureMachine* machine, const std::vector<AdventureTo
     }
     *out = value;
     return true;
+}
+
+void CheckExpression(const std::vector<AdventureToken>& tokens, size_t from, size_t to,
+                     const std::set<std::string>& declared, std::vector<std::string>* faults) {
+    Parser p{nullptr, tokens, from, to, {}, &declared, faults};
+    AdventureValue value;
+    bool ok = p.Or(&value);
+    if (ok && p.k < to) ok = p.Fail("unexpected " + tokens[p.k].text + " after the expression");
+    if (!ok) faults->push_back(p.error);
 }

@@ -13,11 +13,19 @@
 // 0 gives 0. Texts compare with texts; + joins two texts; elsewhere a text counts as 0.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
-#include "adventure/interpreter.h"
+#include "adventure/machine.h"
 
 // Evaluates tokens [from, to) of a line; on a fault returns false with *error set.
 bool EvaluateExpression(AdventureMachine* machine, const std::vector<AdventureToken>& tokens,
                         size_t from, size_t to, AdventureValue* out, std::string* error);
+
+// Checks tokens [from, to) of a line as the interpreter would read them, without running
+// them: the syntax, each name (declared or a built-in variable) and each function (a
+// built-in, with its number of arguments). Every fault found is added to *faults; a
+// fault of syntax ends the check of the expression.
+void CheckExpression(const std::vector<AdventureToken>& tokens, size_t from, size_t to,
+                     const std::set<std::string>& declared, std::vector<std::string>* faults);

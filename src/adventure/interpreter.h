@@ -1,103 +1,15 @@
-// An interpreter of the adventure language: runs a script against a simulated world
-// (the aircraft, the radios, the surface wind) and keeps a transcript of what a pilot
-// would see and hear.
+// The interpreter of the adventure language: loads a script into a machine and runs it
+// statement by statement, from its first line or from a called label, until it ends.
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "sim/aircraft.h"
-#include "adventure/lines.h"
-#include "sim/transcript.h"
-
-// A script value: a number, or the text of a string literal.
-struct AdventureValue {
-    double number = 0.0;
-    std::string text;
-    bool isText = false;
-};
-
-struct AdventureProgram {
-    std::vector<AdventureLine> lines;
-    std::map<std::string, size_t> labels;   // upper-case name -> line index
-    std::vector<std::string> declaredNames;  // upper case, every DECLARE of the script
-    std::map<size_t, size_t> nextBranch;     // IF/ELSEIF/ELSE line -> next branch or ENDIF
-    std::map<size_t, size_t> endOf;          // ELSEIF/ELSE line -> its block's ENDIF
-};
-
-// What the world looks like to the script's built-ins.
-struct AdventureWorld {
-    double planeLat = 0.0, planeLon = 0.0;  // degrees
-    double planeAltFeet = 0.0;
-    double planeHeading = 0.0;  // degrees true
-    double airspeedKnots = 0.0;
-    bool onGround = true;
-    double windDirection = 0.0, windKnots = 0.0;  // surface wind
-    double nav1Frequency = 0.0, vor1Course = 0.0, adfFrequency = 0.0;
-};
-
-struct CallFrame {
-    size_t returnTo;
-    std::string label;    // upper case
-    bool spoken = false;  // a spoken-character subroutine that already played its sound
-};
-
-enum class RunEnd {
-    Running,
-    Returned,     // the called label returned
-    EndOfScript,  // the main flow returned or ran past the last line
-    FlightOver,   // the simulated flight ended and the preview stopped
-    StepLimit,    // too many statements without simulated time passing
-    Fault,        // a runtime fault: see AdventureMachine::endMessage
-};
-
-struct AdventureMachine {
-    AdventureProgram program;
-    std::map<std::string, AdventureValue> variables;  // upper-case name -> value
-    std::vector<CallFrame> calls;
-    size_t pc = 0;
-    AdventureWorld world;
-    SimFlight* flight = nullptr;  // flies the world while time passes; may be none
-    double time = 0.0;                  // simulated seconds since the start
-    size_t nextFlightEvent = 0;
-    AdventureTranscript transcript;
-    uint64_t randomState = 0;
-    uint64_t steps = 0, stepsSinceWait = 0;
-    uint64_t stepsWithoutTimeLimit = 200000;
-    // Bounds of the whole run, for loops that wait and a flight that never parks.
-    uint64_t stepLimit = 20000000;
-    double timeLimit = 48.0 * 3600.0;
-    // The run ends this long after the flight has parked at the arrival gate.
-    double secondsAfterParking = 300.0;
-    RunEnd end = RunEnd::Running;
-    std::string endMessage;
-    int endLine = 0;
-    // Last reported state, so that only changes are written to the transcript.
-    std::string lastCentre, lastDepRunway, lastArrRunway;
-    std::vector<std::string> checkpointIdents;  // by checkpoint number, for the transcript
-};
-
-constexpr size_t kMaxCallDepth = 10000;
+#include "adventure/machine.h"
 
 // Parses the script and declares every DECLAREd variable with the value 0.
 void LoadAdventure(const std::string& text, AdventureMachine* machine);
-void SeedRandom(AdventureMachine* machine, uint64_t seed);
-// A random number from 0 up to but not including 1.
-double NextRandom(AdventureMachine* machine);
-
-// Variables by name, without letter case; GetVariable gives 0 for an unknown name.
-void SetVariable(AdventureMachine* machine, const std::string& name, double value);
-double GetVariable(const AdventureMachine& machine, const std::string& name);
-bool HasVariable(const AdventureMachine& machine, const std::string& name);
 
 // Runs the label as a gosub until it returns (RunEnd::Returned) or the run ends.
 RunEnd CallLabel(AdventureMachine* machine, const std::string& label);
 // Runs the script from its first line until it ends.
 RunEnd RunAdventure(AdventureMachine* machine);
-
-// Lets simulated time pass: the flight moves the world and reports its events.
-void AdvanceTime(AdventureMachine* machine, double seconds);
-// Ends the run with a runtime fault at the current line.
-void RuntimeFault(AdventureMachine* machine, const std::string& message);

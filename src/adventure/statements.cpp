@@ -6,15 +6,13 @@
 #include "adventure/builtin_values.h"
 #include "adventure/builtins.h"
 #include "adventure/expression.h"
+#include "adventure/statement_table.h"
 #include "sim/observations.h"
 
 namespace {
 
 using Tokens = std::vector<AdventureToken>;
 
-bool IsWordToken(const AdventureToken& t, const char* upper) {
-    return t.kind == TokenKind::Word && UpperCase(t.text) == upper;
-}
 bool IsSymbolToken(const AdventureToken& t, const char* s) {
     return t.kind == TokenKind::Symbol && t.text == s;
 }
@@ -30,18 +28,12 @@ bool Evaluate(AdventureMachine* m, size_t from, size_t to, AdventureValue* out) 
 
 bool Truth(const AdventureValue& v) { return v.isText ? !v.text.empty() : v.number != 0.0; }
 
-size_t ThenAt(const Tokens& t) {
-    for (size_t k = 1; k < t.size(); ++k)
-        if (IsWordToken(t[k], "THEN")) return k;
-    return t.size();
-}
-
 // Evaluates the condition of the IF or ELSEIF at line i.
 bool Condition(AdventureMachine* m, size_t i, bool* holds) {
     size_t saved = m->pc;
     m->pc = i;
     const Tokens& t = LineTokens(m);
-    size_t then = ThenAt(t);
+    size_t then = FindWordToken(t, 1, "THEN");
     AdventureValue v;
     bool ok = then < t.size() || (RuntimeFault(m, "IF without THEN"), false);
     ok = ok && Evaluate(m, 1, then, &v);
@@ -54,14 +46,14 @@ bool Condition(AdventureMachine* m, size_t i, bool* holds) {
 void SkipToBranch(AdventureMachine* m, size_t i) {
     const AdventureProgram& p = m->program;
     for (;;) {
-        auto next = p.nextBranch.find(i);
-        if (next == p.nextBranch.end()) {
+        auto next = p.blocks.nextBranch.find(i);
+        if (next == p.blocks.nextBranch.end()) {
             RuntimeFault(m, "IF without ENDIF");
             return;
         }
         i = next->second;
-        const Tokens& t = p.lines[i].tokens;
-        if (IsWordToken(t[0], "ELSEIF")) {
+        const AdventureStatement* branch = StatementOf(p.lines[i]);
+        if (branch && branch->block == BlockRole::Branch) {
             bool holds = false;
             if (!Condition(m, i, &holds)) return;
             if (holds) {
@@ -75,29 +67,19 @@ void SkipToBranch(AdventureMachine* m, size_t i) {
     }
 }
 
-// Comma-separated arguments [from, end): names at the given positions stand as words.
-bool Arguments(AdventureMachine* m, size_t from, std::vector<AdventureValue>* out,
-               const std::vector<int>& namePositions = {}) {
+// The statement's comma-separated arguments from `from` on: its bare names stand as words.
+bool Arguments(AdventureMachine* m, const AdventureStatement& statement, size_t from,
+               std::vector<AdventureValue>* out) {
     const Tokens& t = LineTokens(m);
-    int position = 0, depth = 0;
-    size_t start = from;
-    for (size_t k = from; k <= t.size(); ++k) {
-        bool end = k == t.size();
-        if (!end && IsSymbolToken(t[k], "(")) ++depth;
-        if (!end && IsSymbolToken(t[k], ")")) --depth;
-        if (!end && !(depth == 0 && IsSymbolToken(t[k], ","))) continue;
+    for (const ArgumentRange& argument : SplitArguments(t, from)) {
         AdventureValue v;
-        bool isName = false;
-        for (int p : namePositions) isName = isName || p == position;
-        if (isName && k == start + 1 && t[start].kind == TokenKind::Word) {
+        if (IsBareName(statement, t, argument)) {
             v.isText = true;
-            v.text = t[start].text;
-        } else if (k > start && !Evaluate(m, start, k, &v)) {
+            v.text = t[argument.tokens.from].text;
+        } else if (!Evaluate(m, argument.tokens.from, argument.tokens.to, &v)) {
             return false;
         }
-        if (k > start) out->push_back(v);
-        ++position;
-        start = k + 1;
+        out->push_back(v);
     }
     return true;
 }
@@ -128,6 +110,10 @@ void Assign(AdventureMachine* m) {
     ++m->pc;
 }
 
+ObservationTarget Observation(AdventureMachine* m) {
+    return {&m->transcript, m->time, m->flight, &m->observed};
+}
+
 void Jump(AdventureMachine* m, const AdventureToken& target, bool call) {
     auto found = m->program.labels.find(UpperCase(target.text));
     if (target.kind != TokenKind::Word || found == m->program.labels.end()) {
@@ -138,21 +124,18 @@ void Jump(AdventureMachine* m, const AdventureToken& target, bool call) {
         return RuntimeFault(m, "gosub nested more than " + std::to_string(kMaxCallDepth) + " deep");
     if (call) {
         m->calls.push_back({m->pc + 1, UpperCase(target.text)});
-        ObserveCall(m, UpperCase(target.text));
+        ObserveCall(Observation(m), UpperCase(target.text));
     }
     m->pc = found->second;
 }
 
 void OnGoto(AdventureMachine* m) {
     const Tokens& t = LineTokens(m);
-    size_t go = 1;
-    while (go < t.size() && !IsWordToken(t[go], "GOTO")) ++go;
+    size_t go = FindWordToken(t, 1, "GOTO");
     if (go == t.size()) return RuntimeFault(m, "ON without GOTO");
     AdventureValue v;
     if (!Evaluate(m, 1, go, &v)) return;
-    std::vector<const AdventureToken*> targets;
-    for (size_t k = go + 1; k < t.size(); ++k)
-        if (!IsSymbolToken(t[k], ",")) targets.push_back(&t[k]);
+    std::vector<const AdventureToken*> targets = ChoiceTargets(t, go);
     double index = std::trunc(v.isText ? 0.0 : v.number);
     if (index >= 0.0 && index < static_cast<double>(targets.size()))
         Jump(m, *targets[static_cast<size_t>(index)], false);
@@ -171,12 +154,16 @@ void Return(AdventureMachine* m) {
     CallFrame frame = m->calls.back();
     m->calls.pop_back();
     m->pc = frame.returnTo;
-    ObserveReturn(m, frame.label);
+    if (!ReportsOnReturn(frame.label)) return;
+    ObservedVariables variables;
+    for (const auto& v : m->variables)
+        variables[v.first] = {v.second.isText ? 0.0 : v.second.number, ValueText(v.second)};
+    ObserveReturn(Observation(m), frame.label, variables);
 }
 
-void Play(AdventureMachine* m) {
+void Play(AdventureMachine* m, const AdventureStatement& statement) {
     std::vector<AdventureValue> args;
-    if (!Arguments(m, 1, &args)) return;
+    if (!Arguments(m, statement, 1, &args)) return;
     ++m->pc;
     // Inside a spoken-character subroutine the sound is the character's word.
     for (auto frame = m->calls.rbegin(); frame != m->calls.rend(); ++frame) {
@@ -190,33 +177,66 @@ void Play(AdventureMachine* m) {
     AddTranscriptLine(&m->transcript, m->time, "PLAY", JoinedValues(args, " "));
 }
 
-void WeatherStatement(AdventureMachine* m, const std::string& word) {
-    std::vector<int> names;
-    if (word == "CLOUDS") names = {3, 4};
-    if (word == "WINDS") names = {3};
+// PRINT, LOAD_SITUATION and the weather statements: their arguments, then the
+// transcript's line.
+void Show(AdventureMachine* m, const AdventureStatement& statement) {
     std::vector<AdventureValue> args;
-    if (!Arguments(m, 1, &args, names)) return;
+    if (!Arguments(m, statement, 1, &args)) return;
     ++m->pc;
-    AddTranscriptLine(&m->transcript, m->time, "WEATHER", word + " " + JoinedValues(args, ", "));
+    if (statement.action == StatementAction::Print)
+        AddTranscriptLine(&m->transcript, m->time, "PRINT", JoinedValues(args, ""));
+    else if (statement.action == StatementAction::LoadSituation)
+        AddTranscriptLine(&m->transcript, m->time, "FLIGHT", "loads the saved flight " + JoinedValues(args, " "));
+    else
+        AddTranscriptLine(&m->transcript, m->time, "WEATHER",
+                          std::string(statement.word) + " " + JoinedValues(args, ", "));
+}
+
+void Run(AdventureMachine* m, const AdventureStatement& statement) {
+    const Tokens& t = LineTokens(m);
+    // A keyword out of balance is a fault wherever the flow meets it, as the checker says.
+    if (statement.block != BlockRole::None)
+        if (const BlockFault* fault = BlockFaultAt(m->program.blocks, m->pc)) return RuntimeFault(m, fault->message);
+    switch (statement.action) {
+        case StatementAction::Nothing:
+            ++m->pc;
+            return;
+        case StatementAction::If: {
+            bool holds = false;
+            if (!Condition(m, m->pc, &holds)) return;
+            if (holds) ++m->pc;
+            else SkipToBranch(m, m->pc);
+            return;
+        }
+        case StatementAction::EndOfBranch: {
+            // Reached from the end of a branch that ran: the block is done.
+            auto end = m->program.blocks.endOf.find(m->pc);
+            if (end == m->program.blocks.endOf.end()) return RuntimeFault(m, std::string(statement.word) + " without IF");
+            m->pc = end->second + 1;
+            return;
+        }
+        case StatementAction::Goto:
+        case StatementAction::Gosub:
+            if (t.size() < 2) return RuntimeFault(m, std::string(statement.word) + " without a label");
+            return Jump(m, t[1], statement.action == StatementAction::Gosub);
+        case StatementAction::OnGoto: return OnGoto(m);
+        case StatementAction::Return: return Return(m);
+        case StatementAction::Play: return Play(m, statement);
+        case StatementAction::Wait: {
+            AdventureValue v;
+            if (t.size() > 1 && !Evaluate(m, 1, t.size(), &v)) return;
+            ++m->pc;
+            return AdvanceTime(m, v.isText ? 0.0 : v.number);
+        }
+        case StatementAction::Print:
+        case StatementAction::LoadSituation:
+        case StatementAction::Weather: return Show(m, statement);
+    }
 }
 
 }  // namespace
 
-std::string ValueText(const AdventureValue& value) {
-    if (value.isText) return value.text;
-    double n = value.number;
-    char text[64];
-    if (std::isfinite(n) && std::fabs(n) < 1e15 && n == std::trunc(n))
-        std::snprintf(text, sizeof text, "%.0f", n);
-    else
-        std::snprintf(text, sizeof text, "%.4f", n);
-    std::string s = text;
-    if (s.find('.') != std::string::npos && s.find_first_of("en") == std::string::npos) {
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
-    }
-    return s;
-}
+std::string ValueText(const AdventureValue& value) { return value.isText ? value.text : NumberText(value.number); }
 
 void ExecuteStatement(AdventureMachine* m) {
     const AdventureLine& line = m->program.lines[m->pc];
@@ -227,50 +247,7 @@ void ExecuteStatement(AdventureMachine* m) {
         return;
     }
     if (t[0].kind != TokenKind::Word) return RuntimeFault(m, "unknown statement");
-    std::string word = UpperCase(t[0].text);
-    if (word == "TITLE" || word == "DESCRIPTION" || word == "DECLARE" || word == "NORTH_LATITUDE" ||
-        word == "EAST_LONGITUDE" || word == "ENDIF") {
-        ++m->pc;
-    } else if (word == "IF") {
-        bool holds = false;
-        if (!Condition(m, m->pc, &holds)) return;
-        if (holds) ++m->pc;
-        else SkipToBranch(m, m->pc);
-    } else if (word == "ELSEIF" || word == "ELSE") {
-        // Reached from the end of a branch that ran: the block is done.
-        auto end = m->program.endOf.find(m->pc);
-        if (end == m->program.endOf.end()) return RuntimeFault(m, word + " without IF");
-        m->pc = end->second + 1;
-    } else if (word == "GOTO" || word == "GOSUB") {
-        if (t.size() < 2) return RuntimeFault(m, word + " without a label");
-        Jump(m, t[1], word == "GOSUB");
-    } else if (word == "ON") {
-        OnGoto(m);
-    } else if (word == "RETURN") {
-        Return(m);
-    } else if (word == "PRINT") {
-        std::vector<AdventureValue> args;
-        if (!Arguments(m, 1, &args)) return;
-        ++m->pc;
-        AddTranscriptLine(&m->transcript, m->time, "PRINT", JoinedValues(args, ""));
-    } else if (word == "PLAY") {
-        Play(m);
-    } else if (word == "WAIT") {
-        AdventureValue v;
-        if (t.size() > 1 && !Evaluate(m, 1, t.size(), &v)) return;
-        ++m->pc;
-        AdvanceTime(m, v.isText ? 0.0 : v.number);
-    } else if (word == "LOAD_SITUATION") {
-        std::vector<AdventureValue> args;
-        if (!Arguments(m, 1, &args)) return;
-        ++m->pc;
-        AddTranscriptLine(&m->transcript, m->time, "FLIGHT", "loads the saved flight " + JoinedValues(args, " "));
-    } else if (word == "WEATHER" || word == "WEATHER_CHAR" || word == "CLOUDS" || word == "BARO_PRESSURE" ||
-               word == "VISIBILITY" || word == "TEMPERATURE" || word == "WINDS") {
-        WeatherStatement(m, word);
-    } else if (t.size() >= 2 && IsSymbolToken(t[1], "=")) {
-        Assign(m);
-    } else {
-        RuntimeFault(m, "unknown statement " + t[0].text);
-    }
+    if (const AdventureStatement* statement = FindStatement(t[0].text)) return Run(m, *statement);
+    if (t.size() >= 2 && IsSymbolToken(t[1], "=")) return Assign(m);
+    RuntimeFault(m, "unknown statement " + t[0].text);
 }

@@ -1,7 +1,8 @@
-// Executes the statement at the machine's current line and moves on to the next one.
+// Executes the statement at the machine's current line and moves on to the next one,
+// by the action the statement table gives its keyword.
 #pragma once
 
-#include "adventure/interpreter.h"
+#include "adventure/machine.h"
 
 void ExecuteStatement(AdventureMachine* machine);
 

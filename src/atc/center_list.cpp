@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "atc/center_entry.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/find_center.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
@@ -12,7 +12,10 @@
 #include "shell/script_writer.h"
 
 static constexpr double kSampledLegMetres = 30000.0;
-static constexpr double kStepsPerMetre = 3.3333333333333335e-05;  // 1/30000
+// The double nearest 1/30000, and a product with it, not a division by 30000: the two
+// round differently for about a third of leg lengths (d * k != d / 30000), which would
+// move the sampled points and with them the centres listed. Keep it a product.
+static constexpr double kStepsPerMetre = 3.3333333333333335e-05;
 static constexpr double kRangeMarginMiles = 5.0;
 static constexpr double kMetresPerNauticalMile = 1852.0;
 static constexpr double kLegEnd = 1.0;

@@ -40,9 +40,8 @@ void WriteChangeCheckpoint() {
     const int32_t legCount = LegCount();
     const int32_t blockCount = legCount > 1 ? legCount - 1 : 0;
 
-    WriteBlankLine();
-    WriteSeparator();
-    ScriptPrint("ChangeCheckpoint:\n\tLeg = Leg + 1\n");
+    OpenSection("ChangeCheckpoint");
+    ScriptPrint("\tLeg = Leg + 1\n");
     std::vector<std::string> labels;
     for (int32_t k = 0; k < blockCount; ++k) labels.push_back("Chk" + std::to_string(k));
     // Without legs the label count is -1: the first head stands alone, naming no label.
@@ -51,9 +50,7 @@ void WriteChangeCheckpoint() {
     WriteReturn(script);
 
     for (int32_t k = 0; k < blockCount; ++k) {
-        WriteBlankLine();
-        WriteSeparator();
-        ScriptPrint("Chk%d:\n", k);
+        OpenSection("Chk" + std::to_string(k));
         if (k == blockCount - 1)
             WriteArrivalLegBlock(k);
         else

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "atc/banded_dispatch.h"
-#include "atc/center_entry.h"
 #include "atc/spelled_text.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/record_array.h"
 #include "flightdata/text_utils.h"
 #include "initvars/frequency_text.h"
@@ -42,12 +42,6 @@ static FrequencyText CenterFrequencyText(double frequency) {
     int length = std::snprintf(printed, sizeof printed, "%0.2f", frequency);
     if (length < 0 || static_cast<size_t>(length) >= sizeof printed) return RepairedCopy("0");
     return RepairedCopy(printed);
-}
-
-static void OpenSection(const char* label) {
-    WriteBlankLine();
-    WriteSeparator();
-    ScriptPrint("%s:\n", label);
 }
 
 static void CloseSection() { WriteReturn(script); }
@@ -126,9 +120,7 @@ static void WriteSayCenters(int32_t centerCount) {
     WriteSpelledText(general);
     CloseSection();
     for (int32_t n = 1; n <= centerCount; ++n) {
-        WriteBlankLine();
-        WriteSeparator();
-        ScriptPrint("SayCenter%d:\n", n);
+        OpenSection("SayCenter" + std::to_string(n));
         SpeakCenterName(static_cast<CenterEntry*>(RecordAt(centers, n - 1)));
         CloseSection();
     }

@@ -20,9 +20,7 @@ void WriteAngleToWind(const char* headingVariable, int32_t i) {
 }
 
 void WriteChooseDepRunway() {
-    WriteBlankLine();
-    WriteSeparator();
-    ScriptPrint("ChooseDepRunway:\n");
+    OpenSection("ChooseDepRunway");
     ScriptPrint("\ta = 9999\n");
     ScriptPrint("\tIF WIND_SURF_VEL = 0 THEN\n");
     ScriptPrint("\t\tc = RANDOM * 360\n");
@@ -39,9 +37,7 @@ void WriteChooseDepRunway() {
 }
 
 void WriteChooseArrRunway() {
-    WriteBlankLine();
-    WriteSeparator();
-    ScriptPrint("ChooseArrRunway:\n");
+    OpenSection("ChooseArrRunway");
     ScriptPrint("\ta = 9999\n");
     ScriptPrint("\tIF WIND_SURF_VEL = 0 THEN\n");
     ScriptPrint("\t\tc = RADIAL(chkArrLat, chkArrLon) + 180\n");

@@ -21,10 +21,10 @@ static std::string DispatchLabel(int32_t k, int32_t count) {
     return "SayChk" + std::to_string(k);
 }
 
-static void WriteCheckpointLabel(int32_t k, int32_t count) {
-    if (k == 0) ScriptPrint("SayDepId:\n");
-    else if (k == count - 1) ScriptPrint("SayArrId:\n");
-    else ScriptPrint("SayChk%ld:\n", static_cast<long>(k));
+static std::string CheckpointLabel(int32_t k, int32_t count) {
+    if (k == 0) return "SayDepId";
+    if (k == count - 1) return "SayArrId";
+    return "SayChk" + std::to_string(k);
 }
 
 // Speaks a work copy of the identifier: the leg record keeps its text.
@@ -34,9 +34,7 @@ static void WriteCheckpointSubroutine(int32_t k, int32_t count) {
     work.push_back('\0');
     TrimLeft(work.data());
     TrimRight(work.data());
-    WriteBlankLine();
-    WriteSeparator();
-    WriteCheckpointLabel(k, count);
+    OpenSection(CheckpointLabel(k, count));
     WriteSpelledText(work.data());
     WriteReturn(script);
 }
@@ -45,9 +43,7 @@ void WriteSayNextCheckpoint() {
     const int32_t count = LegCount();
     std::vector<std::string> labels;
     for (int32_t k = 0; k < count; ++k) labels.push_back(DispatchLabel(k, count));
-    WriteBlankLine();
-    WriteSeparator();
-    ScriptPrint("SayNextCheckpoint:\n");
+    OpenSection("SayNextCheckpoint");
     WriteBandedDispatch("(Leg+1)", labels, "\tENDIF\n");
     WriteReturn(script);
     for (int32_t k = 0; k < count; ++k) WriteCheckpointSubroutine(k, count);

@@ -46,9 +46,7 @@ static void SpellAircraftId(AdvParams* params) {
 void WriteSayId(AdvParams* params) {
     const bool heavy = AircraftIsHeavy();
     const std::string sign = SoundFileCallSign(params);
-    WriteBlankLine();
-    WriteSeparator();
-    ScriptPrint("SayId:\n");
+    OpenSection("SayId");
     ScriptPrint("\tIF Pilot=1 then\n\t\tPLAY \"twk\\id\\P\\%s.wav\"\n\t\tGOTO SayIdTermin\n"
                 "\tENDIF\n\tON Speaker GOTO SayId_0,SayId_1,SayId_2,SayId_3,SayId_4,SayId_5,"
                 "SayId_6,SayId_7\n",

@@ -6,6 +6,7 @@
 
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
+#include "flightdata/text_utils.h"
 #include "platform/path_split.h"
 #include "shell/adv_params.h"
 #include "shell/numbers.h"
@@ -23,15 +24,8 @@ static std::string BriefingPath(const std::string& outputPath) {
     return parts.drive + parts.folder + parts.name + ".brf";
 }
 
-static char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Windows paths do not tell letter case apart: "PLAN.BRF" is the file "plan.brf".
-static bool SamePath(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
+static bool SamePath(const std::string& a, const std::string& b) { return SameTextIgnoringAsciiCase(a, b); }
 
 static void WriteBriefingText(FILE* out, const AdvParams* params) {
     std::fprintf(out, "AirCraft Id:\t%s\n", HOST_TEXT(params->aircraftId).c_str());

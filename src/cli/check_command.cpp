@@ -1,17 +1,13 @@
 #include "cli/check_command.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "adventure/builtins.h"
 #include "adventure/checker.h"
+#include "adventure/statement_table.h"
 #include "cli/exit_status.h"
+#include "standin/whole_file.h"
 
 static const char kCheckUsage[] =
     "usage: advtwk2 check SCRIPT.adv\n"
@@ -20,9 +16,13 @@ static const char kCheckUsage[] =
     "each fault as FILE:LINE: MESSAGE: a GOTO, gosub or ON ... GOTO target that is no\n"
     "label; a label defined twice; IF/ELSEIF/ELSE/ENDIF out of balance; a string\n"
     "literal not closed; a variable that is neither declared nor a simulator built-in;\n"
-    "an unknown statement or function; a called label from which the flow can run\n"
-    "into the end of the file without RETURN. An assignment with no value is reported\n"
-    "as a warning. Keywords, labels and variable names compare without letter case.\n"
+    "an unknown statement or function; a built-in function given the wrong number of\n"
+    "arguments; an assignment to a built-in that cannot be set; an expression that\n"
+    "does not read; a called label from which the flow can run into the end of the\n"
+    "file without RETURN. Each statement is read as 'advtwk2 preview' runs it, so a\n"
+    "script without faults runs without a runtime fault of these kinds. An assignment\n"
+    "with no value is reported as a warning. Keywords, labels and variable names\n"
+    "compare without letter case.\n"
     "\n"
     "exit status: 0 no faults; 1 faults found; 66 the script cannot be read;\n"
     "64 a usage error.\n";
@@ -30,6 +30,9 @@ static const char kCheckUsage[] =
 int RunCheckCommand(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kCheckUsage, stdout);
+        std::fputs("\nThe statements, as check and preview read them:\n", stdout);
+        for (int i = 0; i < kAdventureStatementCount; ++i)
+            std::printf("  %-16s%s\n", kAdventureStatements[i].word, kAdventureStatements[i].meaning);
         return kExitSuccess;
     }
     if (argc != 2 || argv[1][0] == '-') {
@@ -37,21 +40,13 @@ int RunCheckCommand(int argc, char** argv) {
         return kExitUsage;
     }
     const std::string path = argv[1];
-    // A folder opens as a stream on some systems but holds no script.
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), std::strerror(EISDIR));
-        return kExitUnreadable;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (in) content << in.rdbuf();
-    if (!in || in.bad()) {
-        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), std::strerror(errno));
+    std::string content, reason;
+    if (!ReadWholeFile(path, &content, &reason)) {
+        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), reason.c_str());
         return kExitUnreadable;
     }
     int faults = 0;
-    for (const CheckFinding& f : CheckAdventure(SplitAdventure(content.str()))) {
+    for (const CheckFinding& f : CheckAdventure(SplitAdventure(content))) {
         std::printf("%s:%d: %s%s\n", path.c_str(), f.line, f.warning ? "warning: " : "", f.message.c_str());
         if (!f.warning) ++faults;
     }

@@ -12,10 +12,8 @@
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
 #include "plan/plan_output.h"
-#include "platform/platform.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
-#include "shell/run_state.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "standin/standin_host.h"
@@ -114,8 +112,8 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
 
 static void ReportWritten(const std::string& outputPath) {
     std::printf("advtwk2: wrote the adventure script %s\n", outputPath.c_str());
-    if (!placedBriefingPath.empty())
-        std::printf("advtwk2: wrote the briefing %s\n", placedBriefingPath.c_str());
+    const std::string& briefing = PosixReport().placedBriefingPath;
+    if (!briefing.empty()) std::printf("advtwk2: wrote the briefing %s\n", briefing.c_str());
 }
 
 int RunGenerateCommand(int argc, char** argv) {
@@ -141,6 +139,7 @@ int RunGenerateCommand(int argc, char** argv) {
         std::fprintf(stderr, "advtwk2: %s\n", error.c_str());
         return kExitRefusedFlight;
     }
+    PosixReport() = PosixRunReport{};
     StandinSetFlight(&flight.flight);
     int32_t result = WriteAdv(options.outputPath.c_str(), reinterpret_cast<AdvParams*>(flight.params.data()));
     StandinSetFlight(nullptr);

@@ -1,6 +1,5 @@
 #include "cli/preview_command.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,28 +7,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "adventure/builtins.h"
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
-#include "flightdata/collect_legs.h"
 #include "flightdata/plan_leg.h"
-#include "flightdata/record_array.h"
+#include "flightdata/text_utils.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
-#include "shell/run_state.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
+#include "standin/whole_file.h"
 
 #ifndef ADVTWK2_DEFAULT_HOST_DIR
 #define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
 #endif
 
+// The text of --help; kStepsMark stands for the default of --max-steps.
+static const char kStepsMark[] = "KDEFAULTSTEPS";
 static const char kPreviewUsage[] =
     "usage: advtwk2 preview FLIGHT.json|ROUTE|PLANFILE [options]\n"
     "       advtwk2 preview SCRIPT.adv --flight FLIGHT.json|ROUTE|PLANFILE [options]\n"
@@ -53,7 +51,7 @@ static const char kPreviewUsage[] =
     "  --random-seed N             seeds the script's RANDOM (default: the value of\n"
     "                              --seed, else the clock)\n"
     "  --max-steps N               statements the script may run without a WAIT before\n"
-    "                              the run is stopped as a loop (default 200000)\n"
+    "                              the run is stopped as a loop (default KDEFAULTSTEPS)\n"
     "  --takeoff-announce, --no-takeoff-announce, --landing-announce,\n"
     "  --no-landing-announce, --host-dir DIR, --seed N, --country-code N\n"
     "                              as for 'advtwk2 generate' (no question is asked:\n"
@@ -86,7 +84,7 @@ struct PreviewOptions {
     bool haveRandomSeed = false;
     uint64_t randomSeed = 0;
     double windDirection = 0.0, windKnots = 0.0;
-    uint64_t maxSteps = 200000;
+    uint64_t maxSteps = kDefaultStepsWithoutWait;
 };
 
 int UsageError(const std::string& message) {
@@ -114,12 +112,7 @@ bool ParseWind(const std::string& text, double* direction, double* knots) {
 bool EndsWith(const std::string& text, const char* tail) {
     size_t n = std::strlen(tail);
     if (text.size() < n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        char c = text[text.size() - n + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != tail[i]) return false;
-    }
-    return true;
+    return SameTextIgnoringAsciiCase(text.substr(text.size() - n), tail);
 }
 
 // Returns -1 to go on, else the exit status.
@@ -142,7 +135,9 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
         if (planned == PlanOptionResult::Invalid) return UsageError(problem);
         if (planned == PlanOptionResult::Taken) continue;
         if (arg == "-h" || arg == "--help") {
-            std::fputs(kPreviewUsage, stdout);
+            std::string usage = kPreviewUsage;
+            usage.replace(usage.find(kStepsMark), sizeof kStepsMark - 1, std::to_string(kDefaultStepsWithoutWait));
+            std::fputs(usage.c_str(), stdout);
             return kExitSuccess;
         } else if (arg == "--flight") {
             if (!value(&options->flightPath)) return UsageError("--flight needs a flight file");
@@ -181,21 +176,6 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     return -1;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* out) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        errno = EISDIR;  // a folder opens as a stream on some systems but holds no script
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return false;
-    *out = content.str();
-    return true;
-}
-
 // Removes a temporary folder and the files the run may have left in it.
 struct TempFolder {
     std::string path;
@@ -223,7 +203,8 @@ int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* script
     int32_t result = WriteAdv(scriptPath.c_str(), reinterpret_cast<AdvParams*>(flight->params.data()));
     StandinSetFlight(nullptr);
     if (result != 1) return result;
-    if (!ReadWholeFile(scriptPath, scriptText)) return 2;
+    std::string reason;
+    if (!ReadWholeFile(scriptPath, scriptText, &reason)) return 2;
     return 1;
 }
 
@@ -241,12 +222,9 @@ std::string EndText(RunEnd end) {
 
 std::vector<SimCheckpoint> PreviewCheckpoints(const StandinFlight& flight, const AdvParams* params) {
     std::vector<SimCheckpoint> plan;
-    RecordArray* saved = legs;
-    StandinSetFlight(&flight);
-    bool collected = CollectLegs(params);
-    StandinSetFlight(nullptr);
-    for (int32_t i = 0; collected && i < LegCount(); ++i) {
-        const PlanLeg* leg = LegAt(i);
+    bool dropClimbAndDescent = (params->flags & ADVF_USE_TOC_AND_BOD) != 0;
+    for (const PlanLeg& host : StandinCheckpointLegs(flight, dropClimbAndDescent)) {
+        const PlanLeg* leg = &host;
         SimCheckpoint c;
         char ident[sizeof leg->ident + 1] = {};
         std::memcpy(ident, leg->ident, sizeof leg->ident);
@@ -259,8 +237,6 @@ std::vector<SimCheckpoint> PreviewCheckpoints(const StandinFlight& flight, const
         c.speedKnots = leg->speed;
         plan.push_back(c);
     }
-    FreeRecordArray(legs);
-    legs = saved;
     return plan;
 }
 
@@ -272,8 +248,8 @@ RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint
     machine->world.windDirection = settings.windDirection;
     machine->world.windKnots = settings.windKnots;
     machine->stepsWithoutTimeLimit = settings.stepsWithoutWait;
-    machine->checkpointIdents.clear();
-    for (const SimCheckpoint& c : plan) machine->checkpointIdents.push_back(c.ident);
+    machine->observed.checkpointIdents.clear();
+    for (const SimCheckpoint& c : plan) machine->observed.checkpointIdents.push_back(c.ident);
     SeedRandom(machine, settings.randomSeed);
     RunEnd end = RunAdventure(machine);
     // The adventure is over, the flight is not: the aircraft goes on to the gate.
@@ -330,8 +306,8 @@ int RunPreviewCommand(int argc, char** argv) {
     if (generateFromFlight) {
         int32_t result = GenerateInto(&flight, &folder, &scriptText);
         if (result != 1) return result;
-    } else if (!ReadWholeFile(options.input, &scriptText)) {
-        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", options.input.c_str(), std::strerror(errno));
+    } else if (std::string reason; !ReadWholeFile(options.input, &scriptText, &reason)) {
+        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", options.input.c_str(), reason.c_str());
         return kExitUnreadable;
     }
 

@@ -13,7 +13,7 @@ struct AdvParams;
 struct PreviewSettings {
     uint64_t randomSeed = 0;
     double windDirection = 0.0, windKnots = 0.0;  // surface wind; 0 knots: calm
-    uint64_t stepsWithoutWait = 200000;
+    uint64_t stepsWithoutWait = kDefaultStepsWithoutWait;
 };
 
 // The checkpoints of the script for a flight: the host's legs as the plug-in keeps

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "atc/center_entry.h"
+#include "flightdata/center_entry.h"
 
 int32_t FindCenter(const RecordArray* centers, const CenterEntry* key) {
     int32_t count = RecordCount(centers);

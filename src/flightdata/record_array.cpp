@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "atc/center_entry.h"
 #include "flightdata/alloc_seam.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/plan_leg.h"
-#include "initvars/runway_entry.h"
+#include "flightdata/runway_entry.h"
 
 const RecordInstance kLegRecords = {static_cast<int32_t>(sizeof(PlanLeg)), 8};
 const RecordInstance kRunwayRecords = {static_cast<int32_t>(sizeof(RunwayEntry)), 2};

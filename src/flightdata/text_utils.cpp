@@ -10,6 +10,15 @@ void UpperAsciiInPlace(char* text) {
     for (char* p = text; *p; ++p) *p = UpperAscii(*p);
 }
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameTextIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
 char* TrimRight(char* text) {
     size_t length = std::strlen(text);
     while (length > 0 && IsBlankByte(text[length - 1])) text[--length] = '\0';

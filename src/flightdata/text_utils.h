@@ -1,6 +1,8 @@
 // Small text operations shared by the readers of host data and INI files.
 #pragma once
 
+#include <string>
+
 // A byte counts as blank when, read as signed 8-bit, it is 32 or less: control
 // characters, the space and every byte from 128 to 255.
 bool IsBlankByte(char c);
@@ -8,6 +10,10 @@ bool IsBlankByte(char c);
 // The letters a to z in upper case; every other byte unchanged, whatever the locale.
 char UpperAscii(char c);
 void UpperAsciiInPlace(char* text);
+// The letters A to Z in lower case; every other byte unchanged, whatever the locale.
+char LowerAscii(char c);
+// Equal but for the letter case of ASCII letters (bytes from 128 on compare as they are).
+bool SameTextIgnoringAsciiCase(const std::string& a, const std::string& b);
 
 // Removes trailing blanks in place; returns text.
 char* TrimRight(char* text);

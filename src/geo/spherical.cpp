@@ -91,3 +91,17 @@ double ReduceAngle(double a, double m) {
     while (std::fabs(a) > m) a = a > 0 ? a - m : a + m;
     return a;
 }
+
+double InitialTrueCourse(double lat1, double lon1, double lat2, double lon2) {
+    if (lat1 == lat2 && lon1 == lon2) return 0.0;
+    double phi1 = lat1 * kRadiansPerDegree;
+    double phi2 = lat2 * kRadiansPerDegree;
+    double dLambda = (lon2 - lon1) * kRadiansPerDegree;
+    double course = std::atan2(std::sin(dLambda) * std::cos(phi2),
+                               std::cos(phi1) * std::sin(phi2) -
+                                   std::sin(phi1) * std::cos(phi2) * std::cos(dLambda)) *
+                    kDegreesPerRadian;
+    if (course < 0) course += 360.0;
+    if (course >= 360.0) course = 0.0;  // a sum that rounds to 360
+    return course;
+}

@@ -16,3 +16,6 @@ void ToCartesian(double latitude, double longitude, double radius, double& x, do
 void ToSpherical(double x, double y, double z, double& latitude, double& longitude,
                  double& radius);
 double ReduceAngle(double a, double m);
+// The initial true course from the first point to the second, degrees in [0, 360);
+// 0 when the points coincide.
+double InitialTrueCourse(double lat1, double lon1, double lat2, double lon2);

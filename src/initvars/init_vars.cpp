@@ -83,9 +83,7 @@ void WriteFrequencyGroup(const AdvParams* params) {
 
 void WriteInitVars(int takeoffAnnounce, int landingAnnounce, const AdvParams* params) {
     int32_t japanese = LocaleFlag();
-    WriteBlankLine();
-    WriteSeparator();
-    ScriptPrint("InitVars:\n");
+    OpenSection("InitVars");
     ScriptPrint("\tDECLARE LastMsg\n\tLastMsg = 1\n");
     WriteAircraftGroup(takeoffAnnounce, landingAnnounce);
     ScriptPrint("\tNORTH_LATITUDE\n");

@@ -6,8 +6,8 @@
 
 #include "flightdata/alloc_seam.h"
 #include "flightdata/record_array.h"
+#include "flightdata/runway_entry.h"
 #include "flightdata/text_utils.h"
-#include "initvars/runway_entry.h"
 #include "platform/platform.h"
 #include "shell/adv_params.h"
 #include "shell/run_state.h"

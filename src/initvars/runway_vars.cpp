@@ -8,11 +8,11 @@
 
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
+#include "flightdata/runway_entry.h"
 #include "flightdata/text_utils.h"
 #include "geo/spherical.h"
 #include "host/host_api.h"
 #include "initvars/frequency_text.h"
-#include "initvars/runway_entry.h"
 #include "shell/numbers.h"
 #include "shell/run_state.h"
 #include "shell/script_text.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 // Options dialog. Runs the dialog to its end, feeding every command through
-// HandleDialogCommand (shell/options_dialog.h). Returns -1 when it cannot be shown.
+// HandleDialogCommand (platform/dialog_commands.h). Returns -1 when it cannot be shown.
 long PlatformRunOptionsDialog();
 
 // Modal error box: no owner, caption "Error", error icon, OK only.
@@ -40,6 +40,11 @@ uint32_t PlatformTickCount();
 // Opens a file in text mode: "wt" writes every "\n" as CR LF; "rt" reads CR LF as "\n",
 // keeps a lone CR and ends at a byte 0x1A. nullptr when it cannot be opened.
 FILE* PlatformOpenText(const char* path, const char* mode);
+
+// The run has put the briefing in place at path (beside the script, after the script).
+// Called only then; a host has nothing to do with it. The POSIX layer keeps the path
+// for the command-line program, which reports it (PosixRunReport).
+void PlatformBriefingPlaced(const char* path);
 
 // For replacing files.
 long PlatformProcessId();

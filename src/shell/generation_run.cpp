@@ -31,7 +31,6 @@ struct RunScope {
         filedAltitude = 0;
         runRecordLost = false;
         briefingOutput = OutputFile{};
-        placedBriefingPath.clear();
     }
     ~RunScope() {
         script = nullptr;
@@ -81,7 +80,7 @@ static int32_t FinishOutputs(RunScope* run, const char* outputPath) {
         return kRunCannotWrite;
     }
     if (briefingOutput.closedClean && CommitOutputFile(&briefingOutput))
-        placedBriefingPath = briefingOutput.target;
+        PlatformBriefingPlaced(briefingOutput.target.c_str());
     return runStatus;
 }
 

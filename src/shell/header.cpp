@@ -92,14 +92,12 @@ void WriteHeader(const char* outputPath) {
 
 void WriteWelcome() {
     RouteEnds ends = ReadRouteEnds();
-    WriteBlankLine();
-    WriteSeparator();
-    ScriptPrint("DLL_revision:\n\tPRINT \"ADVTWK2.DLL version: %s\"\n\tWAIT 3\n",
+    OpenSection("DLL_revision");
+    ScriptPrint("\tPRINT \"ADVTWK2.DLL version: %s\"\n\tWAIT 3\n",
                 kLibraryVersionText);
     WriteReturn(script);
-    WriteBlankLine();
-    WriteSeparator();
-    ScriptPrint("WelcomeMsg:\n\tPRINT \"Welcome to flight: %s to %s\"\n\tWAIT 3\n",
+    OpenSection("WelcomeMsg");
+    ScriptPrint("\tPRINT \"Welcome to flight: %s to %s\"\n\tWAIT 3\n",
                 ends.firstName.c_str(), ends.lastName.c_str());
     ScriptPrint("\tPRINT \"Press CTRL+1 for help\"\n\tWAIT 3\n");
     WriteReturn(script);

@@ -1,5 +1,7 @@
 #include "shell/prologue.h"
 
+#include <string>
+
 #include "flightdata/plan_leg.h"
 #include "shell/adv_params.h"
 #include "shell/run_state.h"
@@ -10,28 +12,21 @@ static const char* OnOff(const AdvParams* params, uint32_t bit) {
     return (params->flags & bit) ? "On" : "Off";
 }
 
+// The option bits' labels are filled with dots to this width, the colons in one column.
+static constexpr size_t kFlagLabelWidth = 21;
+
 // Host texts in a comment line must not end it.
 #define COMMENT_TEXT(field) CommentText(HOST_TEXT(field)).c_str()
 
 void WriteParameterDump(const AdvParams* p) {
     ScriptPrint("; parameters\n");
     ScriptPrint("; Flags................: %d\n", static_cast<int32_t>(p->flags));
-    ScriptPrint("; Play Hash............: %s\n", OnOff(p, ADVF_PLAY_HASH));
-    ScriptPrint("; 250 kts enforce......: %s\n", OnOff(p, ADVF_ENFORCE_250_KTS));
-    ScriptPrint("; Text scrolling.......: %s\n", OnOff(p, ADVF_TEXT_SCROLLING));
-    ScriptPrint("; ATC Chatter..........: %s\n", OnOff(p, ADVF_ATC_CHATTER));
-    ScriptPrint("; Compile ADV..........: %s\n", OnOff(p, ADVF_COMPILE_ADV));
-    ScriptPrint("; Approach only........: %s\n", OnOff(p, ADVF_APPROACH_ONLY));
-    ScriptPrint("; Radar departure......: %s\n", OnOff(p, ADVF_RADAR_DEPARTURE));
-    ScriptPrint("; Radar approach.......: %s\n", OnOff(p, ADVF_RADAR_APPROACH));
-    ScriptPrint("; Debug strings........: %s\n", OnOff(p, ADVF_DEBUG_STRINGS));
-    ScriptPrint("; Use a startup flight.: %s\n", OnOff(p, ADVF_USE_STARTUP_FLIGHT));
-    ScriptPrint("; Radar altitude calls.: %s\n", OnOff(p, ADVF_RADAR_ALTITUDE_CALLS));
-    ScriptPrint("; Position aircraft....: %s\n", OnOff(p, ADVF_POSITION_AIRCRAFT));
-    ScriptPrint("; Fly SID..............: %s\n", OnOff(p, ADVF_FLY_SID));
-    ScriptPrint("; Fly STAR.............: %s\n", OnOff(p, ADVF_FLY_STAR));
-    ScriptPrint("; Export Weather.......: %s\n", OnOff(p, ADVF_EXPORT_WEATHER));
-    ScriptPrint("; Use TOC and BOD......: %s\n", OnOff(p, ADVF_USE_TOC_AND_BOD));
+    // One line for each option bit, its label as the flag table gives it.
+    for (const AdvFlagInfo& flag : kAdvFlags) {
+        std::string label = flag.dumpLabel;
+        if (label.size() < kFlagLabelWidth) label.append(kFlagLabelWidth - label.size(), '.');
+        ScriptPrint("; %s: %s\n", label.c_str(), OnOff(p, flag.bit));
+    }
     if (p->flags & ADVF_USE_STARTUP_FLIGHT)
         ScriptPrint("; Startup flight name..: %s\n", COMMENT_TEXT(p->startupFlightName));
     ScriptPrint("; ATC Rate............: %0.3lf\n", p->atcRate * 0.01);

@@ -18,4 +18,3 @@ const PlanLeg* LegAt(int32_t index) { return static_cast<const PlanLeg*>(RecordA
 int32_t LegCount() { return RecordCount(legs); }
 
 OutputFile briefingOutput;
-std::string placedBriefingPath;

@@ -28,5 +28,3 @@ int32_t LegCount();
 // the run after the script, only when the run succeeds.
 #include "shell/output_file.h"
 extern OutputFile briefingOutput;
-// The briefing's path when the last run put it in place, else empty.
-extern std::string placedBriefingPath;

@@ -20,6 +20,12 @@ void WriteSeparator() { ScriptPrint("%s\n", kSeparatorText); }
 
 void WriteBlankLine() { ScriptPrint("\n"); }
 
+void OpenSection(const std::string& label) {
+    WriteBlankLine();
+    WriteSeparator();
+    ScriptPrint("%s:\n", label.c_str());
+}
+
 void WriteReturn(FILE* stream) {
     if (stream) std::fputs("RETURN\n", stream);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #if defined(__MINGW32__)
 #define ADV_PRINTF_FORMAT(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
@@ -17,6 +18,8 @@ void ScriptPrint(const char* format, ...) ADV_PRINTF_FORMAT(1, 2);
 void WriteSeparator();
 void WriteBlankLine();
 void WriteReturn(FILE* stream);
+// Opens a subroutine: a blank line, the separator, then "label:".
+void OpenSection(const std::string& label);
 
 // ";" and 83 "=", 84 characters.
 extern const char kSeparatorText[];

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "geo/spherical.h"
-#include "standin/standin_host.h"
 
 namespace {
 

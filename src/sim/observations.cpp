@@ -3,19 +3,24 @@
 #include <cmath>
 #include <cstdio>
 
-#include "adventure/statements.h"
-
-std::string RunwayDesignator(double number);
-
 namespace {
 
-std::string Var(const AdventureMachine& m, const char* name) {
-    auto found = m.variables.find(name);
-    if (found == m.variables.end()) return "?";
-    return ValueText(found->second);
+using Vars = ObservedVariables;
+
+bool HasVariable(const Vars& vars, const char* upperName) { return vars.count(upperName) != 0; }
+
+double GetVariable(const Vars& vars, const char* upperName) {
+    auto found = vars.find(upperName);
+    return found == vars.end() ? 0.0 : found->second.number;
 }
 
-std::string TensOfFeet(const AdventureMachine& m, const char* name) {
+std::string Var(const Vars& vars, const char* upperName) {
+    auto found = vars.find(upperName);
+    if (found == vars.end()) return "?";
+    return found->second.text;
+}
+
+std::string TensOfFeet(const Vars& m, const char* name) {
     if (!HasVariable(m, name)) return "?";
     char text[32];
     std::snprintf(text, sizeof text, "%.0f ft", GetVariable(m, name) * 10.0);
@@ -23,7 +28,7 @@ std::string TensOfFeet(const AdventureMachine& m, const char* name) {
 }
 
 // A frequency as radios show it: at least two decimals (131.10, 132.375).
-std::string Frequency(const AdventureMachine& m, const char* name) {
+std::string Frequency(const Vars& m, const char* name) {
     if (!HasVariable(m, name)) return "?";
     double f = GetVariable(m, name);
     char text[48];
@@ -33,46 +38,47 @@ std::string Frequency(const AdventureMachine& m, const char* name) {
     return text;
 }
 
-std::string Degrees(const AdventureMachine& m, const char* name) {
+std::string Degrees(const Vars& m, const char* name) {
     if (!HasVariable(m, name)) return "?";
     char text[32];
     std::snprintf(text, sizeof text, "%03.0f", GetVariable(m, name));
     return text;
 }
 
-void Report(AdventureMachine* m, std::string* last, const char* kind, const std::string& text) {
+void Report(const ObservationTarget& to, std::string* last, const char* kind, const std::string& text) {
     if (*last == text) return;
     *last = text;
-    AddTranscriptLine(&m->transcript, m->time, kind, text);
+    AddTranscriptLine(to.transcript, to.time, kind, text);
 }
 
-std::string CheckpointName(const AdventureMachine& m, double number) {
-    std::string text = "checkpoint " + ValueText(AdventureValue{number, "", false});
-    if (number >= 0 && number < static_cast<double>(m.checkpointIdents.size())) {
-        const std::string& ident = m.checkpointIdents[static_cast<size_t>(number)];
+std::string CheckpointName(const ObservationState& state, const ObservedValue& number) {
+    std::string text = "checkpoint " + number.text;
+    double n = number.number;
+    if (n >= 0 && n < static_cast<double>(state.checkpointIdents.size())) {
+        const std::string& ident = state.checkpointIdents[static_cast<size_t>(n)];
         if (!ident.empty()) text += " " + ident;
     }
     return text;
 }
 
 // The simulated aircraft flies the approach of the runway the script chose.
-void ReplanTheApproach(AdventureMachine* m) {
-    if (!m->flight) return;
+void ReplanTheApproach(const ObservationTarget& to, const Vars& v) {
+    if (!to.flight) return;
     SimApproach a;
-    a.fixLat = GetVariable(*m, "faLat");
-    a.fixLon = GetVariable(*m, "faLon");
-    a.fixAltFeet = GetVariable(*m, "faAltitude") * 10.0;
-    a.runwayLat = GetVariable(*m, "arrRwyLat");
-    a.runwayLon = GetVariable(*m, "arrRwyLon");
+    a.fixLat = GetVariable(v, "FALAT");
+    a.fixLon = GetVariable(v, "FALON");
+    a.fixAltFeet = GetVariable(v, "FAALTITUDE") * 10.0;
+    a.runwayLat = GetVariable(v, "ARRRWYLAT");
+    a.runwayLon = GetVariable(v, "ARRRWYLON");
     if (a.runwayLat == 0.0 && a.runwayLon == 0.0) {
         a.runwayLat = a.fixLat;
         a.runwayLon = a.fixLon;
     }
     if (a.fixLat == 0.0 && a.fixLon == 0.0) return;  // nothing chosen
-    a.elevationFeet = m->flight->arrivalElevationFeet;
-    a.runway = RunwayDesignator(GetVariable(*m, "arrRunway"));
-    a.airport = m->flight->arrival;
-    ReplanApproach(m->flight, m->time, a);
+    a.elevationFeet = to.flight->arrivalElevationFeet;
+    a.runway = RunwayDesignator(GetVariable(v, "ARRRUNWAY"));
+    a.airport = to.flight->arrival;
+    ReplanApproach(to.flight, to.time, a);
 }
 
 }  // namespace
@@ -88,35 +94,41 @@ std::string RunwayDesignator(double number) {
     return std::to_string(n);
 }
 
-void ObserveCall(AdventureMachine* m, const std::string& label) {
+void ObserveCall(const ObservationTarget& to, const std::string& label) {
     const char* which = label == "SETDEPWEATHER"     ? "departure"
                         : label == "SETROUTEWEATHER" ? "route"
                         : label == "SETARRWEATHER"   ? "arrival"
                                                      : nullptr;
-    if (which) AddTranscriptLine(&m->transcript, m->time, "WEATHER", std::string("the ") + which + " weather is set");
+    if (which) AddTranscriptLine(to.transcript, to.time, "WEATHER", std::string("the ") + which + " weather is set");
 }
 
-void ObserveReturn(AdventureMachine* m, const std::string& label) {
-    const AdventureMachine& c = *m;
-    if (label == "CHOOSEDEPRUNWAY" && HasVariable(c, "depRunway")) {
-        Report(m, &m->lastDepRunway, "RUNWAY",
-               "departure runway " + RunwayDesignator(GetVariable(c, "depRunway")) + ", initial heading " +
+bool ReportsOnReturn(const std::string& label) {
+    return label == "CHOOSEDEPRUNWAY" || label == "CHOOSEARRRUNWAY" || label == "CHOOSECENTER" ||
+           label == "CHANGECHECKPOINT";
+}
+
+void ObserveReturn(const ObservationTarget& to, const std::string& label, const Vars& c) {
+    ObservationState* state = to.state;
+    if (label == "CHOOSEDEPRUNWAY" && HasVariable(c, "DEPRUNWAY")) {
+        Report(to, &state->lastDepRunway, "RUNWAY",
+               "departure runway " + RunwayDesignator(GetVariable(c, "DEPRUNWAY")) + ", initial heading " +
                    Var(c, "INITIALHDG"));
-    } else if (label == "CHOOSEARRRUNWAY" && HasVariable(c, "arrRunway")) {
-        Report(m, &m->lastArrRunway, "RUNWAY",
-               "arrival runway " + RunwayDesignator(GetVariable(c, "arrRunway")) + ", approach heading " +
-                   Var(c, "APPROACHHDG") + ", ILS " + Frequency(c, "ArrivalIls") + ", final approach fix " +
-                   Var(c, "FADIST") + " nm out at " + TensOfFeet(c, "faAltitude"));
-        ReplanTheApproach(m);
-    } else if (label == "CHOOSECENTER" && HasVariable(c, "centerNum")) {
-        double n = GetVariable(c, "centerNum");
+    } else if (label == "CHOOSEARRRUNWAY" && HasVariable(c, "ARRRUNWAY")) {
+        Report(to, &state->lastArrRunway, "RUNWAY",
+               "arrival runway " + RunwayDesignator(GetVariable(c, "ARRRUNWAY")) + ", approach heading " +
+                   Var(c, "APPROACHHDG") + ", ILS " + Frequency(c, "ARRIVALILS") + ", final approach fix " +
+                   Var(c, "FADIST") + " nm out at " + TensOfFeet(c, "FAALTITUDE"));
+        ReplanTheApproach(to, c);
+    } else if (label == "CHOOSECENTER" && HasVariable(c, "CENTERNUM")) {
+        double n = GetVariable(c, "CENTERNUM");
         std::string who = n == 0.0 ? "general en-route control" : "centre " + Var(c, "CENTERNUM");
-        Report(m, &m->lastCentre, "CENTRE", who + " on " + Frequency(c, "center_freq"));
-    } else if (label == "CHANGECHECKPOINT" && HasVariable(c, "Leg")) {
-        double leg = GetVariable(c, "Leg");
-        std::string text = "leg " + Var(c, "LEG") + " begins: to " + CheckpointName(c, leg + 1) + " at " +
-                           TensOfFeet(c, "NextAltitude") + ", " + Var(c, "NEXTSPEED") +
-                           " kt; the aircraft is on its " + Degrees(c, "AirwayHdg") + " radial";
-        AddTranscriptLine(&m->transcript, m->time, "LEG", text);
+        Report(to, &state->lastCentre, "CENTRE", who + " on " + Frequency(c, "CENTER_FREQ"));
+    } else if (label == "CHANGECHECKPOINT" && HasVariable(c, "LEG")) {
+        double next = GetVariable(c, "LEG") + 1;
+        std::string text = "leg " + Var(c, "LEG") + " begins: to " +
+                           CheckpointName(*state, ObservedValue{next, NumberText(next)}) + " at " +
+                           TensOfFeet(c, "NEXTALTITUDE") + ", " + Var(c, "NEXTSPEED") +
+                           " kt; the aircraft is on its " + Degrees(c, "AIRWAYHDG") + " radial";
+        AddTranscriptLine(to.transcript, to.time, "LEG", text);
     }
 }

@@ -1,13 +1,44 @@
 // What the preview reports of the generated subroutines when the script calls them:
-// the runways chosen, the centre hand-offs, the legs begun and the weather set.
+// the runways chosen, the centre hand-offs, the legs begun and the weather set. The
+// reports read the script's variables as the interpreter hands them over, so this
+// layer knows nothing of the language itself.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
-#include "adventure/interpreter.h"
+#include "sim/aircraft.h"
+#include "sim/transcript.h"
 
-void ObserveCall(AdventureMachine* machine, const std::string& upperLabel);
-void ObserveReturn(AdventureMachine* machine, const std::string& upperLabel);
+// A script variable as the reports read it: its number (0 for a text) and its text as
+// the transcript shows it.
+struct ObservedValue {
+    double number = 0.0;
+    std::string text;
+};
+using ObservedVariables = std::map<std::string, ObservedValue>;  // by upper-case name
+
+// What was last reported, so that only changes are written to the transcript.
+struct ObservationState {
+    std::string lastCentre, lastDepRunway, lastArrRunway;
+    std::vector<std::string> checkpointIdents;  // by checkpoint number, for the transcript
+};
+
+// Where a report goes: the transcript at the simulated time, and the flight the
+// aircraft flies (its approach follows the runway chosen); the flight may be none.
+struct ObservationTarget {
+    AdventureTranscript* transcript;
+    double time;
+    SimFlight* flight;
+    ObservationState* state;
+};
+
+void ObserveCall(const ObservationTarget& target, const std::string& upperLabel);
+// True when the return from the label is reported: only then are the variables read.
+bool ReportsOnReturn(const std::string& upperLabel);
+void ObserveReturn(const ObservationTarget& target, const std::string& upperLabel,
+                   const ObservedVariables& variables);
 
 // The designator of a runway number as the script keeps it: 270 -> "27", 271 -> "27L",
 // 272 -> "27C", 273 -> "27R", 90 -> "09", 93 -> "09R".

@@ -39,6 +39,20 @@ std::string SpokenWord(const std::string& upperName) {
     return "";
 }
 
+std::string NumberText(double n) {
+    char text[64];
+    if (std::isfinite(n) && std::fabs(n) < 1e15 && n == std::trunc(n))
+        std::snprintf(text, sizeof text, "%.0f", n);
+    else
+        std::snprintf(text, sizeof text, "%.4f", n);
+    std::string s = text;
+    if (s.find('.') != std::string::npos && s.find_first_of("en") == std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    return s;
+}
+
 std::string ClockText(double seconds) {
     if (!(seconds > 0.0)) seconds = 0.0;
     if (seconds > 359999.0) seconds = 359999.0;

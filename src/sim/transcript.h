@@ -27,6 +27,10 @@ void FlushSpeech(AdventureTranscript* transcript);
 // "9" -> "Niner", "PNT" -> "Point", "HEAVY" -> "Heavy"; empty for any other name.
 std::string SpokenWord(const std::string& upperName);
 
+// A number as the transcript shows it: whole numbers without decimals, others with up
+// to four.
+std::string NumberText(double number);
+
 // "HH:MM:SS" of a number of seconds (negative and huge values are clamped).
 std::string ClockText(double seconds);
 // The transcript as text, one "[HH:MM:SS] KIND    text" per line.

@@ -10,32 +10,9 @@
 #include "standin/json_tree.h"
 #include "standin/lexical_path.h"
 #include "standin/record_layouts.h"
+#include "standin/whole_file.h"
 
 namespace {
-
-struct FileCloser {
-    FILE* file;
-    ~FileCloser() {
-        if (file) std::fclose(file);
-    }
-};
-
-bool ReadWholeFile(const std::string& path, std::string* text, std::string* reason) {
-    errno = 0;
-    FileCloser in{std::fopen(path.c_str(), "rb")};
-    if (!in.file) {
-        *reason = std::strerror(errno);
-        return false;
-    }
-    char chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in.file)) > 0) text->append(chunk, got);
-    if (std::ferror(in.file)) {
-        *reason = errno ? std::strerror(errno) : "read error";
-        return false;
-    }
-    return true;
-}
 
 // The absolute folder of the flight file, taken lexically from the current directory.
 bool AbsoluteFolderOf(const std::string& path, std::string* folder, std::string* reason) {

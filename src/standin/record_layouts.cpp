@@ -1,6 +1,6 @@
 #include "standin/record_layouts.h"
 
-#include "atc/center_entry.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/plan_leg.h"
 #include "host/host_records.h"
 #include "shell/adv_params.h"

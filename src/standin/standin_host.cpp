@@ -1,11 +1,14 @@
 #include "standin/standin_host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
+#include "flightdata/text_utils.h"
 #include "geo/spherical.h"
 #include "host/host_api.h"
+#include "shell/script_text.h"
 
 static const StandinFlight* current = nullptr;
 static StandinCallCounts calls{};
@@ -36,21 +39,25 @@ static int32_t CopyElement(const std::vector<Record>& list, int32_t index, void*
     return 1;
 }
 
-static constexpr double kDegreesPerRadian = 57.29577951308232;
-static constexpr double kRadiansPerDegree = 0.017453292519943295;
+static std::string TrimmedRight(std::string text) {
+    while (!text.empty() && IsBlankByte(text.back())) text.pop_back();
+    return text;
+}
 
-double InitialTrueCourse(double lat1, double lon1, double lat2, double lon2) {
-    if (lat1 == lat2 && lon1 == lon2) return 0.0;
-    double phi1 = lat1 * kRadiansPerDegree;
-    double phi2 = lat2 * kRadiansPerDegree;
-    double dLambda = (lon2 - lon1) * kRadiansPerDegree;
-    double course = std::atan2(std::sin(dLambda) * std::cos(phi2),
-                               std::cos(phi1) * std::sin(phi2) -
-                                   std::sin(phi1) * std::cos(phi2) * std::cos(dLambda)) *
-                    kDegreesPerRadian;
-    if (course < 0) course += 360.0;
-    if (course >= 360.0) course = 0.0;  // a sum that rounds to 360
-    return course;
+std::vector<PlanLeg> StandinCheckpointLegs(const StandinFlight& flight, bool dropClimbAndDescent) {
+    std::vector<PlanLeg> legs;
+    for (PlanLeg leg : flight.legs) {
+        bool climbOrDescent = leg.type == LEG_TOP_OF_CLIMB || leg.type == LEG_BOTTOM_OF_DESCENT;
+        if (dropClimbAndDescent && climbOrDescent) continue;
+        std::string ident = TrimmedRight(HOST_TEXT(leg.ident));
+        if (ident.empty()) ident = TrimmedRight(HOST_TEXT(leg.name).substr(0, 5));
+        if (leg.type == LEG_TOP_OF_CLIMB) ident = "TOC";
+        if (leg.type == LEG_BOTTOM_OF_DESCENT) ident = "BOD";
+        std::memset(leg.ident, 0, sizeof leg.ident);
+        std::memcpy(leg.ident, ident.data(), std::min(ident.size(), sizeof leg.ident));
+        legs.push_back(leg);
+    }
+    return legs;
 }
 
 extern "C" {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "atc/center_entry.h"
+#include "flightdata/center_entry.h"
 #include "flightdata/plan_leg.h"
 #include "host/host_records.h"
 
@@ -26,6 +26,13 @@ struct StandinCallCounts {
     long distance, headingCorrection, segmentInfo, starEnabled;
 };
 
+// The flight's legs as the plug-in numbers the script's checkpoints: the ident trimmed
+// (the name's first five characters when it has none), the top of climb and the bottom
+// of descent named TOC and BOD, or left out when dropClimbAndDescent. The host's own
+// list, read the plug-in's way (flightdata/collect_legs.cpp), so that the preview flies
+// the checkpoints the script speaks of without reaching into the plug-in's run.
+std::vector<PlanLeg> StandinCheckpointLegs(const StandinFlight& flight, bool dropClimbAndDescent);
+
 // The flight the host operations answer from; nullptr: an empty host.
 void StandinSetFlight(const StandinFlight* flight);
 const StandinFlight* StandinCurrentFlight();
@@ -39,6 +46,3 @@ struct StandinFaults {
 };
 StandinFaults& StandinFaultsToInject();
 
-// The initial true course from the first point to the second, degrees in [0, 360);
-// 0 when the points coincide.
-double InitialTrueCourse(double lat1, double lon1, double lat2, double lon2);

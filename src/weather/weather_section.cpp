@@ -20,15 +20,15 @@ static bool SectionOfKind(int32_t kind, const AdvParams* params, const char** la
                           const WeatherBlock** block) {
     switch (kind) {
         case 0:
-            *label = "SetDepWeather:\n";
+            *label = "SetDepWeather";
             *block = &params->departureWeather;
             return true;
         case 1:
-            *label = "SetRouteWeather:\n";
+            *label = "SetRouteWeather";
             *block = &params->routeWeather;
             return true;
         case 2:
-            *label = "SetArrWeather:\n";
+            *label = "SetArrWeather";
             *block = &params->arrivalWeather;
             return true;
         default:
@@ -37,14 +37,17 @@ static bool SectionOfKind(int32_t kind, const AdvParams* params, const char** la
 }
 
 void WriteWeatherSection(int32_t kind, const AdvParams* params) {
-    WriteBlankLine();
-    WriteSeparator();
     const char* label = nullptr;
     const WeatherBlock* block = nullptr;
-    if (SectionOfKind(kind, params, &label, &block)) {
-        ScriptPrint("%s", label);
-        WriteWeatherBody(block, kind, legs, params->adventureFormat);
+    if (!SectionOfKind(kind, params, &label, &block)) {
+        // No section of that kind: only its frame is written.
+        WriteBlankLine();
+        WriteSeparator();
+        WriteReturn(script);
+        return;
     }
+    OpenSection(label);
+    WriteWeatherBody(block, kind, legs, params->adventureFormat);
     WriteReturn(script);
 }
 

@@ -1,5 +1,6 @@
 #include "weather/weather_statements.h"
 
+#include "flightdata/text_utils.h"
 #include "shell/script_writer.h"
 #include "weather/weather_block.h"
 
@@ -25,14 +26,8 @@ const WeatherNameEntry VisibilityNames[kVisibilityNameCount] = {
     {12, "0.75"}, {13, "0.5"}, {14, "0.37"}, {15, "0.25"}, {16, "0.12"}, {17, "0.06"},
 };
 
-static char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // ASCII letters only, so the comparison does not depend on the locale.
-static bool EqualIgnoringCase(const char* a, const char* b) {
-    for (; LowerAscii(*a) == LowerAscii(*b); ++a, ++b)
-        if (*a == '\0') return true;
-    return false;
-}
+static bool EqualIgnoringCase(const char* a, const char* b) { return SameTextIgnoringAsciiCase(a, b); }
 
 const char* WeatherName(const WeatherNameEntry* table, size_t count, uint32_t index) {
     if (index >= count) return nullptr;

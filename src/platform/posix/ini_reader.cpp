@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "flightdata/text_utils.h"
 #include "platform/platform.h"
 
 // The Windows reader's blanks: the C white-space characters and the end-of-file byte.
@@ -15,13 +16,8 @@ static bool IsIniBlank(char c) {
            c == '\x1a';
 }
 
-static char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 static bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
+    return SameTextIgnoringAsciiCase(a, b);
 }
 
 // Drops blanks at both ends of [begin, end).

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
+#include "flightdata/text_utils.h"
+#include "platform/dialog_commands.h"
 #include "platform/platform.h"
-#include "shell/options_dialog.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ bool IsYes(const char* answer) {
     while (IsBlank(*answer)) ++answer;
     size_t length = std::strlen(answer);
     while (length > 0 && IsBlank(answer[length - 1])) --length;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (length == 1) return lower(answer[0]) == 'y';
-    return length == 3 && lower(answer[0]) == 'y' && lower(answer[1]) == 'e' && lower(answer[2]) == 's';
+    return SameTextIgnoringAsciiCase(std::string(answer, length), "y") ||
+           SameTextIgnoringAsciiCase(std::string(answer, length), "yes");
 }
 
 // Reads one line into line without its line end; false at the end of input with

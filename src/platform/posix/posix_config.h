@@ -17,5 +17,12 @@ struct PosixPlatformConfig {
 
 PosixPlatformConfig& PosixConfig();
 
+// What the run told the POSIX layer through its hooks; the command-line program
+// clears it before a run and reads it after.
+struct PosixRunReport {
+    std::string placedBriefingPath;  // PlatformBriefingPlaced: empty when none was placed
+};
+PosixRunReport& PosixReport();
+
 // The fixed file name joined to hostDir to make the host executable's path.
 extern const char kPosixHostExecutableName[];

@@ -17,3 +17,6 @@ bool PlatformRemoveFile(const char* path) { return DeleteFileA(path) != 0; }
 bool PlatformReplaceFile(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }
+
+// The host learns of the briefing from the file itself: nothing to tell it.
+void PlatformBriefingPlaced(const char*) {}

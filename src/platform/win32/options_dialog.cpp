@@ -1,8 +1,8 @@
 #include <windows.h>
 
+#include "platform/dialog_commands.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_handles.h"
-#include "shell/options_dialog.h"
 
 // Handles WM_COMMAND only, keyed on the control ID whatever the notification code. The
 // boxes are automatic check boxes: the click has toggled the box before it is read.
