@@ -71,7 +71,12 @@ TEST(PlanData, GzippedFilesInAFlightGearTreeReadTheSame) {
     mkdir(dir.file("Airports").c_str(), 0755);
     mkdir(dir.file("Navaids").c_str(), 0755);
     WriteGzip(dir.file("Airports/apt.dat.gz"), ReadFileBytes(PlanFixtureDir() + "/apt.dat"));
-    WriteGzip(dir.file("Navaids/nav.dat.gz"), ReadFileBytes(PlanFixtureDir() + "/nav.dat"));
+    // nav.dat as the published file has it: CR LF line ends, here without the last one.
+    std::string nav = ReadFileBytes(PlanFixtureDir() + "/nav.dat");
+    std::string crlf;
+    for (char c : nav) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    crlf.erase(crlf.size() - 2);
+    WriteGzip(dir.file("Navaids/nav.dat.gz"), crlf);
     WriteGzip(dir.file("Navaids/fix.dat.gz"), ReadFileBytes(PlanFixtureDir() + "/fix.dat"));
     WriteGzip(dir.file("Navaids/awy.dat.gz"), ReadFileBytes(PlanFixtureDir() + "/awy.dat"));
     NavDataFiles files;
@@ -85,6 +90,10 @@ TEST(PlanData, GzippedFilesInAFlightGearTreeReadTheSame) {
     EXPECT_EQ(data.navaids.size(), plain.navaids.size());
     EXPECT_EQ(data.fixes.size(), plain.fixes.size());
     EXPECT_EQ(data.airwaySegments.size(), plain.airwaySegments.size());
+    for (size_t i = 0; i < data.navaids.size(); ++i) {
+        EXPECT_EQ(data.navaids[i].ident, plain.navaids[i].ident);
+        EXPECT_EQ(data.navaids[i].name, plain.navaids[i].name);  // no CR left at the end
+    }
 }
 
 TEST(PlanData, LookupOrderIsOptionThenFgRootThenCache) {
