@@ -151,3 +151,56 @@ TEST(AdventureAgreement, EveryStatementHasAGoodAndABadCase) {
         EXPECT_TRUE(good && bad) << word;
     }
 }
+
+namespace {
+
+std::string Repeat(const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+// Expressions nested n levels deep, in each of the ways an expression nests.
+std::vector<std::string> NestedExpressions(int n) {
+    return {Repeat("(", n) + "1" + Repeat(")", n),
+            Repeat("- ", n) + "1",
+            Repeat("NOT ", n) + "1",
+            Repeat("FTOM(", n) + "1" + Repeat(")", n),
+            Repeat("- ", n % 2) + Repeat("- (", n / 2) + "1" + Repeat(")", n / 2),
+            Repeat("NOT ", n - 1) + "- 1 = 1",
+            "1 + " + Repeat("(1 * ", n) + "2" + Repeat(")", n) + " AND NOT 0"};
+}
+
+}  // namespace
+
+// The checker and the interpreter draw the line at the same depth: 256 levels run, 257
+// are a fault at that line in both; and no depth exhausts the stack.
+TEST(AdventureAgreement, DeepNestingIsAFaultInCheckAndInTheInterpreterAlike) {
+    const std::string fault = "3: expression nested too deeply (more than 256 levels)";
+    struct Case {
+        int depth;
+        bool tooDeep;
+    } cases[] = {{256, false}, {257, true}, {9000, true}, {100000, true}};
+    for (const Case& c : cases) {
+        for (const std::string& expression : NestedExpressions(c.depth)) {
+            SCOPED_TRACE(std::to_string(c.depth) + ": " + expression.substr(0, 24));
+            const std::string script = "\tDECLARE r\nCalc:\n\tr = " + expression + "\nRETURN\n";
+            std::vector<std::string> expected;
+            if (c.tooDeep) expected.push_back(fault);
+            std::vector<std::string> messages;
+            for (const CheckFinding& f : CheckAdventure(SplitAdventure(script)))
+                messages.push_back(std::to_string(f.line) + ": " + f.message);
+            EXPECT_EQ(messages, expected);
+            AdventureMachine machine;
+            LoadAdventure(script, &machine);
+            RunEnd end = CallLabel(&machine, "Calc");
+            if (c.tooDeep) {
+                EXPECT_EQ(end, RunEnd::Fault);
+                EXPECT_EQ(machine.endLine, 3);
+                EXPECT_NE(machine.endMessage.find("nested too deeply"), std::string::npos) << machine.endMessage;
+            } else {
+                EXPECT_EQ(end, RunEnd::Returned) << machine.endMessage;
+            }
+        }
+    }
+}

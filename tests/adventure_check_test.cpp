@@ -119,3 +119,35 @@ TEST(AdventureCheck, FlowThroughBranchesJumpsAndInnerLabels) {
         "Inner:\n\tON x GOTO Other\nRETURN\nOther:\nRETURN\n";
     EXPECT_EQ(Messages(script), std::vector<std::string>{});
 }
+
+// Labels that share their flow: each called label is judged by every path from it, and
+// a long chain of calls (each label calling the next) is judged label by label.
+TEST(AdventureCheck, CalledLabelsSharingTheirFlowAreEachJudged) {
+    const std::string shared =
+        "\tgosub A\n\tgosub B\n\tgosub C\n\tgosub E\n"
+        "A:\n"            // 5: falls into B, which returns
+        "B:\n"            // 6
+        "RETURN\n"
+        "C:\n"            // 8: jumps to D, which runs off the end
+        "\tGOTO D\n"
+        "E:\n"            // 10: one branch returns, the other runs on into D
+        "\tIF 1 THEN\n"
+        "RETURN\n"
+        "\tENDIF\n"
+        "D:\n";
+    EXPECT_EQ(Messages(shared),
+              (std::vector<std::string>{
+                  "8: flow from the called label C can run into the end of the file without RETURN",
+                  "10: flow from the called label E can run into the end of the file without RETURN"}));
+    std::string chain = "\tgosub L0\n";
+    const int labels = 20000;
+    for (int i = 0; i < labels; ++i) {
+        chain += "L" + std::to_string(i) + ":\n";
+        if (i + 1 < labels) chain += "\tgosub L" + std::to_string(i + 1) + "\nRETURN\n";
+    }
+    // Only the last label has no RETURN: line 1 + 3 * (labels - 1) + 1.
+    EXPECT_EQ(Messages(chain),
+              (std::vector<std::string>{std::to_string(3 * (labels - 1) + 2) + ": flow from the called label L" +
+                                        std::to_string(labels - 1) +
+                                        " can run into the end of the file without RETURN"}));
+}

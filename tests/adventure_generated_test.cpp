@@ -4,6 +4,7 @@
 // say_checkpoint_test, say_id_test).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,3 +56,61 @@ TEST(AdventureGenerated, TestFlightScriptsHaveNoFaultsAndFlyGateToGate) {
     }
 }
 
+// Every real number that reaches the generator from outside (host legs, radio aids, the
+// heading correction, the INI file's runway texts) set in turn to a value that is not
+// finite or is huge: the script still has no faults, and no "inf" or "nan" stands in it.
+TEST(AdventureGenerated, NumbersThatAreNotFiniteLeaveAScriptWithoutFaults) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double hostValues[] = {inf, -inf, nan, 1e308, -1e308};
+    using Mutation = void (*)(TestFlight*, double);
+    struct HostPath {
+        const char* name;
+        Mutation set;
+    } hostPaths[] = {
+        {"departure latitude", [](TestFlight* f, double x) { f->flight.legs[0].latitude = x; }},
+        {"departure longitude", [](TestFlight* f, double x) { f->flight.legs[0].longitude = x; }},
+        {"en-route latitude", [](TestFlight* f, double x) { f->flight.legs[4].latitude = x; }},
+        {"en-route longitude", [](TestFlight* f, double x) { f->flight.legs[4].longitude = x; }},
+        {"arrival latitude", [](TestFlight* f, double x) { f->flight.legs.back().latitude = x; }},
+        {"arrival longitude", [](TestFlight* f, double x) { f->flight.legs.back().longitude = x; }},
+        {"leg altitude", [](TestFlight* f, double x) { f->flight.legs[4].altitude = x; }},
+        {"leg speed", [](TestFlight* f, double x) { f->flight.legs[4].speed = x; }},
+        {"VOR leg frequency", [](TestFlight* f, double x) { f->flight.legs[5].frequency = x; }},
+        {"VOR leg course", [](TestFlight* f, double x) { f->flight.legs[5].course = x; }},
+        {"NDB leg frequency", [](TestFlight* f, double x) { f->flight.legs[6].frequency = x; }},
+        {"VOR frequency", [](TestFlight* f, double x) { f->flight.vors[0].frequency = x; }},
+        {"VOR position", [](TestFlight* f, double x) { f->flight.vors[0].latitude = x; }},
+        {"NDB frequency", [](TestFlight* f, double x) { f->flight.ndbs[0].frequency = x; }},
+        {"heading correction", [](TestFlight* f, double x) { f->flight.headingCorrection = x; }},
+    };
+    for (const HostPath& path : hostPaths) {
+        for (double value : hostValues) {
+            SCOPED_TRACE(std::string(path.name) + " = " + std::to_string(value));
+            TestFlight f = MakeFlight({12, false, true, true, false});
+            path.set(&f, value);
+            std::string script = Generate(&f);
+            ASSERT_FALSE(script.empty());
+            EXPECT_EQ(Faults(script), std::vector<std::string>{});
+        }
+    }
+    // The INI file's texts: an arrival runway value with one field replaced.
+    const std::string huge = "1" + std::string(400, '0');
+    const char* fields[] = {"heading", "final distance", "final altitude", "latitude", "longitude",
+                            "ILS frequency"};
+    const std::string texts[] = {"1e999", "-1e999", "inf", "nan", "1e308", huge};
+    for (size_t field = 0; field < 6; ++field) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::string(fields[field]) + " = " + text.substr(0, 12));
+            std::string value[] = {"266", "0", "10", "3000", "50.0010", "3.6", "110.35"};
+            value[field == 0 ? 0 : field + 1] = text;
+            TestFlight f = MakeFlight({12, false, true, true, false});
+            f.ini = "[DEPARTURE_RWY]\nR1=27 270 X\n[ARRIVAL_RWY]\nR1=27R " + value[0] + " " + value[1] +
+                    " " + value[2] + " " + value[3] + " " + value[4] + " " + value[5] + " " + value[6] +
+                    " ILS\n";
+            std::string script = Generate(&f);
+            ASSERT_FALSE(script.empty());
+            EXPECT_EQ(Faults(script), std::vector<std::string>{});
+        }
+    }
+}

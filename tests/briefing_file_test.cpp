@@ -57,6 +57,19 @@ TEST(BriefingFile, ListsEveryLegWithPaddedColumns) {
                   "X    \t                              \tN00d00m0.00s\tE000d00m0.00s\n");
 }
 
+TEST(BriefingFile, ControlCharactersOfHostTextsAreBlanks) {
+    TempDir dir;
+    ParamsRecord params;
+    SetText(params->aircraftId, "n1\t2");
+    SetText(params->aircraftCallSign, "Fake\r\nRoute\x1a");
+    LegsScope scope({MakeLeg(0, 0, 0, 0, "A\x7f", "NAME\r\nX    \tFAKE"), MakeLeg(0, 0, 0, 0, "\x01\x1f", "")});
+    WriteAndCommit(dir.file("plan.adv"), params.get());
+    EXPECT_EQ(TextOf(dir.file("plan.brf")),
+              std::string("AirCraft Id:\tn1 2\nAirCraft CallSign:\tFake  Route \n\nRoute\n") +
+                  "A    \tNAME  X     FAKE" + std::string(30 - 16, ' ') + "\tN00d00m0.00s\tE000d00m0.00s\n"
+              "     \t                              \tN00d00m0.00s\tE000d00m0.00s\n");
+}
+
 TEST(BriefingFile, LegsInOnePlaceAreAllListed) {
     TempDir dir;
     BriefingParams p;
@@ -180,9 +193,9 @@ TEST(BriefingFile, SkippedBriefingLeavesNothingOfAnEarlierOne) {
     BriefingParams p;
     LegsScope scope({});
     // An earlier briefing left open, then a run whose briefing is skipped.
-    const std::string firstTemporary =
-        dir.file("first.brf." + std::to_string(PlatformProcessId()) + ".tmp");
     WriteBriefing(dir.file("first.adv").c_str(), p.params.get());
+    const std::string firstTemporary = briefingOutput.written;
+    ASSERT_EQ(firstTemporary.rfind(dir.path + "/", 0), 0u) << firstTemporary;
     ASSERT_TRUE(PlatformPathExists(firstTemporary.c_str()));
     WriteBriefing(dir.file("second.brf").c_str(), p.params.get());
     EXPECT_TRUE(briefingOutput.written.empty());

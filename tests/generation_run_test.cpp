@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "platform/posix/posix_config.h"
 #include "shell/generation_run.h"
 #include "shell/options_dialog.h"
+#include "shell/output_file.h"
 #include "shell/run_state.h"
 #include "shell/script_writer.h"
 #include "shell/write_adv.h"
@@ -248,6 +250,99 @@ TEST_F(RunFixture, FailedWriteKeepsTheEarlierScriptAndBriefing) {
     EXPECT_EQ(ReadFileBytes(out), "earlier script");
     EXPECT_EQ(ReadFileBytes(dir.file("plan.brf")), "earlier briefing");
     EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"plan.adv", "plan.brf"}));
+}
+
+// Links planted at every name a temporary could once be predicted by (the target's
+// name, the process id, ".tmp") redirect nothing: the file they point to stays as it was.
+TEST_F(RunFixture, PlantedLinksAtPredictableTemporaryNamesRedirectNothing) {
+    std::string out = dir.file("plan.adv");
+    WriteFileBytes(dir.file("victim.txt"), "victim");
+    const std::string pid = std::to_string(getpid());
+    for (const std::string& name : {"plan.adv." + pid + ".tmp", "plan.brf." + pid + ".tmp"})
+        ASSERT_EQ(symlink("victim.txt", dir.file(name).c_str()), 0);
+    ASSERT_EQ(Run(out), 1);
+    EXPECT_EQ(ReadFileBytes(dir.file("victim.txt")), "victim");
+    EXPECT_NE(ReadFileBytes(out).find("; flight plan legs"), std::string::npos);
+}
+
+TEST_F(RunFixture, TemporariesAreShortAndDifferEveryRun) {
+    // Seen from the briefing writer: the script's temporary is open beside it.
+    std::vector<std::string> seen;
+    for (int run = 0; run < 3; ++run) {
+        OutputFile file;
+        ASSERT_TRUE(OpenOutputFile(&file, dir.file("plan.adv")));
+        EXPECT_EQ(file.written.rfind(dir.path + "/", 0), 0u) << file.written;
+        EXPECT_LE(file.written.size() - dir.path.size() - 1, 16u) << file.written;
+        seen.push_back(file.written);
+        DiscardOutputFile(&file);
+    }
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_NE(seen[1], seen[2]);
+    EXPECT_TRUE(FilesIn(dir.path).empty());
+}
+
+// A file name of 255 bytes, the most a folder entry takes: a failed run still keeps the
+// earlier script and briefing, because the temporaries' names are short. Given from the
+// current folder, so that the briefing's path is within the platform's path limit.
+TEST_F(RunFixture, LongestOutputNameIsStillReplacedOnlyOnSuccess) {
+    const std::string stem(251, 'n');
+    std::string out = stem + ".adv";
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    struct BackAgain {
+        const char* folder;
+        ~BackAgain() { EXPECT_EQ(chdir(folder), 0); }
+    } back{previous};
+    WriteFileBytes(out, "earlier script");
+    WriteFileBytes(dir.file(stem + ".brf"), "earlier briefing");
+    testing::internal::CaptureStderr();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{300, 300};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(Run(out));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadFileBytes(out), "earlier script");
+    EXPECT_EQ(ReadFileBytes(dir.file(stem + ".brf")), "earlier briefing");
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{stem + ".adv", stem + ".brf"}));
+    // And a run that succeeds replaces both.
+    ASSERT_EQ(Run(out), 1);
+    EXPECT_NE(ReadFileBytes(out), "earlier script");
+    EXPECT_NE(ReadFileBytes(dir.file(stem + ".brf")), "earlier briefing");
+}
+
+// A script named through a symbolic link (relative or absolute, or a chain of them)
+// replaces the file the link names, in that file's folder; the link stays a link.
+TEST_F(RunFixture, LinkedOutputReplacesTheFileTheLinkNames) {
+    ASSERT_EQ(mkdir(dir.file("real").c_str(), 0777), 0);
+    const std::string real = dir.file("real/plan.adv");
+    struct Case {
+        const char* link;
+        std::string pointsTo;
+    } cases[] = {{"relative.adv", "real/plan.adv"},
+                 {"absolute.adv", real},
+                 {"chain.adv", "relative.adv"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        WriteFileBytes(real, "earlier script");
+        std::string link = dir.file(c.link);
+        ASSERT_EQ(symlink(c.pointsTo.c_str(), link.c_str()), 0);
+        ASSERT_EQ(Run(link), 1);
+        struct stat info;
+        ASSERT_EQ(lstat(link.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        std::string text = ReadFileBytes(real);
+        EXPECT_NE(text.find("; flight plan legs"), std::string::npos);
+        EXPECT_EQ(FilesIn(dir.file("real")), std::vector<std::string>{"plan.adv"});
+    }
 }
 
 TEST_F(RunFixture, WriteAdvLetsNoExceptionOut) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -196,3 +197,60 @@ TEST(IniReaderFile, PathsThatNameNoRegularFileReadAsMissing) {
 }
 
 }  // namespace
+
+// Inside a run every answer comes from one reading of the file: the same answers as
+// reading it afresh each time, for every test file, section and key.
+TEST(IniReaderFile, RunAnswersAsReadingTheFileEachTime) {
+    const char* files[] = {"comments.ini", "cr-bom.ini", "crlf.ini", "duplicates.ini", "empty.ini",
+                           "lf.ini", "long.ini", "nul-bytes.ini", "quoted.ini"};
+    const char* sections[] = {"DEPARTURE_RWY", "arrival_rwy", "S", "MISSING"};
+    auto answers = [&](const std::string& path) {
+        std::vector<std::string> all;
+        for (const char* section : sections) {
+            for (uint32_t size : {2u, 5u, 4096u}) {
+                std::vector<char> list(size);
+                uint32_t length = PlatformProfileString(section, nullptr, "", list.data(), size, path.c_str());
+                all.push_back(std::string(list.data(), length));
+                std::vector<char> names(4096);
+                PlatformProfileString(section, nullptr, "", names.data(), 4096, path.c_str());
+                for (const char* name = names.data(); *name; name += std::strlen(name) + 1) {
+                    std::vector<char> value(size);
+                    PlatformProfileString(section, name, "dflt", value.data(), size, path.c_str());
+                    all.push_back(std::string(section) + "/" + name + "=" + value.data());
+                }
+                std::vector<char> missing(size);
+                PlatformProfileString(section, "NO SUCH KEY", "dflt ", missing.data(), size, path.c_str());
+                all.push_back(missing.data());
+            }
+        }
+        return all;
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const std::string path = std::string(ADVTWK2_SOURCE_DIR) + "/tests/ini/" + file;
+        std::vector<std::string> fresh = answers(path);
+        PlatformBeginProfileRun();
+        std::vector<std::string> inRun = answers(path);
+        answers(std::string(ADVTWK2_SOURCE_DIR) + "/tests/ini/lf.ini");
+        std::vector<std::string> again = answers(path);
+        PlatformEndProfileRun();
+        EXPECT_EQ(inRun, fresh);
+        EXPECT_EQ(again, fresh);
+    }
+}
+
+// Each run reads the file as it is then: a file changed between two runs is read anew.
+TEST(IniReaderFile, EveryRunReadsTheFileAnew) {
+    TempDir dir;
+    const std::string path = dir.file("flight.ini");
+    WriteFileBytes(path, "[S]\nK=first\n");
+    PlatformBeginProfileRun();
+    EXPECT_EQ(ReadValue(path, "K"), "first");
+    PlatformEndProfileRun();
+    WriteFileBytes(path, "[S]\nK=second\n");
+    PlatformBeginProfileRun();
+    EXPECT_EQ(ReadValue(path, "K"), "second");
+    PlatformEndProfileRun();
+    WriteFileBytes(path, "[S]\nK=third\n");
+    EXPECT_EQ(ReadValue(path, "K"), "third");
+}

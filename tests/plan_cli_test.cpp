@@ -160,6 +160,17 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
     }
 }
 
+TEST(PlanCli, GenerateNeverPlansOverItsOwnPlanFile) {
+    TempDir dir;
+    std::string plan = ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg-v3.fms");
+    WriteFileBytes(dir.file("x.ini"), plan);  // a plan file by its content
+    CliRun r = Advtwk2(dir, "generate x.ini -o x.adv" + Navdata());
+    EXPECT_EQ(r.status, 64) << r.err;
+    EXPECT_TRUE(Has(r.err, "would overwrite the plan file")) << r.err;
+    EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"x.ini"});
+    EXPECT_EQ(ReadFileBytes(dir.file("x.ini")), plan);
+}
+
 TEST(PlanCli, NoDataAnywhereSaysHowToGetIt) {
     struct stat;
     TempDir dir, home;

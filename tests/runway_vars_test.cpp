@@ -274,6 +274,27 @@ TEST(RunwayVarsFix, MissingPositionUsesTheLastLeg) {
     }
 }
 
+TEST(RunwayVarsFix, PositionThatIsNotAPlainNumberCountsAsMissing) {
+    LegsScope legs({MakeLeg(0, 48.7, 2.3, 300, "DEP", "Departure"),
+                    MakeLeg(0, 20.0, 30.0, 100, "ARR", "Arrival")});
+    struct Case {
+        const char *lat, *lon;
+    } cases[] = {{"1e999", "2.5612"}, {"48.7", "1e999"}, {"nan", "nan"}, {"inf", "2.5"},
+                 {"48.7N", "2.5"},    {"48.7", "2.5E"}};
+    for (const Case& c : cases) {
+        std::string text = WriteWith({}, {Arrival("36", "360", "6", "3000", c.lat, c.lon)});
+        EXPECT_EQ(LineOf(text, "\tfaLat0"), "\tfaLat0 = 19.9000") << c.lat << "|" << c.lon;
+        EXPECT_EQ(LineOf(text, "\tfaLon0"), "\tfaLon0 = 30.0000") << c.lat << "|" << c.lon;
+    }
+}
+
+TEST(RunwayVarsApproach, InfiniteHeadingSaturatesAndKeepsAFiniteFix) {
+    std::string text = WriteWith({}, {Arrival("27", "1e999", "10", "0", "48.7", "2.5")});
+    EXPECT_EQ(LineOf(text, "\tApproachHdg0"), "\tApproachHdg0 = 2147483647");
+    EXPECT_TRUE(std::isfinite(ValueOf(text, "faLat0"))) << LineOf(text, "\tfaLat0");
+    EXPECT_TRUE(std::isfinite(ValueOf(text, "faLon0"))) << LineOf(text, "\tfaLon0");
+}
+
 TEST(RunwayVarsFix, NoPositionAndNoLegsStartsAtZeroZero) {
     ASSERT_EQ(legs, nullptr);
     std::string text = WriteWith({}, {Arrival("36", "360", "6", "0", "", "")});

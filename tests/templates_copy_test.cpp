@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -79,6 +80,17 @@ TEST(TemplatesCopy, MissingFilesArePassedOver) {
         EXPECT_EQ(CaptureScript([] { CopyTemplates(); }), "");
         PosixConfig().hostDir = saved;
     }
+}
+
+// A template that is a pipe nobody writes to, a link to a device that never ends, or a
+// folder is passed over as a missing one is: the run neither blocks nor grows.
+TEST(TemplatesCopy, TemplatesThatAreNoRegularFilesArePassedOver) {
+    HostInstallation host;
+    host.Place(0, "zero\n");
+    ASSERT_EQ(mkfifo(host.dir.file("system/twk2_1.txt").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", host.dir.file("system/twk2_2.txt").c_str()), 0);
+    ASSERT_EQ(mkdir(host.dir.file("system/twk2_3.txt").c_str(), 0700), 0);
+    EXPECT_EQ(CaptureScript([] { CopyTemplates(); }), "zero\n");
 }
 
 TEST(TemplatesCopy, LfFileArrivesWithItsLineEndsForTheTextModeWrite) {

@@ -161,26 +161,37 @@ std::vector<size_t> Successors(const Checker& c, const BlockLinks& links, size_t
     return next;
 }
 
+// For every line: whether the flow from it can run into the end of the file without
+// a RETURN. One pass backwards over the flow from the end, whatever the number of
+// called labels: each line and each of its successors is looked at once.
+std::vector<bool> LinesThatReachTheEnd(const Checker& c, const BlockLinks& links) {
+    const size_t end = c.lines.size();
+    std::vector<std::vector<size_t>> comesFrom(end + 1);
+    for (size_t i = 0; i < end; ++i)
+        for (size_t next : Successors(c, links, i))
+            if (next <= end) comesFrom[next].push_back(i);
+    std::vector<bool> reaches(end + 1, false);
+    std::vector<size_t> work{end};
+    reaches[end] = true;
+    while (!work.empty()) {
+        size_t i = work.back();
+        work.pop_back();
+        for (size_t before : comesFrom[i]) {
+            if (reaches[before]) continue;
+            reaches[before] = true;
+            work.push_back(before);
+        }
+    }
+    return reaches;
+}
+
 void CheckCalledFlows(Checker* c, const BlockLinks& links) {
     if (!links.faults.empty()) return;  // the branches cannot be followed
+    const std::vector<bool> reaches = LinesThatReachTheEnd(*c, links);
     for (const std::string& called : c->calledLabels) {
         auto label = c->labels.find(called);
         if (label == c->labels.end()) continue;
-        std::vector<bool> seen(c->lines.size() + 1, false);
-        std::vector<size_t> work{label->second};
-        bool reachesEnd = false;
-        while (!work.empty() && !reachesEnd) {
-            size_t i = work.back();
-            work.pop_back();
-            if (i >= c->lines.size()) {
-                reachesEnd = true;
-                break;
-            }
-            if (seen[i]) continue;
-            seen[i] = true;
-            for (size_t next : Successors(*c, links, i)) work.push_back(next);
-        }
-        if (reachesEnd)
+        if (reaches[label->second])
             c->Fault(label->second, "flow from the called label " + LabelOf(c->lines[label->second]) +
                                         " can run into the end of the file without RETURN");
     }

@@ -6,7 +6,21 @@
 #include "adventure/builtin_values.h"
 #include "adventure/builtins.h"
 
+const char kTooDeepMessage[] = "expression nested too deeply (more than 256 levels)";
+
 namespace {
+
+// One level deeper for the scope of a nested parse: each parenthesis, argument list,
+// unary - or + and NOT. The limit keeps a line of thousands of "(" from exhausting the
+// stack; checking and running share the parser, so both give the same fault.
+struct Nesting {
+    int* depth;
+    explicit Nesting(int* d) : depth(d) { ++*depth; }
+    ~Nesting() { --*depth; }
+    bool tooDeep() const { return *depth > kMaxExpressionDepth; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+};
 
 // Reads an expression and computes its value; without a machine it only checks it,
 // noting each fault of a name or function and going on.
@@ -17,6 +31,7 @@ struct Parser {
     std::string error;
     const std::set<std::string>* declared = nullptr;  // when checking
     std::vector<std::string>* faults = nullptr;       // when checking
+    int depth = 0;
 
     bool AtSymbol(const char* s) const {
         return k < end && t[k].kind == TokenKind::Symbol && t[k].text == s;
@@ -91,6 +106,8 @@ struct Parser {
     bool Not(AdventureValue* out) {
         if (!AtWord("NOT")) return Compare(out);
         ++k;
+        Nesting level(&depth);
+        if (level.tooDeep()) return Fail(kTooDeepMessage);
         if (!Not(out)) return false;
         *out = Number(Truth(*out) ? 0.0 : 1.0);
         return true;
@@ -151,6 +168,8 @@ struct Parser {
         if (AtSymbol("-") || AtSymbol("+")) {
             bool minus = t[k].text == "-";
             ++k;
+            Nesting level(&depth);
+            if (level.tooDeep()) return Fail(kTooDeepMessage);
             if (!Unary(out)) return false;
             *out = Number(minus ? -Num(*out) : Num(*out));
             return true;
@@ -159,6 +178,8 @@ struct Parser {
     }
     bool Arguments(std::vector<double>* args) {
         ++k;  // the "("
+        Nesting level(&depth);
+        if (level.tooDeep()) return Fail(kTooDeepMessage);
         if (AtSymbol(")")) {
             ++k;
             return true;
@@ -192,6 +213,8 @@ struct Parser {
         }
         if (AtSymbol("(")) {
             ++k;
+            Nesting level(&depth);
+            if (level.tooDeep()) return Fail(kTooDeepMessage);
             if (!Or(out)) return false;
             if (!AtSymbol(")")) return Fail("a ( is not closed");
             ++k;

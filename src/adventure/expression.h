@@ -19,6 +19,11 @@
 
 #include "adventure/machine.h"
 
+// The deepest an expression may nest: each parenthesis, argument list, unary - or +
+// and NOT is one level. Deeper is a fault, kTooDeepMessage, in checking and running.
+constexpr int kMaxExpressionDepth = 256;
+extern const char kTooDeepMessage[];
+
 // Evaluates tokens [from, to) of a line; on a fault returns false with *error set.
 bool EvaluateExpression(AdventureMachine* machine, const std::vector<AdventureToken>& tokens,
                         size_t from, size_t to, AdventureValue* out, std::string* error);

@@ -5,6 +5,7 @@
 
 #include "atc/banded_dispatch.h"
 #include "flightdata/plan_leg.h"
+#include "shell/numbers.h"
 #include "shell/run_state.h"
 #include "shell/script_writer.h"
 
@@ -21,9 +22,10 @@ static void WriteArrivalLegBlock(int32_t k) {
 // Tunes the receiver that suits the checkpoint ahead when it is a radio aid.
 static void WriteRadioLines(const PlanLeg& ahead) {
     if (ahead.type == LEG_NDB)
-        ScriptPrint("\tADF1FREQ = %0.2f\n", ahead.frequency);
+        ScriptPrint("\tADF1FREQ = %0.2f\n", FiniteOrZero(ahead.frequency));
     else if (ahead.type == LEG_VOR)
-        ScriptPrint("\tNAV1FREQ = %0.2f\n\tVOR1OBS = %0.0f\n", ahead.frequency, ahead.course);
+        ScriptPrint("\tNAV1FREQ = %0.2f\n\tVOR1OBS = %0.0f\n", FiniteOrZero(ahead.frequency),
+                    FiniteOrZero(ahead.course));
 }
 
 static void WriteEnRouteLegBlock(int32_t k) {

@@ -8,6 +8,7 @@
 #include "flightdata/record_array.h"
 #include "flightdata/text_utils.h"
 #include "platform/path_split.h"
+#include "platform/platform.h"
 #include "shell/adv_params.h"
 #include "shell/numbers.h"
 #include "shell/run_state.h"
@@ -27,17 +28,20 @@ static std::string BriefingPath(const std::string& outputPath) {
 // Windows paths do not tell letter case apart: "PLAN.BRF" is the file "plan.brf".
 static bool SamePath(const std::string& a, const std::string& b) { return SameTextIgnoringAsciiCase(a, b); }
 
+// Host texts are written with their control characters as blanks: a CR LF would add
+// lines, a tab shift the columns, and a byte 0x1A end the file for a text-mode reader.
 static void WriteBriefingText(FILE* out, const AdvParams* params) {
-    std::fprintf(out, "AirCraft Id:\t%s\n", HOST_TEXT(params->aircraftId).c_str());
-    std::fprintf(out, "AirCraft CallSign:\t%s\n\n", HOST_TEXT(params->aircraftCallSign).c_str());
+    std::fprintf(out, "AirCraft Id:\t%s\n", CommentText(HOST_TEXT(params->aircraftId)).c_str());
+    std::fprintf(out, "AirCraft CallSign:\t%s\n\n",
+                 CommentText(HOST_TEXT(params->aircraftCallSign)).c_str());
     std::fprintf(out, "Route\n");
     const int32_t count = LegCount();
     for (int32_t i = 0; i < count; ++i) {
         const PlanLeg* leg = LegAt(i);
         char latitude[kDmsBufferSize];
         char longitude[kDmsBufferSize];
-        std::fprintf(out, "%-5s\t%-30s\t%s\t%s\n", HOST_TEXT(leg->ident).c_str(),
-                     HOST_TEXT(leg->name).c_str(), FormatDms(latitude, leg->latitude, 1),
+        std::fprintf(out, "%-5s\t%-30s\t%s\t%s\n", CommentText(HOST_TEXT(leg->ident)).c_str(),
+                     CommentText(HOST_TEXT(leg->name)).c_str(), FormatDms(latitude, leg->latitude, 1),
                      FormatDms(longitude, leg->longitude, 2));
     }
 }
@@ -47,12 +51,23 @@ void WriteBriefing(const char* outputPath, const AdvParams* params) {
     DiscardOutputFile(&briefingOutput);
     briefingOutput = OutputFile{};
     const std::string path = BriefingPath(outputPath);
-    if (path.size() > kMaxPathChars) return;
+    if (path.size() > kMaxPathChars) {
+        PlatformBriefingLeftOut("its path is longer than 259 characters");
+        return;
+    }
     // An output path ending in ".brf": the briefing would overwrite the script.
-    if (SamePath(path, outputPath)) return;
-    if (!OpenOutputFile(&briefingOutput, path)) return;
+    if (SamePath(path, outputPath)) {
+        PlatformBriefingLeftOut("its name would be the script's own");
+        return;
+    }
+    if (!OpenOutputFile(&briefingOutput, path)) {
+        PlatformBriefingLeftOut("it could not be created");
+        return;
+    }
     WriteBriefingText(briefingOutput.stream, params);
-    if (!CloseOutputFile(&briefingOutput)) DiscardOutputFile(&briefingOutput);
+    if (CloseOutputFile(&briefingOutput)) return;
+    DiscardOutputFile(&briefingOutput);
+    PlatformBriefingLeftOut("it could not be written");
 }
 
 char* FormatDms(char* buffer, double angle, int kind) {

@@ -18,14 +18,14 @@ static const char kCheckUsage[] =
     "literal not closed; a variable that is neither declared nor a simulator built-in;\n"
     "an unknown statement or function; a built-in function given the wrong number of\n"
     "arguments; an assignment to a built-in that cannot be set; an expression that\n"
-    "does not read; a called label from which the flow can run into the end of the\n"
-    "file without RETURN. Each statement is read as 'advtwk2 preview' runs it, so a\n"
-    "script without faults runs without a runtime fault of these kinds. An assignment\n"
-    "with no value is reported as a warning. Keywords, labels and variable names\n"
-    "compare without letter case.\n"
+    "does not read or is nested more than 256 levels deep; a called label from which\n"
+    "the flow can run into the end of the file without RETURN. Each statement is read\n"
+    "as 'advtwk2 preview' runs it, so a script without faults runs without a runtime\n"
+    "fault of these kinds. An assignment with no value is reported as a warning.\n"
+    "Keywords, labels and variable names compare without letter case.\n"
     "\n"
-    "exit status: 0 no faults; 1 faults found; 66 the script cannot be read;\n"
-    "64 a usage error.\n";
+    "exit status: 0 no faults; 1 faults found; 66 the script cannot be read or is\n"
+    "larger than 64 MB; 64 a usage error.\n";
 
 int RunCheckCommand(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

@@ -12,6 +12,7 @@
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
 #include "plan/plan_output.h"
+#include "cli/run_checks.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
 #include "shell/write_adv.h"
@@ -56,7 +57,10 @@ static const char kGenerateUsageText[] =
     "\n"
     "exit status: 0 success; 2 the script could not be created or written; 7 the leg\n"
     "list could not be created; 1 the flight file cannot be read or is refused, or the\n"
-    "route cannot be planned; 66 no navigation data found; 64 a usage error.\n";
+    "route cannot be planned; 64 a usage error (also an output that would overwrite the\n"
+    "flight file); 66 the host folder does not exist or holds no system/ folder, or no\n"
+    "navigation data found; 128 + the signal's number when interrupted (SIGINT,\n"
+    "SIGTERM, SIGHUP).\n";
 
 struct GenerateOptions {
     std::string flightPath;
@@ -113,7 +117,10 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
 static void ReportWritten(const std::string& outputPath) {
     std::printf("advtwk2: wrote the adventure script %s\n", outputPath.c_str());
     const std::string& briefing = PosixReport().placedBriefingPath;
-    if (!briefing.empty()) std::printf("advtwk2: wrote the briefing %s\n", briefing.c_str());
+    if (!briefing.empty())
+        std::printf("advtwk2: wrote the briefing %s\n", briefing.c_str());
+    else if (PosixReport().briefingLeftOut)
+        std::fprintf(stderr, "advtwk2: warning: no briefing written: %s\n", PosixReport().briefingLeftOut);
 }
 
 int RunGenerateCommand(int argc, char** argv) {
@@ -121,13 +128,25 @@ int RunGenerateCommand(int argc, char** argv) {
     int status = ParseGenerateArguments(argc, argv, &options);
     if (status >= 0) return status;
     PosixConfig().interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
+    // The script or its briefing written over the flight file would lose the input.
+    if (SameFileAs(options.outputPath, options.flightPath) ||
+        SameFileAs(BriefingPathFor(options.outputPath), options.flightPath))
+        return UsageError("the output " + options.outputPath + " would overwrite the flight file");
+    std::string problem;
+    if (!HostFolderUsable(PosixConfig().hostDir, &problem)) {
+        std::fprintf(stderr, "advtwk2: %s\n", problem.c_str());
+        return kExitUnreadable;
+    }
 
     if (IsPlanInput(options.flightPath)) {
         // The planned flight stays beside the script, so that the script's INI file
         // name stays valid.
         std::string planned = PathWithExtension(options.outputPath, ".json");
+        std::string plannedIni = PathWithExtension(options.outputPath, ".ini");
         if (planned == options.outputPath) return UsageError("the script must not be named .json when planning");
-        status = PlanToFiles(options.plan, options.flightPath, planned, PathWithExtension(options.outputPath, ".ini"));
+        if (SameFileAs(planned, options.flightPath) || SameFileAs(plannedIni, options.flightPath))
+            return UsageError("the planned " + planned + " and " + plannedIni + " would overwrite the plan file");
+        status = PlanToFiles(options.plan, options.flightPath, planned, plannedIni);
         if (status != kExitSuccess) return status;
         std::printf("advtwk2: wrote the flight file %s\n", planned.c_str());
         options.flightPath = planned;
@@ -139,9 +158,11 @@ int RunGenerateCommand(int argc, char** argv) {
         std::fprintf(stderr, "advtwk2: %s\n", error.c_str());
         return kExitRefusedFlight;
     }
+    AdvParams* params = reinterpret_cast<AdvParams*>(flight.params.data());
+    WarnAboutMissingInputs(params, PosixConfig().hostDir);
     PosixReport() = PosixRunReport{};
     StandinSetFlight(&flight.flight);
-    int32_t result = WriteAdv(options.outputPath.c_str(), reinterpret_cast<AdvParams*>(flight.params.data()));
+    int32_t result = WriteAdv(options.outputPath.c_str(), params);
     StandinSetFlight(nullptr);
     if (result != 1) return result;
     ReportWritten(options.outputPath);

@@ -13,9 +13,11 @@
 #include "cli/host_options.h"
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
+#include "cli/run_checks.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/text_utils.h"
 #include "platform/platform.h"
+#include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
 #include "shell/write_adv.h"
@@ -73,8 +75,9 @@ static const char kPreviewUsage[] =
     "fault or at the step limit; each is told in the last line.\n"
     "\n"
     "exit status: 0 the preview ran (whatever the script did); 1 the flight file cannot\n"
-    "be read or is refused; 2, 7 the generation's result; 66 the script cannot be read;\n"
-    "64 a usage error.\n";
+    "be read or is refused; 2, 7 the generation's result; 66 the script cannot be read,\n"
+    "or the host folder does not exist or holds no system/ folder; 64 a usage error;\n"
+    "128 + the signal's number when interrupted (SIGINT, SIGTERM, SIGHUP).\n";
 
 namespace {
 
@@ -181,8 +184,18 @@ struct TempFolder {
     std::string path;
     std::vector<std::string> files;
     ~TempFolder() {
-        for (const std::string& f : files) std::remove((path + "/" + f).c_str());
-        if (!path.empty()) rmdir(path.c_str());
+        for (const std::string& f : files) {
+            std::remove((path + "/" + f).c_str());
+            PosixForgetTemporary((path + "/" + f).c_str());
+        }
+        if (path.empty()) return;
+        rmdir(path.c_str());
+        PosixForgetTemporary(path.c_str());
+    }
+    // An interrupted run removes them too.
+    void NoteForInterrupts() const {
+        for (const std::string& f : files) PosixNoteTemporary((path + "/" + f).c_str());
+        PosixNoteTemporary(path.c_str(), true);
     }
 };
 
@@ -198,6 +211,7 @@ int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* script
     }
     folder->path = buffer.data();
     folder->files = {"preview.adv", "preview.brf"};
+    folder->NoteForInterrupts();
     std::string scriptPath = folder->path + "/preview.adv";
     StandinSetFlight(&flight->flight);
     int32_t result = WriteAdv(scriptPath.c_str(), reinterpret_cast<AdvParams*>(flight->params.data()));
@@ -271,6 +285,12 @@ int RunPreviewCommand(int argc, char** argv) {
     int status = ParsePreviewArguments(argc, argv, &options);
     if (status >= 0) return status;
     PosixConfig().interactive = false;
+    PosixPlatformConfig& config = PosixConfig();
+    std::string problem;
+    if (options.input == options.flightPath && !HostFolderUsable(config.hostDir, &problem)) {
+        std::fprintf(stderr, "advtwk2: %s\n", problem.c_str());
+        return kExitUnreadable;
+    }
 
     TempFolder planFolder;
     bool generateFromFlight = options.input == options.flightPath;
@@ -285,6 +305,7 @@ int RunPreviewCommand(int argc, char** argv) {
         }
         planFolder.path = buffer.data();
         planFolder.files = {"flight.json", "flight.ini"};
+        planFolder.NoteForInterrupts();
         int planned = PlanToFiles(options.plan, options.flightPath, planFolder.path + "/flight.json",
                                   planFolder.path + "/flight.ini");
         if (planned != kExitSuccess) return planned;
@@ -304,6 +325,7 @@ int RunPreviewCommand(int argc, char** argv) {
     std::string scriptText;
     TempFolder folder;
     if (generateFromFlight) {
+        WarnAboutMissingInputs(params, config.hostDir);
         int32_t result = GenerateInto(&flight, &folder, &scriptText);
         if (result != 1) return result;
     } else if (std::string reason; !ReadWholeFile(options.input, &scriptText, &reason)) {
@@ -312,7 +334,6 @@ int RunPreviewCommand(int argc, char** argv) {
     }
 
     PreviewSettings settings;
-    PosixPlatformConfig& config = PosixConfig();
     settings.randomSeed = options.haveRandomSeed ? options.randomSeed
                           : config.haveSeed      ? config.seed
                                                  : PlatformTickCount();

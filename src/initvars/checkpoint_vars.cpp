@@ -28,8 +28,8 @@ void WriteCheckpointVars(const AdvParams* params) {
         const PlanLeg* leg = LegAt(k);
         long n = static_cast<long>(k);
         if (k == count - 1) {
-            ScriptPrint("\tchkArrLat = %0.4f\n", leg->latitude);
-            ScriptPrint("\tchkArrLon = %0.4f\n", leg->longitude);
+            ScriptPrint("\tchkArrLat = %0.4f\n", FiniteOrZero(leg->latitude));
+            ScriptPrint("\tchkArrLon = %0.4f\n", FiniteOrZero(leg->longitude));
             break;
         }
         // Once the descent has begun, no checkpoint lies below the arrival minimum.
@@ -39,12 +39,13 @@ void WriteCheckpointVars(const AdvParams* params) {
             bottomOfDescent = k;
             ScriptPrint("\tchk%ldLat = %0.4f\n\tchk%ldLon = %0.4f\n\tchk%ldAlt = %d\n\tchk%ldSid = 0\n"
                         "\tchk%ldSpeed = %0.0f\n",
-                        n, leg->latitude, n, leg->longitude, n, altitude / 10, n, n, leg->speed);
+                        n, FiniteOrZero(leg->latitude), n, FiniteOrZero(leg->longitude), n, altitude / 10, n,
+                        n, FiniteOrZero(leg->speed));
         } else if (bottomOfDescent < 0 || leg->type != LEG_HOST_KIND_4) {
             ScriptPrint("\tchk%ldLat = %0.4f\n\tchk%ldLon = %0.4f\n\tchk%ldAlt = %d\n\tchk%ldSid = %d\n"
                         "\tchk%ldSpeed = %0.0f\n",
-                        n, leg->latitude, n, leg->longitude, n, altitude / 10, n, ProcedureKind(leg->type),
-                        n, leg->speed);
+                        n, FiniteOrZero(leg->latitude), n, FiniteOrZero(leg->longitude), n, altitude / 10,
+                        n, ProcedureKind(leg->type), n, FiniteOrZero(leg->speed));
         }
         // A type-4 leg after the descent began gets no lines; later numbers stay put.
     }

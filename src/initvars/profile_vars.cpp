@@ -38,8 +38,8 @@ bool WriteArrivalProcedureLines() {
             const PlanLeg* leg = LegAt(i);
             if (!IsArrivalProcedureLeg(leg->type)) continue;
             ScriptPrint("\tstarAltitude = %ld\n", TensOfFeet(TruncToInt32(leg->altitude)));
-            ScriptPrint("\tstarLat = %0.6f\n", leg->latitude);
-            ScriptPrint("\tstarLon = %0.6f\n", leg->longitude);
+            ScriptPrint("\tstarLat = %0.6f\n", FiniteOrZero(leg->latitude));
+            ScriptPrint("\tstarLon = %0.6f\n", FiniteOrZero(leg->longitude));
             return true;
         }
     }

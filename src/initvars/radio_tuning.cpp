@@ -8,6 +8,7 @@
 #include "flightdata/plan_leg.h"
 #include "host/host_api.h"
 #include "host/host_records.h"
+#include "shell/numbers.h"
 #include "shell/run_state.h"
 #include "shell/script_writer.h"
 
@@ -57,7 +58,7 @@ void WriteRadioTuning(FILE* stream) {
     double longitude = departure->longitude;
 
     int32_t vor = NearestNavaid(kNavaidKindVor, latitude, longitude);
-    if (vor >= 0) ScriptPrint("\tNAV1_FREQ = %0.2f\n", FetchNavaid(kNavaidKindVor, vor).frequency);
+    if (vor >= 0) ScriptPrint("\tNAV1_FREQ = %0.2f\n", FiniteOrZero(FetchNavaid(kNavaidKindVor, vor).frequency));
     int32_t ndb = NearestNavaid(kNavaidKindNdb, latitude, longitude);
-    if (ndb >= 0) ScriptPrint("\tADF_FREQ = %0.1f\n", FetchNavaid(kNavaidKindNdb, ndb).frequency);
+    if (ndb >= 0) ScriptPrint("\tADF_FREQ = %0.1f\n", FiniteOrZero(FetchNavaid(kNavaidKindNdb, ndb).frequency));
 }

@@ -114,12 +114,14 @@ void WriteAidFlags(int32_t i, const RunwayEntry& entry) {
     ScriptPrint("\tIlsFlags%ld = -1\n", static_cast<long>(i));
 }
 
-// The runway position when both texts are there, else the last leg (the arrival
-// airport); with no legs at all, latitude 0 longitude 0.
+// The runway position when both texts are plain numbers, else the last leg (the
+// arrival airport); with no legs at all, latitude 0 longitude 0. A text that is not a
+// plain number is written as 0 (ScriptValueText), so it counts as missing here too:
+// "1e999" would otherwise move the fix to an infinite place.
 void FinalApproachStart(const RunwayEntry& entry, double& lat, double& lon) {
     std::string latText = HOST_TEXT(entry.runwayLat);
     std::string lonText = HOST_TEXT(entry.runwayLon);
-    if (!latText.empty() && !lonText.empty()) {
+    if (IsPlainNumber(latText) && IsPlainNumber(lonText)) {
         lat = RealValue(latText.c_str());
         lon = RealValue(lonText.c_str());
         return;
@@ -144,8 +146,8 @@ void WriteFinalApproachFix(int32_t i, const RunwayEntry& entry, int32_t course) 
     long n = static_cast<long>(i);
     ScriptPrint("\tDECLARE faLat%ld, faLon%ld, faAltitude%ld, arrRwyLat%ld, arrRwyLon%ld\n"
                 "\tfaLat%ld = %0.4f\n",
-                n, n, n, n, n, n, faLat);
-    ScriptPrint("\tfaLon%ld = %0.4f\n", n, faLon);
+                n, n, n, n, n, n, FiniteOrZero(faLat));
+    ScriptPrint("\tfaLon%ld = %0.4f\n", n, FiniteOrZero(faLon));
     ScriptPrint("\tarrRwyLon%ld = %s\n", n, ScriptValueText(HOST_TEXT(entry.runwayLon)).c_str());
     ScriptPrint("\tarrRwyLat%ld = %s\n", n, ScriptValueText(HOST_TEXT(entry.runwayLat)).c_str());
     long altitude = static_cast<long>(IntegerValue(HOST_TEXT(entry.finalAltitude).c_str()) / 10);

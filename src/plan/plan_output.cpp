@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/posix/interrupt_cleanup.h"
 #include "shell/adv_params.h"
 #include "standin/lexical_path.h"
 
@@ -148,6 +149,12 @@ Json AidsJson(const std::vector<PlannedNavaid>& aids) {
     return list;
 }
 
+// Removes a temporary file that is no longer wanted.
+void DropTemporary(const std::string& name) {
+    unlink(name.c_str());
+    PosixForgetTemporary(name.c_str());
+}
+
 // Writes text to a new temporary file beside path; returns its name, or "" on failure.
 std::string WriteTemporary(const std::string& path, const std::string& text, std::string* error) {
     std::string temp = path + ".tmpXXXXXX";
@@ -158,6 +165,7 @@ std::string WriteTemporary(const std::string& path, const std::string& text, std
         *error = path + ": cannot be written (" + std::strerror(errno) + ")";
         return "";
     }
+    PosixNoteTemporary(name.data());  // an interrupted run removes it
     fchmod(fd, 0644);
     size_t done = 0;
     while (done < text.size()) {
@@ -166,14 +174,14 @@ std::string WriteTemporary(const std::string& path, const std::string& text, std
         if (n <= 0) {
             *error = path + ": cannot be written (" + std::strerror(errno) + ")";
             close(fd);
-            unlink(name.data());
+            DropTemporary(name.data());
             return "";
         }
         done += static_cast<size_t>(n);
     }
     if (close(fd) != 0) {
         *error = path + ": cannot be written (" + std::strerror(errno) + ")";
-        unlink(name.data());
+        DropTemporary(name.data());
         return "";
     }
     return name.data();
@@ -246,19 +254,21 @@ bool WritePlannedFlight(const PlannedFlight& flight, const std::string& flightPa
     if (iniTemp.empty()) return false;
     std::string flightTemp = WriteTemporary(flightPath, FlightFileText(flight, iniName), error);
     if (flightTemp.empty()) {
-        unlink(iniTemp.c_str());
+        DropTemporary(iniTemp);
         return false;
     }
     if (std::rename(iniTemp.c_str(), iniPath.c_str()) != 0) {
         *error = iniPath + ": cannot be replaced (" + std::strerror(errno) + ")";
-        unlink(iniTemp.c_str());
-        unlink(flightTemp.c_str());
+        DropTemporary(iniTemp);
+        DropTemporary(flightTemp);
         return false;
     }
+    PosixForgetTemporary(iniTemp.c_str());
     if (std::rename(flightTemp.c_str(), flightPath.c_str()) != 0) {
         *error = flightPath + ": cannot be replaced (" + std::strerror(errno) + ")";
-        unlink(flightTemp.c_str());
+        DropTemporary(flightTemp);
         return false;
     }
+    PosixForgetTemporary(flightTemp.c_str());
     return true;
 }

@@ -19,6 +19,8 @@ std::string PathWithExtension(const std::string& path, const char* extension);
 std::string IniPathFor(const std::string& flightPath);
 
 // Writes both files, each to a temporary file in its folder first and then moved into
-// place, the INI file first; on failure neither file is changed (*error says why).
+// place, the INI file first. When a file cannot be written neither is changed; only a
+// failed move of the flight file, after the INI file's, leaves the new INI file beside
+// the old flight file. *error says why.
 bool WritePlannedFlight(const PlannedFlight& flight, const std::string& flightPath, const std::string& iniPath,
                         std::string* error);

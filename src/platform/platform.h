@@ -29,6 +29,10 @@ void PlatformLocalTime(PlatformDateTime* now);
 // (a key list to size - 2 and its final NUL); returns the characters copied.
 uint32_t PlatformProfileString(const char* section, const char* key, const char* defaultValue,
                                char* buffer, uint32_t size, const char* path);
+// Between these two calls (one generation run) the reader may answer every question
+// from one reading of each file; outside them it reads the file at every call.
+void PlatformBeginProfileRun();
+void PlatformEndProfileRun();
 
 // Country code of the system default locale as text (GetLocaleInfoA, LOCALE_ICOUNTRY);
 // returns the characters written including the NUL, 0 on failure.
@@ -45,6 +49,9 @@ FILE* PlatformOpenText(const char* path, const char* mode);
 // Called only then; a host has nothing to do with it. The POSIX layer keeps the path
 // for the command-line program, which reports it (PosixRunReport).
 void PlatformBriefingPlaced(const char* path);
+// The run leaves the briefing out, for the reason given ("it could not be created").
+// The POSIX layer keeps the reason for the command-line program's warning.
+void PlatformBriefingLeftOut(const char* reason);
 
 // For replacing files.
 long PlatformProcessId();
@@ -53,3 +60,11 @@ bool PlatformPathExists(const char* path);
 bool PlatformRemoveFile(const char* path);
 // Moves from over to, replacing to; true on success.
 bool PlatformReplaceFile(const char* from, const char* to);
+// Creates a new empty file for writing in text mode ("wt") in folder (empty, or ending
+// with a separator) under a short name that cannot be guessed: exclusively, never an
+// existing file and never through a symbolic link, trying other names on a clash.
+// Writes the path made into path (size bytes); nullptr when no file can be made.
+FILE* PlatformCreateTemporaryText(const char* folder, char* path, size_t size);
+// The file that replacing path must replace: path itself, or the file a symbolic link
+// at path finally names (so that the link stays a link). false when it does not fit.
+bool PlatformReplacementTarget(const char* path, char* resolved, size_t size);

@@ -26,6 +26,7 @@ struct RunScope {
     OutputFile scriptOutput;
 
     RunScope() {
+        PlatformBeginProfileRun();
         script = nullptr;
         legs = departureRunways = arrivalRunways = centers = nullptr;
         filedAltitude = 0;
@@ -41,6 +42,7 @@ struct RunScope {
         FreeRecordArray(centers);
         FreeRecordArray(legs);
         departureRunways = arrivalRunways = centers = legs = nullptr;
+        PlatformEndProfileRun();
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
@@ -70,7 +72,7 @@ static void WriteEmitters(const char* outputPath, AdvParams* params, int takeoff
 }
 
 // Puts the script and then the briefing in place. A briefing that could not be
-// written is left out silently: it is optional output.
+// written is left out (the platform is told why): it is optional output.
 static int32_t FinishOutputs(RunScope* run, const char* outputPath) {
     script = nullptr;
     bool scriptClean = CloseOutputFile(&run->scriptOutput);
@@ -79,8 +81,12 @@ static int32_t FinishOutputs(RunScope* run, const char* outputPath) {
         ShowPathError("Can't write %s", outputPath);
         return kRunCannotWrite;
     }
-    if (briefingOutput.closedClean && CommitOutputFile(&briefingOutput))
+    // A briefing that was not written whole has been told of by its writer.
+    if (!briefingOutput.closedClean) return runStatus;
+    if (CommitOutputFile(&briefingOutput))
         PlatformBriefingPlaced(briefingOutput.target.c_str());
+    else
+        PlatformBriefingLeftOut("it could not be put in place");
     return runStatus;
 }
 

@@ -11,6 +11,8 @@ int32_t TruncToInt32(double value) {
     return static_cast<int32_t>(value);
 }
 
+double FiniteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
+
 static bool IsNumberBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }

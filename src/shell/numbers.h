@@ -8,6 +8,10 @@
 // Truncates toward zero; NaN gives 0 and values beyond the int32 range saturate.
 int32_t TruncToInt32(double value);
 
+// A value written with a real format: one that is not finite (infinite or NaN) is
+// written as 0, as the script's language has no word for it.
+double FiniteOrZero(double value);
+
 // The real value of a text: its longest prefix of the form blanks, sign, digits,
 // point, digits, exponent (decimal only: no hexadecimal, "inf" or "nan"); 0 when none.
 double RealValue(const char* text);

@@ -2,14 +2,34 @@
 
 #include "platform/platform.h"
 
+// Room for any path the file services take (PATH_MAX on Linux, far below on Windows).
+static const size_t kOutputPathSize = 4096;
+
+// The folder part of path with its separator ("\" or "/"), a drive "X:", or "" for none.
+static std::string FolderWithSeparator(const std::string& path) {
+    size_t separator = path.find_last_of("\\/");
+    if (separator != std::string::npos) return path.substr(0, separator + 1);
+    // "X:name": the current folder of drive X.
+    if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
+    return std::string();
+}
+
 bool OpenOutputFile(OutputFile* file, const std::string& target) {
     *file = OutputFile{};
     file->target = target;
+    char resolved[kOutputPathSize];
+    file->replaced = PlatformReplacementTarget(target.c_str(), resolved, sizeof resolved) ? resolved : target;
     // A device or a pipe is written in place: it cannot be replaced by a move.
-    bool replaceable = !PlatformPathExists(target.c_str()) || PlatformIsRegularFile(target.c_str());
+    const char* replaced = file->replaced.c_str();
+    bool replaceable = !PlatformPathExists(replaced) || PlatformIsRegularFile(replaced);
     if (replaceable) {
-        file->written = target + "." + std::to_string(PlatformProcessId()) + ".tmp";
-        file->stream = PlatformOpenText(file->written.c_str(), "wt");
+        char temporary[kOutputPathSize];
+        std::string folder = FolderWithSeparator(file->replaced);
+        // Room for the temporary's name ("~adv", eight letters, ".tmp") before the file
+        // exists: taking the name must not fail and leave the file behind.
+        file->written.reserve(folder.size() + 32);
+        file->stream = PlatformCreateTemporaryText(folder.c_str(), temporary, sizeof temporary);
+        if (file->stream) file->written = temporary;
     }
     if (!file->stream) {
         file->written = target;
@@ -40,7 +60,7 @@ void DiscardOutputFile(OutputFile* file) {
 
 bool CommitOutputFile(OutputFile* file) {
     if (file->inPlace || file->written.empty()) return true;
-    if (PlatformReplaceFile(file->written.c_str(), file->target.c_str())) {
+    if (PlatformReplaceFile(file->written.c_str(), file->replaced.c_str())) {
         file->written.clear();
         return true;
     }

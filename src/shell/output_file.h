@@ -1,15 +1,18 @@
 // An output file that replaces its target only when the run succeeds: it is written
-// to "<target>.<process id>.tmp" beside the target and moved over it at the end.
-// Where the target exists and is not a regular file, or no temporary file can be made
-// in its folder, the target itself is written in place.
+// to a temporary file made exclusively, under a short unpredictable name, in the
+// folder of the file it replaces, and moved over that file at the end. A target that
+// is a symbolic link has the file it names replaced, in that file's folder: the link
+// stays. Where the target exists and is not a regular file, or no temporary file can
+// be made in its folder, the target itself is written in place.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 struct OutputFile {
-    std::string target;   // the path as given
-    std::string written;  // the file actually open: the temporary, or target in place
+    std::string target;    // the path as given
+    std::string replaced;  // the file the temporary is moved over: target, or a link's file
+    std::string written;   // the file actually open: the temporary, or target in place
     FILE* stream = nullptr;
     bool inPlace = false;
     bool closedClean = false;  // every write and the close succeeded

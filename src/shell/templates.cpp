@@ -33,6 +33,8 @@ void CopyTemplates() {
     if (folder.empty() || folder.back() != '\\') folder += '\\';
     for (const char* name : kTemplateNames) {
         std::string path = folder + name;
+        // A device or a pipe is no template: it could block the run or never end.
+        if (!PlatformIsRegularFile(path.c_str())) continue;
         FILE* file = PlatformOpenText(path.c_str(), "rt");
         if (!file) continue;  // a missing template is passed over silently
         CopyFileIntoScript(file);

@@ -1,5 +1,7 @@
 #include "standin/flight_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,19 +16,31 @@
 
 namespace {
 
-// The absolute folder of the flight file, taken lexically from the current directory.
-bool AbsoluteFolderOf(const std::string& path, std::string* folder, std::string* reason) {
-    if (IsAbsolutePath(path)) {
-        *folder = JoinLexically(FolderOf(path), ".");
-        return true;
-    }
+// The current folder, as an absolute path.
+bool CurrentFolder(std::string* folder, std::string* reason) {
     std::error_code failure;
     std::filesystem::path current = std::filesystem::current_path(failure);
     if (failure) {
         *reason = "cannot find the current directory: " + failure.message();
         return false;
     }
-    *folder = JoinLexically(current.string(), FolderOf(path));
+    *folder = JoinLexically(current.string(), ".");
+    return true;
+}
+
+// The absolute folder of the flight file, taken lexically from the current directory.
+// A flight read from a pipe (process substitution's /dev/fd/N) has no folder of its
+// own: its relative paths name files of the current folder.
+bool AbsoluteFolderOf(const std::string& path, std::string* folder, std::string* reason) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return CurrentFolder(folder, reason);
+    if (IsAbsolutePath(path)) {
+        *folder = JoinLexically(FolderOf(path), ".");
+        return true;
+    }
+    std::string current;
+    if (!CurrentFolder(&current, reason)) return false;
+    *folder = JoinLexically(current, FolderOf(path));
     return true;
 }
 

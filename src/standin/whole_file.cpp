@@ -32,7 +32,16 @@ bool ReadWholeFile(const std::string& path, std::string* text, std::string* reas
     }
     char chunk[65536];
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in.file)) > 0) text->append(chunk, got);
+    const size_t before = text->size();
+    while ((got = std::fread(chunk, 1, sizeof chunk, in.file)) > 0) {
+        if (text->size() - before + got > kWholeFileLimitBytes) {
+            text->resize(before);
+            text->shrink_to_fit();
+            *reason = "larger than " + std::to_string(kWholeFileLimitBytes / (1024u * 1024u)) + " MB";
+            return false;
+        }
+        text->append(chunk, got);
+    }
     if (std::ferror(in.file)) {
         *reason = errno ? std::strerror(errno) : "read error";
         return false;

@@ -1,9 +1,15 @@
 // Reads a whole file into memory, as the command-line program and the flight file
-// reader need it: bytes unchanged, a folder refused.
+// reader need it: bytes unchanged, a folder refused, any kind of file (a pipe too) up to
+// a limit, so that a device that never ends (/dev/zero) cannot grow it without bound.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+// Far more than any flight file or script: a plan of 10 000 legs makes about 8 MB.
+constexpr size_t kWholeFileLimitBytes = 64u * 1024u * 1024u;
+
 // Appends the file's bytes to *text; false with the system's reason ("No such file or
-// directory", "Is a directory", ...) when it cannot be read.
+// directory", "Is a directory", ...) when it cannot be read, or "larger than 64 MB"
+// when it holds more than the limit (*text is then left as it was).
 bool ReadWholeFile(const std::string& path, std::string* text, std::string* reason);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 #include "flightdata/text_utils.h"
 #include "platform/platform.h"
@@ -130,17 +132,29 @@ static uint32_t CopyKeyList(const std::vector<IniKey>& keys, char* buffer, uint3
     return size - 2;
 }
 
+uint32_t IniValueAnswer(const IniKey* found, const char* defaultValue, char* buffer, uint32_t size) {
+    if (!buffer || size == 0) return 0;
+    if (found) return CopyCut(Unquoted(found->value), buffer, size);
+    // The default loses its trailing spaces, as the Windows reader does it.
+    std::string fallback = defaultValue ? defaultValue : "";
+    while (!fallback.empty() && fallback.back() == ' ') fallback.pop_back();
+    return CopyCut(Unquoted(fallback), buffer, size);
+}
+
 uint32_t IniProfileAnswer(const std::vector<IniKey>& keys, const char* key,
                           const char* defaultValue, char* buffer, uint32_t size) {
     if (!buffer || size == 0) return 0;
     if (!key) return CopyKeyList(keys, buffer, size);
     std::string wanted = TrimmedName(key);
     for (const IniKey& entry : keys)
-        if (SameNameIgnoringCase(entry.name, wanted)) return CopyCut(Unquoted(entry.value), buffer, size);
-    // The default loses its trailing spaces, as the Windows reader does it.
-    std::string fallback = defaultValue ? defaultValue : "";
-    while (!fallback.empty() && fallback.back() == ' ') fallback.pop_back();
-    return CopyCut(Unquoted(fallback), buffer, size);
+        if (SameNameIgnoringCase(entry.name, wanted)) return IniValueAnswer(&entry, defaultValue, buffer, size);
+    return IniValueAnswer(nullptr, defaultValue, buffer, size);
+}
+
+std::string IniNameKey(const char* name) {
+    std::string folded = TrimmedName(name);
+    for (char& c : folded) c = LowerAscii(c);
+    return folded;
 }
 
 bool ReadIniFileBytes(const char* path, std::string* bytes) {
@@ -163,9 +177,74 @@ bool ReadIniFileBytes(const char* path, std::string* bytes) {
     return !failed;
 }
 
+namespace {
+
+// One asked section of the run's file: its keys, and where each name first stands.
+struct CachedSection {
+    std::string name;
+    std::vector<IniKey> keys;
+    std::unordered_map<std::string, size_t> firstOfName;
+};
+
+// What one run has read of its INI file: the bytes once, each asked section once.
+struct ProfileCache {
+    bool active = false;
+    bool haveFile = false;
+    std::string path;
+    bool readable = false;
+    std::string bytes;
+    std::vector<CachedSection> sections;
+};
+
+ProfileCache profileCache;
+
+// Section of the file at path, from the cache when the run has read it already.
+const CachedSection& CachedSectionOf(const char* section, const char* path) {
+    ProfileCache& cache = profileCache;
+    if (!cache.haveFile || cache.path != path) {
+        std::string bytes;
+        bool readable = ReadIniFileBytes(path, &bytes);
+        std::string name = path;
+        cache.sections.clear();
+        cache.path.swap(name);
+        cache.bytes.swap(bytes);
+        cache.readable = readable;
+        cache.haveFile = true;
+    }
+    for (const CachedSection& entry : cache.sections)
+        if (entry.name == section) return entry;
+    CachedSection read;
+    read.name = section;
+    if (cache.readable) read.keys = IniSectionKeys(cache.bytes, section);
+    for (size_t i = 0; i < read.keys.size(); ++i)
+        read.firstOfName.emplace(IniNameKey(read.keys[i].name.c_str()), i);  // keeps the first
+    cache.sections.push_back(std::move(read));
+    return cache.sections.back();
+}
+
+uint32_t CachedAnswer(const char* section, const char* key, const char* defaultValue, char* buffer,
+                      uint32_t size, const char* path) {
+    const CachedSection& read = CachedSectionOf(section, path);
+    if (!key) return IniProfileAnswer(read.keys, nullptr, defaultValue, buffer, size);
+    auto found = read.firstOfName.find(IniNameKey(key));
+    const IniKey* entry = found == read.firstOfName.end() ? nullptr : &read.keys[found->second];
+    return IniValueAnswer(entry, defaultValue, buffer, size);
+}
+
+}  // namespace
+
+void PlatformBeginProfileRun() {
+    profileCache = ProfileCache{};
+    profileCache.active = true;
+}
+
+void PlatformEndProfileRun() { profileCache = ProfileCache{}; }
+
 uint32_t PlatformProfileString(const char* section, const char* key, const char* defaultValue,
                                char* buffer, uint32_t size, const char* path) {
     if (!buffer || size == 0) return 0;
+    if (section && path && profileCache.active)
+        return CachedAnswer(section, key, defaultValue, buffer, size, path);
     std::string bytes;
     std::vector<IniKey> keys;
     if (section && ReadIniFileBytes(path, &bytes)) keys = IniSectionKeys(bytes, section);

@@ -22,5 +22,12 @@ std::vector<IniKey> IniSectionKeys(const std::string& fileBytes, const char* sec
 uint32_t IniProfileAnswer(const std::vector<IniKey>& keys, const char* key,
                           const char* defaultValue, char* buffer, uint32_t size);
 
+// The answer for one key's value: the value of found, unquoted and cut to the buffer,
+// or defaultValue (trailing spaces dropped, unquoted) when found is nullptr.
+uint32_t IniValueAnswer(const IniKey* found, const char* defaultValue, char* buffer, uint32_t size);
+
+// A key name as the reader compares it: blanks around it dropped, letters lower-cased.
+std::string IniNameKey(const char* name);
+
 // The whole file at path ("\" read as "/"); false when it is not a readable regular file.
 bool ReadIniFileBytes(const char* path, std::string* bytes);

@@ -15,4 +15,6 @@ PosixRunReport& PosixReport() {
 
 void PlatformBriefingPlaced(const char* path) { PosixReport().placedBriefingPath = path; }
 
+void PlatformBriefingLeftOut(const char* reason) { PosixReport().briefingLeftOut = reason; }
+
 const char kPosixHostExecutableName[] = "RVP.EXE";

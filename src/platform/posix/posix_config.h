@@ -21,6 +21,7 @@ PosixPlatformConfig& PosixConfig();
 // clears it before a run and reads it after.
 struct PosixRunReport {
     std::string placedBriefingPath;  // PlatformBriefingPlaced: empty when none was placed
+    const char* briefingLeftOut = nullptr;  // PlatformBriefingLeftOut: why, when it was
 };
 PosixRunReport& PosixReport();
 

@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/slash_path.h"
+#include "platform/posix/text_stream.h"
 
 namespace {
 
@@ -178,13 +179,17 @@ FILE* PlatformOpenText(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
     bool writing = std::strcmp(mode, "wt") == 0;
     if (!writing && std::strcmp(mode, "rt") != 0) return nullptr;
+    int fd = OpenDescriptor(PosixSlashPath(path).text, writing);
+    if (fd < 0) return nullptr;
+    FILE* stream = PosixTextStream(fd, writing);
+    if (!stream) close(fd);
+    return stream;
+}
+
+FILE* PosixTextStream(int fd, bool writing) {
     TextFile* file = new (std::nothrow) TextFile;
     if (!file) return nullptr;
-    file->fd = OpenDescriptor(PosixSlashPath(path).text, writing);
-    if (file->fd < 0) {
-        delete file;
-        return nullptr;
-    }
+    file->fd = fd;
     cookie_io_functions_t functions{};
     if (writing) {
         functions.write = WriteText;
@@ -194,8 +199,7 @@ FILE* PlatformOpenText(const char* path, const char* mode) {
     functions.close = CloseText;
     FILE* stream = fopencookie(file, writing ? "w" : "r", functions);
     if (!stream) {
-        close(file->fd);
-        delete file;
+        delete file;  // the caller still owns the descriptor
         return nullptr;
     }
     // The buffer lives in the cookie, which the stream's close releases last.

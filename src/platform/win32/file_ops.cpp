@@ -1,4 +1,12 @@
+#define _CRT_RAND_S
+#include <fcntl.h>
+#include <io.h>
+#include <stdlib.h>
 #include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -18,5 +26,68 @@ bool PlatformReplaceFile(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+static const int kNameLetters = 8;
+static const int kAttempts = 100;
+static const char kNameAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Eight random letters and digits from the system's generator (rand_s), or at worst
+// from the clock.
+static std::string RandomLetters() {
+    std::string letters;
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    unsigned long long mix = static_cast<unsigned long long>(counter.QuadPart) * 2654435761u ^
+                             static_cast<unsigned long long>(GetCurrentProcessId()) << 20;
+    for (int i = 0; i < kNameLetters; ++i) {
+        unsigned int value = 0;
+        if (rand_s(&value) != 0) value = static_cast<unsigned int>(mix >>= 3);
+        letters += kNameAlphabet[value % (sizeof kNameAlphabet - 1)];
+    }
+    return letters;
+}
+
+// CREATE_NEW makes only a file that is not there, whatever stands at the name (the C
+// runtime's "x" mode is not honoured here); the handle becomes a text-mode stream.
+FILE* PlatformCreateTemporaryText(const char* folder, char* path, size_t size) {
+    if (!folder || !path || size == 0) return nullptr;
+    path[0] = '\0';
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string name = std::string(folder) + "~adv" + RandomLetters() + ".tmp";
+        if (name.size() >= size || name.size() >= MAX_PATH) return nullptr;
+        HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            return nullptr;
+        }
+        int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_TEXT);
+        if (fd < 0) {
+            CloseHandle(handle);
+            DeleteFileA(name.c_str());
+            return nullptr;
+        }
+        FILE* stream = _fdopen(fd, "wt");
+        if (!stream) {
+            _close(fd);
+            DeleteFileA(name.c_str());
+            return nullptr;
+        }
+        std::memcpy(path, name.c_str(), name.size() + 1);
+        return stream;
+    }
+    return nullptr;
+}
+
+// The file at path itself: MoveFileEx replaces what stands there.
+bool PlatformReplacementTarget(const char* path, char* resolved, size_t size) {
+    if (!path || !resolved || size == 0) return false;
+    size_t length = std::strlen(path);
+    if (length >= size) return false;
+    std::memcpy(resolved, path, length + 1);
+    return true;
+}
+
 // The host learns of the briefing from the file itself: nothing to tell it.
 void PlatformBriefingPlaced(const char*) {}
+void PlatformBriefingLeftOut(const char*) {}

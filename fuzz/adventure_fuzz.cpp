@@ -1,0 +1,61 @@
+// The adventure checker and the expression evaluator on any script text. The checker's
+// findings must be in line order and name lines of the script. Every line, taken as an
+// expression, is evaluated with each of its names declared and checked by the same
+// parser: an expression the evaluator takes has no fault for the checker, and one it
+// refuses as nested too deeply is one the checker refuses so too.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "adventure/builtins.h"
+#include "adventure/checker.h"
+#include "adventure/expression.h"
+#include "adventure/interpreter.h"
+#include "support/fuzz_support.h"
+
+// Lines evaluated per input: enough for every seed, few enough for speed.
+static const size_t kLinesEvaluated = 64;
+
+static bool Holds(const std::vector<std::string>& faults, const std::string& message) {
+    for (const std::string& fault : faults)
+        if (fault == message) return true;
+    return false;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::vector<AdventureLine> lines = SplitAdventure(text);
+
+    const std::vector<CheckFinding> findings = CheckAdventure(lines);
+    int previous = 0;
+    for (const CheckFinding& f : findings) {
+        FUZZ_CHECK(f.line >= previous);
+        FUZZ_CHECK(f.line >= 1 && f.line <= static_cast<int>(lines.size()));
+        FUZZ_CHECK(!f.message.empty());
+        previous = f.line;
+    }
+
+    AdventureMachine machine;
+    LoadAdventure("", &machine);
+    std::set<std::string> declared;
+    for (const AdventureLine& line : lines) {
+        for (const AdventureToken& t : line.tokens) {
+            if (t.kind != TokenKind::Word || FindBuiltin(UpperCase(t.text))) continue;
+            SetVariable(&machine, t.text, 1.5);
+            declared.insert(UpperCase(t.text));
+        }
+    }
+    for (size_t i = 0; i < lines.size() && i < kLinesEvaluated; ++i) {
+        const std::vector<AdventureToken>& tokens = lines[i].tokens;
+        AdventureValue value;
+        std::string error;
+        bool evaluated = EvaluateExpression(&machine, tokens, 0, tokens.size(), &value, &error);
+        std::vector<std::string> faults;
+        CheckExpression(tokens, 0, tokens.size(), declared, &faults);
+        if (evaluated) FUZZ_CHECK(!Holds(faults, kTooDeepMessage));
+        if (!evaluated) FUZZ_CHECK(!error.empty());
+        if (!evaluated && error == kTooDeepMessage) FUZZ_CHECK(Holds(faults, kTooDeepMessage));
+    }
+    return 0;
+}

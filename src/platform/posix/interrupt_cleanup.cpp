@@ -1,0 +1,77 @@
+// The table of temporaries to remove on an interrupt, and the handler that removes them.
+#include "platform/posix/interrupt_cleanup.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+// The script, the briefing and the preview's folder with its two files, with room.
+constexpr int kSlots = 16;
+
+struct Slot {
+    // Set only after the path is complete, cleared before it changes: the handler
+    // reads a path only while its slot is in use.
+    volatile sig_atomic_t used;
+    volatile sig_atomic_t folder;
+    char path[PATH_MAX];
+};
+
+Slot slots[kSlots];
+
+void OnInterrupt(int signal) {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Slot& slot : slots) {
+            if (!slot.used) continue;
+            if (pass == 0 && !slot.folder) unlink(slot.path);
+            if (pass == 1 && slot.folder) rmdir(slot.path);
+        }
+    }
+    _exit(128 + signal);
+}
+
+}  // namespace
+
+void PosixNoteTemporary(const char* path, bool folder) {
+    if (!path) return;
+    size_t length = std::strlen(path);
+    if (length == 0 || length >= PATH_MAX) return;
+    for (Slot& slot : slots) {
+        if (slot.used) continue;
+        std::memcpy(slot.path, path, length + 1);
+        slot.folder = folder ? 1 : 0;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        slot.used = 1;
+        return;
+    }
+}
+
+void PosixForgetTemporary(const char* path) {
+    if (!path) return;
+    for (Slot& slot : slots) {
+        if (slot.used && std::strcmp(slot.path, path) == 0) {
+            slot.used = 0;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        }
+    }
+}
+
+void PosixInstallInterruptCleanup() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // One handler at a time: a second signal waits until the process has exited.
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, s);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal the program was started to ignore (nohup, a background job) stays ignored.
+        struct sigaction before {};
+        if (sigaction(s, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(s, &action, nullptr);
+    }
+    signal(SIGXFSZ, SIG_IGN);
+}
