@@ -11,4 +11,4 @@ ninja -C build advtwk2 >/dev/null
 mkdir -p out
 # The dialog's two answers are given here, so the program never stops to ask.
 ./build/advtwk2 generate examples/eddf-lfpg.json -o out/eddf-lfpg.adv \
-  --takeoff-announce --landing-announce --seed 20261222 "$@"
+  --takeoff-announce --landing-announce --seed 20261222 --voices out/sounds "$@"

@@ -37,6 +37,7 @@ TEST(AdventureGenerated, TestFlightScriptsHaveNoFaultsAndFlyGateToGate) {
         PreviewSettings settings;
         settings.windDirection = 250;
         settings.windKnots = 10;
+        settings.windGiven = true;
         SimFlight sim;
         AdventureMachine m;
         RunEnd end = RunPreview(script, plan, settings, &sim, &m);

@@ -1,6 +1,7 @@
 // advtwk2 check as a program: its report lines and exit statuses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -74,6 +75,34 @@ TEST(CheckCommand, EveryListedBuiltinHasAMeaningAndAValueInThePreview) {
     // Variables the templates declare themselves are not built-ins.
     for (const char* name : {"NAV1_FREQ", "ADF_FREQ", "Leg", "centerNum", "center_freq"})
         EXPECT_EQ(FindBuiltin(name), nullptr) << name;
+}
+
+TEST(CheckCommand, SoundsFolderGivesOneFaultPerPlayPathWithoutFile) {
+    TempDir dir;
+    WriteFileBytes(dir.file("s.adv"),
+                   "\tPLAY \"twk\\alpha\\A.wav\"\n"     // present, other letter case
+                   "\tPLAY \"twk\\alpha\\B.wav\"\n"     // missing
+                   "\tPLAY \"TWK/ALPHA/b.WAV\"\n"       // the same missing file again
+                   "\tPLAY \"..\\outside.wav\"\n"       // refused
+                   "\tPLAY \"C:\\twk\\A.wav\"\n"        // refused
+                   "RETURN\n");
+    ASSERT_EQ(mkdir(dir.file("snd").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("snd/Twk").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("snd/Twk/ALPHA").c_str(), 0755), 0);
+    WriteFileBytes(dir.file("snd/Twk/ALPHA/a.wav"), "RIFF");
+    ProgramResult r = RunCheck(dir, "s.adv --sounds snd");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+              "s.adv:2: sound file \"twk\\alpha\\B.wav\" is not in snd\n"
+              "s.adv:4: sound path with a '..' element: \"..\\outside.wav\"\n"
+              "s.adv:5: sound path with a drive letter or stream name (':'): \"C:\\twk\\A.wav\"\n");
+    // Without --sounds the same script has no fault; a missing folder misses every file.
+    EXPECT_EQ(RunCheck(dir, "s.adv").status, 0);
+    WriteFileBytes(dir.file("one.adv"), "\tPLAY \"twk\\alpha\\A.wav\"\nRETURN\n");
+    EXPECT_EQ(RunCheck(dir, "one.adv --sounds snd").status, 0);
+    EXPECT_EQ(RunCheck(dir, "one.adv --sounds nowhere").out,
+              "one.adv:1: sound file \"twk\\alpha\\A.wav\" is not in nowhere\n");
+    EXPECT_EQ(RunCheck(dir, "one.adv --sounds").status, 64);
 }
 
 TEST(CheckCommand, HelpListsEveryStatementWithItsMeaning) {

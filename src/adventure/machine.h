@@ -36,6 +36,9 @@ struct AdventureWorld {
     double airspeedKnots = 0.0;
     bool onGround = true;
     double windDirection = 0.0, windKnots = 0.0;  // surface wind
+    // Set when no surface wind was given: the first WINDS statement of the departure
+    // weather (SetDepWeather) then sets it, and clears this.
+    bool windFromDepartureWeather = false;
     double nav1Frequency = 0.0, vor1Course = 0.0, adfFrequency = 0.0;
 };
 

@@ -165,6 +165,7 @@ void Play(AdventureMachine* m, const AdventureStatement& statement) {
     std::vector<AdventureValue> args;
     if (!Arguments(m, statement, 1, &args)) return;
     ++m->pc;
+    m->transcript.sounds.push_back({m->time, JoinedValues(args, " ")});
     // Inside a spoken-character subroutine the sound is the character's word.
     for (auto frame = m->calls.rbegin(); frame != m->calls.rend(); ++frame) {
         if (frame->label.size() < 4 || frame->label.compare(0, 3, "SAY") != 0) continue;
@@ -175,6 +176,20 @@ void Play(AdventureMachine* m, const AdventureStatement& statement) {
         return;
     }
     AddTranscriptLine(&m->transcript, m->time, "PLAY", JoinedValues(args, " "));
+}
+
+// WINDS layer, base, top, type, speed, direction, turbulence: the first layer the
+// departure weather sets is the wind at the departure airport's surface, unless the
+// preview was given one. The order of speed and direction is the one the preview
+// reads throughout.
+void TakeSurfaceWind(AdventureMachine* m, const std::vector<AdventureValue>& args) {
+    if (!m->world.windFromDepartureWeather || args.size() < 6) return;
+    bool inDepartureWeather = false;
+    for (const CallFrame& frame : m->calls) inDepartureWeather = inDepartureWeather || frame.label == "SETDEPWEATHER";
+    if (!inDepartureWeather || args[4].isText || args[5].isText) return;
+    m->world.windKnots = std::isfinite(args[4].number) ? std::fmax(0.0, args[4].number) : 0.0;
+    m->world.windDirection = std::isfinite(args[5].number) ? args[5].number : 0.0;
+    m->world.windFromDepartureWeather = false;
 }
 
 // PRINT, LOAD_SITUATION and the weather statements: their arguments, then the
@@ -190,6 +205,7 @@ void Show(AdventureMachine* m, const AdventureStatement& statement) {
     else
         AddTranscriptLine(&m->transcript, m->time, "WEATHER",
                           std::string(statement.word) + " " + JoinedValues(args, ", "));
+    if (std::string(statement.word) == "WINDS") TakeSurfaceWind(m, args);
 }
 
 void Run(AdventureMachine* m, const AdventureStatement& statement) {

@@ -1,16 +1,20 @@
 #include "cli/check_command.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "adventure/checker.h"
+#include "adventure/play_paths.h"
 #include "adventure/statement_table.h"
 #include "cli/exit_status.h"
 #include "standin/whole_file.h"
+#include "voice/sound_folder.h"
+#include "voice/sound_paths.h"
 
 static const char kCheckUsage[] =
-    "usage: advtwk2 check SCRIPT.adv\n"
+    "usage: advtwk2 check SCRIPT.adv [--sounds DIR]\n"
     "\n"
     "Reads a whole adventure script (template text and generated half) and reports\n"
     "each fault as FILE:LINE: MESSAGE: a GOTO, gosub or ON ... GOTO target that is no\n"
@@ -24,29 +28,80 @@ static const char kCheckUsage[] =
     "fault of these kinds. An assignment with no value is reported as a warning.\n"
     "Keywords, labels and variable names compare without letter case.\n"
     "\n"
+    "options:\n"
+    "  --sounds DIR   also one fault per PLAY path (at its first PLAY) with no file\n"
+    "                 under DIR, names compared ignoring letter case, and per PLAY path\n"
+    "                 that could leave DIR (absolute, drive letter, '..')\n"
+    "  -h, --help     show this text\n"
+    "\n"
     "exit status: 0 no faults; 1 faults found; 66 the script cannot be read or is\n"
     "larger than 64 MB; 64 a usage error.\n";
 
+static int UsageError(const char* message) {
+    std::fprintf(stderr, "advtwk2 check: %s\nTry 'advtwk2 check --help'.\n", message);
+    return kExitUsage;
+}
+
+// One finding per distinct PLAY path that has no usable file under folder.
+static std::vector<CheckFinding> SoundFindings(const std::string& script, const std::string& folder) {
+    std::vector<CheckFinding> findings;
+    std::vector<PlayPath> plays = CollectPlayPaths(script);
+    for (size_t i = 0; i < plays.size(); ++i) {
+        bool seen = false;
+        for (size_t j = 0; j < i && !seen; ++j) seen = SameSoundPath(plays[j].path, plays[i].path);
+        if (seen) continue;
+        const std::string& path = plays[i].path;
+        std::vector<std::string> elements;
+        std::string problem;
+        if (!SplitSoundPath(path, &elements, &problem)) {
+            findings.push_back({plays[i].line, false, problem + ": \"" + path + "\""});
+            continue;
+        }
+        SoundFileState state = FindSoundFile(folder, elements, &problem);
+        if (state == SoundFileState::Missing)
+            findings.push_back({plays[i].line, false, "sound file \"" + path + "\" is not in " + folder});
+        if (state == SoundFileState::Unusable)
+            findings.push_back({plays[i].line, false, "sound file \"" + path + "\": " + problem});
+    }
+    return findings;
+}
+
 int RunCheckCommand(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kCheckUsage, stdout);
-        std::fputs("\nThe statements, as check and preview read them:\n", stdout);
-        for (int i = 0; i < kAdventureStatementCount; ++i)
-            std::printf("  %-16s%s\n", kAdventureStatements[i].word, kAdventureStatements[i].meaning);
-        return kExitSuccess;
+    std::string path, sounds;
+    bool haveSounds = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kCheckUsage, stdout);
+            std::fputs("\nThe statements, as check and preview read them:\n", stdout);
+            for (int k = 0; k < kAdventureStatementCount; ++k)
+                std::printf("  %-16s%s\n", kAdventureStatements[k].word, kAdventureStatements[k].meaning);
+            return kExitSuccess;
+        } else if (arg == "--sounds") {
+            if (i + 1 >= argc) return UsageError("--sounds needs a folder");
+            sounds = argv[++i];
+            haveSounds = true;
+        } else if (arg.empty() || arg[0] == '-' || !path.empty()) {
+            return UsageError("expected one script");
+        } else {
+            path = arg;
+        }
     }
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "advtwk2 check: expected one script\nTry 'advtwk2 check --help'.\n");
-        return kExitUsage;
-    }
-    const std::string path = argv[1];
+    if (path.empty()) return UsageError("expected one script");
     std::string content, reason;
     if (!ReadWholeFile(path, &content, &reason)) {
         std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), reason.c_str());
         return kExitUnreadable;
     }
+    std::vector<CheckFinding> findings = CheckAdventure(SplitAdventure(content));
+    if (haveSounds) {
+        std::vector<CheckFinding> more = SoundFindings(content, sounds);
+        findings.insert(findings.end(), more.begin(), more.end());
+        std::stable_sort(findings.begin(), findings.end(),
+                         [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
+    }
     int faults = 0;
-    for (const CheckFinding& f : CheckAdventure(SplitAdventure(content))) {
+    for (const CheckFinding& f : findings) {
         std::printf("%s:%d: %s%s\n", path.c_str(), f.line, f.warning ? "warning: " : "", f.message.c_str());
         if (!f.warning) ++faults;
     }

@@ -8,6 +8,7 @@
 #include "cli/generate_command.h"
 #include "cli/plan_command.h"
 #include "cli/preview_command.h"
+#include "cli/voices_command.h"
 
 static const char kUsage[] =
     "usage: advtwk2 COMMAND [arguments]\n"
@@ -24,6 +25,8 @@ static const char kUsage[] =
     "  plan ROUTE|PLANFILE -o FLIGHT.json [options]\n"
     "        build a flight file and its runway INI file from a route line or a\n"
     "        planner's file and open navigation data\n"
+    "  voices SCRIPT.adv -o DIR [options]\n"
+    "        write the sound files the script plays and lacks\n"
     "\n"
     "generate and preview also take a route line or a plan file in place of the flight\n"
     "file (with the options of plan).\n"
@@ -44,6 +47,7 @@ int RunCli(int argc, char** argv) {
     if (std::strcmp(command, "check") == 0) return RunCheckCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "preview") == 0) return RunPreviewCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "plan") == 0) return RunPlanCommand(argc - 1, argv + 1);
+    if (std::strcmp(command, "voices") == 0) return RunVoicesCommand(argc - 1, argv + 1);
     std::fprintf(stderr, "advtwk2: unknown command '%s'\n", command);
     std::fputs(kUsage, stderr);
     return kExitUsage;

@@ -12,6 +12,7 @@
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
 #include "plan/plan_output.h"
+#include "cli/voices_command.h"
 #include "cli/run_checks.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
@@ -48,6 +49,11 @@ static const char kGenerateUsageText[] =
     "                              default: the monotonic clock)\n"
     "  --country-code N            telephone country code of the locale (default: from\n"
     "                              LC_ALL, LC_CTYPE or LANG)\n"
+    "  --voices DIR                then write the sound files the script plays and DIR\n"
+    "                              lacks, as 'advtwk2 voices OUT.adv -o DIR' does\n"
+    "  --phrases FILE              with --voices: the phrase table (default: voices.txt\n"
+    "                              of the host installation)\n"
+    "  --rate N                    with --voices: samples a second (default 22050)\n"
     "  -h, --help                  show this text\n"
     "\n"
     "planning options, with a route or a plan file (see 'advtwk2 plan --help'):\n"
@@ -60,12 +66,16 @@ static const char kGenerateUsageText[] =
     "route cannot be planned; 64 a usage error (also an output that would overwrite the\n"
     "flight file); 66 the host folder does not exist or holds no system/ folder, or no\n"
     "navigation data found; 128 + the signal's number when interrupted (SIGINT,\n"
-    "SIGTERM, SIGHUP).\n";
+    "SIGTERM, SIGHUP). With --voices, once the script is written: the status of\n"
+    "'advtwk2 voices' (1 a sound path with no phrase or refused, 2 a sound file could\n"
+    "not be written, 66 the phrase table cannot be read).\n";
 
 struct GenerateOptions {
     std::string flightPath;
     std::string outputPath;
     PlanRequest plan;
+    bool voices = false;
+    VoicesRequest voicesRequest;
 };
 
 static int UsageError(const std::string& message) {
@@ -98,6 +108,15 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
             return kExitSuccess;
         } else if (arg == "-o" || arg == "--output") {
             if (!value(&options->outputPath)) return UsageError(arg + " needs a path");
+        } else if (arg == "--voices") {
+            if (!value(&options->voicesRequest.folder)) return UsageError("--voices needs a folder");
+            options->voices = true;
+        } else if (arg == "--phrases") {
+            if (!value(&options->voicesRequest.phrases)) return UsageError("--phrases needs a file");
+        } else if (arg == "--rate") {
+            std::string text;
+            if (!value(&text) || !ParseSampleRate(text, &options->voicesRequest.sampleRate))
+                return UsageError("--rate needs a number from 8000 to 96000");
         } else if (!arg.empty() && arg[0] == '-') {
             return UsageError("unknown option " + arg);
         } else if (options->flightPath.empty()) {
@@ -111,6 +130,7 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
     std::string planOption = FirstPlanOption(options->plan);
     if (!planOption.empty() && !IsPlanInput(options->flightPath))
         return UsageError(planOption + " goes with a route or a plan file, not with a flight file");
+    if (options->voicesRequest.phrases.empty()) options->voicesRequest.phrases = config.hostDir + "/voices.txt";
     return -1;
 }
 
@@ -166,5 +186,6 @@ int RunGenerateCommand(int argc, char** argv) {
     StandinSetFlight(nullptr);
     if (result != 1) return result;
     ReportWritten(options.outputPath);
+    if (options.voices) return MakeScriptVoices(options.outputPath, options.voicesRequest);
     return kExitSuccess;
 }

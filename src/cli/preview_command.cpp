@@ -13,6 +13,8 @@
 #include "cli/host_options.h"
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
+#include "cli/output_file.h"
+#include "cli/voices_command.h"
 #include "cli/run_checks.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/text_utils.h"
@@ -23,6 +25,9 @@
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "standin/whole_file.h"
+#include "voice/flight_audio.h"
+#include "voice/phrase_table.h"
+#include "voice/wave_file.h"
 
 #ifndef ADVTWK2_DEFAULT_HOST_DIR
 #define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
@@ -49,9 +54,16 @@ static const char kPreviewUsage[] =
     "options:\n"
     "  --flight FLIGHT.json        the flight the aircraft flies (with SCRIPT.adv)\n"
     "  --wind DIR/KT               surface wind direction (degrees) and speed (knots);\n"
-    "                              default calm (0/0)\n"
+    "                              default: the first WINDS layer of the script's\n"
+    "                              departure weather (SetDepWeather), calm until it runs\n"
     "  --random-seed N             seeds the script's RANDOM (default: the value of\n"
     "                              --seed, else the clock)\n"
+    "  --audio FLIGHT.wav          also write the sounds the script plays, in order, as\n"
+    "                              one WAVE file in the voices of 'advtwk2 voices', with\n"
+    "                              short pauses in place of the waits\n"
+    "  --phrases FILE              with --audio: the phrase table (default: voices.txt\n"
+    "                              of the host installation)\n"
+    "  --rate N                    with --audio: samples a second (default 22050)\n"
     "  --max-steps N               statements the script may run without a WAIT before\n"
     "                              the run is stopped as a loop (default KDEFAULTSTEPS)\n"
     "  --takeoff-announce, --no-takeoff-announce, --landing-announce,\n"
@@ -67,7 +79,8 @@ static const char kPreviewUsage[] =
     "  FTOM(feet)                  metres (feet x 0.3048)\n"
     "  INRANGE(x, low, high)       1 when low <= x <= high (both bounds count), else 0\n"
     "  RANDOM                      a new number from 0 up to but not including 1 at each use\n"
-    "  WIND_SURF_DIR, WIND_SURF_VEL  the --wind values (WINDS statements do not change them)\n"
+    "  WIND_SURF_DIR, WIND_SURF_VEL  the surface wind: --wind, else the departure weather's\n"
+    "                              first WINDS layer (read as speed, then direction)\n"
     "  PLANE_LAT, PLANE_LON, PLANE_ALT (feet), PLANE_HEADING, AIRSPEED (knots), ON_GROUND\n"
     "  NAV1FREQ, VOR1OBS, ADF1FREQ the radios; the script may set them\n"
     "WAIT n lets n seconds of simulated time pass. The run ends when the main flow\n"
@@ -77,7 +90,9 @@ static const char kPreviewUsage[] =
     "exit status: 0 the preview ran (whatever the script did); 1 the flight file cannot\n"
     "be read or is refused; 2, 7 the generation's result; 66 the script cannot be read,\n"
     "or the host folder does not exist or holds no system/ folder; 64 a usage error;\n"
-    "128 + the signal's number when interrupted (SIGINT, SIGTERM, SIGHUP).\n";
+    "128 + the signal's number when interrupted (SIGINT, SIGTERM, SIGHUP). With\n"
+    "--audio: 1 a faulty phrase table, 2 the audio could not be made or written, 66 the\n"
+    "phrase table cannot be read (a sound without a phrase is reported and left out).\n";
 
 namespace {
 
@@ -87,7 +102,10 @@ struct PreviewOptions {
     bool haveRandomSeed = false;
     uint64_t randomSeed = 0;
     double windDirection = 0.0, windKnots = 0.0;
+    bool windGiven = false;
     uint64_t maxSteps = kDefaultStepsWithoutWait;
+    std::string audioPath, phrases;
+    int sampleRate = kDefaultWaveRate;
 };
 
 int UsageError(const std::string& message) {
@@ -147,6 +165,15 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
         } else if (arg == "--wind") {
             if (!value(&text) || !ParseWind(text, &options->windDirection, &options->windKnots))
                 return UsageError("--wind needs DIR/KT: a direction 0 to 360 and a speed 0 to 200");
+            options->windGiven = true;
+        } else if (arg == "--audio") {
+            if (!value(&options->audioPath) || options->audioPath.empty())
+                return UsageError("--audio needs a file");
+        } else if (arg == "--phrases") {
+            if (!value(&options->phrases)) return UsageError("--phrases needs a file");
+        } else if (arg == "--rate") {
+            if (!value(&text) || !ParseSampleRate(text, &options->sampleRate))
+                return UsageError("--rate needs a number from 8000 to 96000");
         } else if (arg == "--random-seed" || arg == "--max-steps") {
             uint32_t n = 0;
             if (!value(&text) || !ParseUnsigned32(text, &n) || (arg == "--max-steps" && n == 0))
@@ -176,6 +203,7 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     std::string planOption = FirstPlanOption(options->plan);
     if (!planOption.empty() && !IsPlanInput(options->flightPath))
         return UsageError(planOption + " goes with a route or a plan file, not with a flight file");
+    if (options->phrases.empty()) options->phrases = config.hostDir + "/voices.txt";
     return -1;
 }
 
@@ -222,6 +250,31 @@ int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* script
     return 1;
 }
 
+// The --audio track of the transcript's sounds; the exit status.
+int WriteFlightAudio(const PreviewOptions& options, const AdventureTranscript& transcript) {
+    PhraseTable table;
+    int status = LoadPhraseTable(options.phrases, &table);
+    if (status >= 0) return status;
+    SpeechEngine engine;
+    std::vector<TimedSound> sounds;
+    for (const PlayedSound& s : transcript.sounds) sounds.push_back({s.time, s.path});
+    std::vector<float> track;
+    std::vector<std::string> unsaid;
+    std::string error;
+    if (!engine.ready || !RenderFlightAudio(engine, table, sounds, options.sampleRate, &track, &unsaid, &error)) {
+        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), engine.ready ? error.c_str() : engine.error.c_str());
+        return 2;
+    }
+    for (const std::string& path : unsaid)
+        std::fprintf(stderr, "advtwk2: \"%s\": no phrase in the phrase table, left out of %s\n", path.c_str(),
+                     options.audioPath.c_str());
+    if (!WriteFileReplacing(options.audioPath, EncodeWave(track, options.sampleRate), &error)) {
+        std::fprintf(stderr, "advtwk2: %s: cannot write: %s\n", options.audioPath.c_str(), error.c_str());
+        return 2;
+    }
+    return kExitSuccess;
+}
+
 std::string EndText(RunEnd end) {
     switch (end) {
         case RunEnd::EndOfScript: return "END";
@@ -261,6 +314,7 @@ RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint
     machine->flight = flight;
     machine->world.windDirection = settings.windDirection;
     machine->world.windKnots = settings.windKnots;
+    machine->world.windFromDepartureWeather = !settings.windGiven;
     machine->stepsWithoutTimeLimit = settings.stepsWithoutWait;
     machine->observed.checkpointIdents.clear();
     for (const SimCheckpoint& c : plan) machine->observed.checkpointIdents.push_back(c.ident);
@@ -339,10 +393,12 @@ int RunPreviewCommand(int argc, char** argv) {
                                                  : PlatformTickCount();
     settings.windDirection = options.windDirection;
     settings.windKnots = options.windKnots;
+    settings.windGiven = options.windGiven;
     settings.stepsWithoutWait = options.maxSteps;
     SimFlight sim;
     AdventureMachine machine;
     RunPreview(scriptText, plan, settings, &sim, &machine);
     std::fputs(TranscriptText(machine.transcript).c_str(), stdout);
+    if (!options.audioPath.empty()) return WriteFlightAudio(options, machine.transcript);
     return kExitSuccess;
 }

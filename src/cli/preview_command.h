@@ -13,6 +13,7 @@ struct AdvParams;
 struct PreviewSettings {
     uint64_t randomSeed = 0;
     double windDirection = 0.0, windKnots = 0.0;  // surface wind; 0 knots: calm
+    bool windGiven = false;  // else the departure weather's first WINDS layer sets it
     uint64_t stepsWithoutWait = kDefaultStepsWithoutWait;
 };
 

@@ -10,8 +10,15 @@ struct TranscriptLine {
     std::string text;
 };
 
+// A sound file the script played, spoken characters included.
+struct PlayedSound {
+    double time;
+    std::string path;
+};
+
 struct AdventureTranscript {
     std::vector<TranscriptLine> lines;
+    std::vector<PlayedSound> sounds;  // in the order played
     std::vector<std::string> pendingWords;  // spoken characters not yet written as one line
     double pendingTime = 0.0;
 };

@@ -1,0 +1,163 @@
+// advtwk2 voices SCRIPT.adv -o DIR: speaks and writes the sound files of a script.
+#include "cli/voices_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "adventure/play_paths.h"
+#include "cli/exit_status.h"
+#include "cli/option_values.h"
+#include "standin/whole_file.h"
+#include "voice/phrase_table.h"
+#include "voice/sound_paths.h"
+#include "voice/speech.h"
+#include "voice/voice_files.h"
+
+#ifndef ADVTWK2_DEFAULT_HOST_DIR
+#define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
+#endif
+
+constexpr int kExitWriteFailed = 2;
+
+static const char kVoicesUsage[] =
+    "usage: advtwk2 voices SCRIPT.adv -o DIR [options]\n"
+    "\n"
+    "Writes every sound file that the script's PLAY statements name and that DIR does\n"
+    "not hold yet: the script's relative path is mapped onto folders under DIR\n"
+    "(twk\\alpha\\A.wav -> DIR/twk/alpha/A.wav), names compared ignoring letter case as\n"
+    "the simulator's file system does. What each file says comes from the phrase table\n"
+    "(path pattern, speaker, words); the speech is espeak-ng's, the controllers heard\n"
+    "through a radio band (300-3,400 Hz, a little noise). The files are RIFF WAVE, PCM\n"
+    "16-bit mono, 22,050 samples a second unless --rate says otherwise; the same script\n"
+    "and phrase table give the same bytes.\n"
+    "\n"
+    "A PLAY path that is absolute, holds a drive letter (or any ':') or a '..' element\n"
+    "is refused; nothing is written through a symbolic link or outside DIR.\n"
+    "\n"
+    "options:\n"
+    "  -o, --output DIR     the sound folder (required; created when missing)\n"
+    "  --force              rewrite the files that exist\n"
+    "  --phrases FILE       the phrase table (default: " ADVTWK2_DEFAULT_HOST_DIR "/voices.txt)\n"
+    "  --rate N             samples a second, 8000 to 96000 (default 22050)\n"
+    "  -h, --help           show this text\n"
+    "\n"
+    "exit status: 0 every file is there; 1 a path with no phrase, a refused path or a\n"
+    "faulty phrase table; 2 a file could not be written; 66 the script or the phrase\n"
+    "table cannot be read; 64 a usage error; 128 + the signal's number when interrupted\n"
+    "(SIGINT, SIGTERM, SIGHUP: the file being written is removed).\n";
+
+std::string DefaultPhraseTable() { return std::string(ADVTWK2_DEFAULT_HOST_DIR) + "/voices.txt"; }
+
+bool ParseSampleRate(const std::string& text, int* rate) {
+    uint32_t value = 0;
+    if (!ParseUnsigned32(text, &value) || value < 8000 || value > 96000) return false;
+    *rate = static_cast<int>(value);
+    return true;
+}
+
+int LoadPhraseTable(const std::string& path, PhraseTable* table) {
+    std::string text, error;
+    if (!ReadWholeFile(path, &text, &error)) {
+        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), error.c_str());
+        return kExitUnreadable;
+    }
+    std::vector<PhraseTableError> errors;
+    *table = ParsePhraseTable(text, &errors);
+    for (const PhraseTableError& e : errors)
+        std::fprintf(stderr, "advtwk2: %s:%d: %s\n", path.c_str(), e.line, e.message.c_str());
+    return errors.empty() ? -1 : kExitRefusedFlight;
+}
+
+static int FirstLineOf(const std::vector<PlayPath>& plays, const std::string& path) {
+    for (const PlayPath& p : plays)
+        if (SameSoundPath(p.path, path)) return p.line;
+    return 0;
+}
+
+int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request) {
+    std::string script, error;
+    if (!ReadWholeFile(scriptPath, &script, &error)) {
+        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", scriptPath.c_str(), error.c_str());
+        return kExitUnreadable;
+    }
+    PhraseTable table;
+    int status = LoadPhraseTable(request.phrases, &table);
+    if (status >= 0) return status;
+    std::vector<PlayPath> plays = CollectPlayPaths(script);
+    std::vector<std::string> paths;
+    for (const PlayPath& p : plays) paths.push_back(p.path);
+
+    SpeechEngine engine;
+    if (!engine.ready) {
+        std::fprintf(stderr, "advtwk2 voices: %s\n", engine.error.c_str());
+        return kExitWriteFailed;
+    }
+    VoiceFilesOptions options;
+    options.folder = request.folder;
+    options.force = request.force;
+    options.sampleRate = request.sampleRate;
+    int written = 0, present = 0;
+    bool unsaid = false, failed = false;
+    for (const VoiceFileResult& r : WriteVoiceFiles(engine, table, paths, options)) {
+        int line = FirstLineOf(plays, r.path);
+        switch (r.outcome) {
+            case VoiceFileOutcome::Written: ++written; break;
+            case VoiceFileOutcome::Present: ++present; break;
+            case VoiceFileOutcome::Refused:
+            case VoiceFileOutcome::NoPhrase:
+                unsaid = true;
+                std::fprintf(stderr, "advtwk2: %s:%d: \"%s\": %s\n", scriptPath.c_str(), line,
+                             r.path.c_str(), r.message.c_str());
+                break;
+            case VoiceFileOutcome::Failed:
+                failed = true;
+                std::fprintf(stderr, "advtwk2: %s:%d: \"%s\": %s\n", scriptPath.c_str(), line,
+                             r.path.c_str(), r.message.c_str());
+                break;
+        }
+    }
+    std::printf("%d sound files written, %d already in %s\n", written, present, request.folder.c_str());
+    if (failed) return kExitWriteFailed;
+    return unsaid ? kExitRefusedFlight : kExitSuccess;
+}
+
+static int UsageError(const std::string& message) {
+    std::fprintf(stderr, "advtwk2 voices: %s\nTry 'advtwk2 voices --help'.\n", message.c_str());
+    return kExitUsage;
+}
+
+int RunVoicesCommand(int argc, char** argv) {
+    std::string scriptPath;
+    VoicesRequest request;
+    request.phrases = DefaultPhraseTable();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kVoicesUsage, stdout);
+            return kExitSuccess;
+        } else if (arg == "-o" || arg == "--output") {
+            if (!hasValue) return UsageError(arg + " needs a folder");
+            request.folder = argv[++i];
+        } else if (arg == "--phrases") {
+            if (!hasValue) return UsageError("--phrases needs a file");
+            request.phrases = argv[++i];
+        } else if (arg == "--rate") {
+            if (!hasValue || !ParseSampleRate(argv[i + 1], &request.sampleRate))
+                return UsageError("--rate needs a number from 8000 to 96000");
+            ++i;
+        } else if (arg == "--force") {
+            request.force = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return UsageError("unknown option " + arg);
+        } else if (scriptPath.empty()) {
+            scriptPath = arg;
+        } else {
+            return UsageError("expected one script");
+        }
+    }
+    if (scriptPath.empty()) return UsageError("expected a script");
+    if (request.folder.empty()) return UsageError("expected -o DIR");
+    return MakeScriptVoices(scriptPath, request);
+}

@@ -1,0 +1,49 @@
+// Joining the phrases of a flight into one track; each distinct path is spoken once.
+#include "voice/flight_audio.h"
+
+#include <map>
+
+#include "voice/phrase_audio.h"
+
+static void AppendSilence(std::vector<float>* track, double seconds, int sampleRate) {
+    track->insert(track->end(), static_cast<size_t>(seconds * sampleRate), 0.0f);
+}
+
+// The key under which a path's samples are kept: paths that name the same file share it.
+static std::string FileKey(const std::string& path) {
+    std::string key;
+    for (char c : path) key += c == '/' ? '\\' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return key;
+}
+
+bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std::vector<TimedSound>& sounds,
+                       int sampleRate, std::vector<float>* track, std::vector<std::string>* unsaid,
+                       std::string* error) {
+    track->clear();
+    std::map<std::string, std::vector<float>> spoken;
+    std::map<std::string, bool> missing;
+    bool first = true;
+    double lastTime = 0;
+    for (const TimedSound& sound : sounds) {
+        std::string key = FileKey(sound.path);
+        if (missing.count(key)) continue;
+        auto found = spoken.find(key);
+        if (found == spoken.end()) {
+            Phrase phrase;
+            if (!FindPhrase(table, sound.path, &phrase) ||
+                phrase.words.find_first_not_of(" \t") == std::string::npos) {
+                missing[key] = true;
+                unsaid->push_back(sound.path);
+                continue;
+            }
+            std::vector<float> samples;
+            if (!RenderPhrase(engine, phrase, sampleRate, &samples, error)) return false;
+            found = spoken.emplace(key, samples).first;
+        }
+        if (!first) AppendSilence(track, sound.time > lastTime ? kWaitPause : kSameMomentPause, sampleRate);
+        track->insert(track->end(), found->second.begin(), found->second.end());
+        first = false;
+        lastTime = sound.time;
+    }
+    return true;
+}

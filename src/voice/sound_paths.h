@@ -1,0 +1,17 @@
+// The sound paths a script plays, taken apart into the folders and the file name they
+// name under a sound folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The elements of a PLAY path ("twk\alpha\A.wav" -> twk, alpha, A.wav); "\" and "/"
+// both separate, empty and "." elements are dropped. False with *problem for a path
+// that could leave the sound folder: absolute, with a drive letter, or with a ".."
+// element; or that names no file.
+bool SplitSoundPath(const std::string& path, std::vector<std::string>* elements,
+                    std::string* problem);
+
+// Whether two paths name the same file, as the simulator's file system compares them
+// (letter case ignored, either separator).
+bool SameSoundPath(const std::string& a, const std::string& b);

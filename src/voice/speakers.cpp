@@ -1,0 +1,31 @@
+// The fixed voice settings of each speaker, so a phrase sounds the same on every run.
+#include "voice/speakers.h"
+
+#include <strings.h>
+
+// Each controller differs from the others in at least two of variant, pitch and speed,
+// so that a pilot tells the positions apart as on a real frequency.
+static const SpeakerVoice kSpeakers[] = {
+    {"pilot", "en-us+m3", 42, 40, 165, false},
+    {"copilot", "en-us+m5", 58, 45, 175, false},
+    {"cabin", "en+f2", 62, 60, 155, false},
+    {"controller0", "en-us+m1", 35, 35, 185, true},
+    {"controller1", "en+m2", 50, 50, 170, true},
+    {"controller2", "en-us+f1", 55, 45, 180, true},
+    {"controller3", "en+m4", 30, 30, 160, true},
+    {"controller4", "en-us+f3", 65, 55, 175, true},
+    {"controller5", "en+m6", 45, 40, 190, true},
+    {"controller6", "en-us+f4", 48, 50, 165, true},
+    {"controller7", "en+m7", 60, 35, 178, true},
+};
+
+const SpeakerVoice* FindSpeaker(const std::string& name) {
+    for (const SpeakerVoice& s : kSpeakers)
+        if (strcasecmp(s.name, name.c_str()) == 0) return &s;
+    return nullptr;
+}
+
+const SpeakerVoice* AllSpeakers(int* count) {
+    *count = static_cast<int>(sizeof kSpeakers / sizeof kSpeakers[0]);
+    return kSpeakers;
+}

@@ -1,0 +1,46 @@
+// The loop of the voices command: for each sound path, check it, find its file, speak
+// its phrase and write it.
+#include "voice/voice_files.h"
+
+#include "voice/phrase_audio.h"
+#include "voice/sound_folder.h"
+#include "voice/sound_paths.h"
+#include "voice/wave_file.h"
+
+std::vector<std::string> DistinctSoundPaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> distinct;
+    for (const std::string& path : paths) {
+        bool seen = false;
+        for (const std::string& d : distinct) seen = seen || SameSoundPath(d, path);
+        if (!seen) distinct.push_back(path);
+    }
+    return distinct;
+}
+
+static VoiceFileResult MakeOne(SpeechEngine& engine, const PhraseTable& table, const std::string& path,
+                               const VoiceFilesOptions& options) {
+    std::vector<std::string> elements;
+    std::string problem;
+    if (!SplitSoundPath(path, &elements, &problem)) return {path, VoiceFileOutcome::Refused, problem};
+    SoundFileState state = FindSoundFile(options.folder, elements, &problem);
+    if (state == SoundFileState::Unusable) return {path, VoiceFileOutcome::Failed, problem};
+    if (state == SoundFileState::Present && !options.force) return {path, VoiceFileOutcome::Present, ""};
+    Phrase phrase;
+    if (!FindPhrase(table, path, &phrase) || phrase.words.find_first_not_of(" \t") == std::string::npos)
+        return {path, VoiceFileOutcome::NoPhrase, "no phrase in the phrase table"};
+    std::vector<float> samples;
+    if (!RenderPhrase(engine, phrase, options.sampleRate, &samples, &problem))
+        return {path, VoiceFileOutcome::Failed, problem};
+    if (!WriteSoundFile(options.folder, elements, EncodeWave(samples, options.sampleRate), &problem))
+        return {path, VoiceFileOutcome::Failed, problem};
+    return {path, VoiceFileOutcome::Written, ""};
+}
+
+std::vector<VoiceFileResult> WriteVoiceFiles(SpeechEngine& engine, const PhraseTable& table,
+                                             const std::vector<std::string>& paths,
+                                             const VoiceFilesOptions& options) {
+    std::vector<VoiceFileResult> results;
+    for (const std::string& path : DistinctSoundPaths(paths))
+        results.push_back(MakeOne(engine, table, path, options));
+    return results;
+}

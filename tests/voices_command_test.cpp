@@ -1,0 +1,328 @@
+// advtwk2 voices as a program: the files it writes, what it refuses, what it reports.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/test_support.h"
+#include "voice/flight_audio.h"
+
+namespace {
+
+struct ProgramResult {
+    int status;
+    std::string out, err;
+};
+
+ProgramResult RunVoices(const TempDir& dir, const std::string& args) {
+    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' voices " + args +
+                          " >stdout.txt 2>stderr.txt </dev/null";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
+            ReadFileBytes(dir.file("stderr.txt"))};
+}
+
+const std::string kPhrases = std::string(ADVTWK2_SOURCE_DIR) + "/sample-host/voices.txt";
+
+struct Wave {
+    bool valid = false;
+    std::string problem;
+    uint32_t rate = 0;
+    std::vector<int16_t> samples;
+    double Seconds() const { return rate ? static_cast<double>(samples.size()) / rate : 0; }
+    double Rms() const {
+        double sum = 0;
+        for (int16_t s : samples) sum += static_cast<double>(s) * s;
+        return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0;
+    }
+};
+
+uint32_t Le(const std::string& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+// Reads a WAVE file chunk by chunk, as a player does, and checks the promised format.
+Wave ReadWave(const std::string& path) {
+    Wave w;
+    std::string b = ReadFileBytes(path);
+    if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") {
+        w.problem = "no RIFF WAVE header";
+        return w;
+    }
+    if (Le(b, 4, 4) != b.size() - 8) {
+        w.problem = "RIFF size does not match the file";
+        return w;
+    }
+    bool format = false;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        std::string id = b.substr(at, 4);
+        size_t size = Le(b, at + 4, 4);
+        if (at + 8 + size > b.size()) {
+            w.problem = "chunk " + id + " runs past the end";
+            return w;
+        }
+        if (id == "fmt ") {
+            if (size < 16 || Le(b, at + 8, 2) != 1 || Le(b, at + 10, 2) != 1 || Le(b, at + 22, 2) != 16 ||
+                Le(b, at + 20, 2) != 2 || Le(b, at + 16, 4) != Le(b, at + 12, 4) * 2) {
+                w.problem = "not PCM 16-bit mono";
+                return w;
+            }
+            w.rate = Le(b, at + 12, 4);
+            format = true;
+        } else if (id == "data" && format) {
+            for (size_t i = 0; i + 1 < size; i += 2)
+                w.samples.push_back(static_cast<int16_t>(Le(b, at + 8 + i, 2)));
+            w.valid = true;
+        }
+        at += 8 + size + (size & 1);
+    }
+    if (!w.valid) w.problem = "no data chunk after the format chunk";
+    return w;
+}
+
+std::string ScriptPlaying(const std::vector<std::string>& paths) {
+    std::string s = "\tDECLARE a\r\n";
+    for (const std::string& p : paths) s += "\tPLAY \"" + p + "\"\r\n";
+    return s + "RETURN\r\n";
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return info;
+}
+
+}  // namespace
+
+TEST(VoicesCommand, WritesEveryPlayedFileAsAudibleWaveOfPlausibleLength) {
+    TempDir dir;
+    // Words a second of espeak-ng at 155 to 190 words a minute, with the pauses of the
+    // phrase: between 1 and 5 words a second.
+    struct Case {
+        const char* path;
+        const char* file;
+        int words;
+    } cases[] = {
+        {"twk\\id\\P\\Lufthansa.wav", "twk/id/P/Lufthansa.wav", 1},
+        {"twk\\id\\3\\Speedbird 12.wav", "twk/id/3/Speedbird 12.wav", 3},
+        {"twk\\alpha\\A.wav", "twk/alpha/A.wav", 1},
+        {"twk\\alpha\\9.wav", "twk/alpha/9.wav", 1},
+        {"twk\\alpha\\point.wav", "twk/alpha/point.wav", 1},
+        {"twk\\crew\\rotate.wav", "twk/crew/rotate.wav", 1},
+        {"twk\\crew\\landing.wav", "twk/crew/landing.wav", 26},
+    };
+    std::vector<std::string> paths;
+    for (const Case& c : cases) paths.push_back(c.path);
+    paths.push_back("TWK\\ALPHA\\a.WAV");  // the same file as twk\alpha\A.wav
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
+    ProgramResult r = RunVoices(dir, "s.adv -o snd --phrases '" + kPhrases + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "7 sound files written, 0 already in snd\n");
+    for (const Case& c : cases) {
+        Wave w = ReadWave(dir.file("snd/") + c.file);
+        ASSERT_TRUE(w.valid) << c.file << ": " << w.problem;
+        EXPECT_EQ(w.rate, 22050u) << c.file;
+        EXPECT_GT(w.Rms(), 0.05) << c.file;
+        EXPECT_GE(w.Seconds(), c.words / 5.0) << c.file;
+        EXPECT_LE(w.Seconds(), c.words / 1.0 + 1.0) << c.file;
+    }
+    EXPECT_EQ(FilesIn(dir.file("snd/twk/alpha")), (std::vector<std::string>{"9.wav", "A.wav", "point.wav"}));
+}
+
+TEST(VoicesCommand, SecondRunWritesNothingForceRewritesTheSameBytes) {
+    TempDir dir;
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\id\\5\\Lufthansa.wav", "twk\\alpha\\B.wav"}));
+    ASSERT_EQ(RunVoices(dir, "s.adv -o snd --phrases '" + kPhrases + "'").status, 0);
+    std::string id = dir.file("snd/twk/id/5/Lufthansa.wav");
+    std::string bytes = ReadFileBytes(id);
+    struct stat before = StatOf(id);
+    ProgramResult again = RunVoices(dir, "s.adv -o snd --phrases '" + kPhrases + "'");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "0 sound files written, 2 already in snd\n");
+    struct stat after = StatOf(id);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    // A file made alone, or rewritten, has the same bytes as one made among others.
+    ProgramResult forced = RunVoices(dir, "s.adv -o snd --force --phrases '" + kPhrases + "'");
+    EXPECT_EQ(forced.out, "2 sound files written, 0 already in snd\n");
+    EXPECT_EQ(ReadFileBytes(id), bytes);
+    WriteFileBytes(dir.file("one.adv"), ScriptPlaying({"twk\\id\\5\\Lufthansa.wav"}));
+    ASSERT_EQ(RunVoices(dir, "one.adv -o alone --phrases '" + kPhrases + "'").status, 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("alone/twk/id/5/Lufthansa.wav")), bytes);
+}
+
+TEST(VoicesCommand, ExistingFilesOfAnotherLetterCaseCount) {
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("snd").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("snd/TWK").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("snd/TWK/Alpha").c_str(), 0755), 0);
+    WriteFileBytes(dir.file("snd/TWK/Alpha/a.WAV"), "recorded by hand");
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\A.wav", "twk\\alpha\\B.wav"}));
+    ProgramResult r = RunVoices(dir, "s.adv -o snd --phrases '" + kPhrases + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 sound files written, 1 already in snd\n");
+    EXPECT_EQ(FilesIn(dir.file("snd")), std::vector<std::string>{"TWK"});
+    EXPECT_EQ(FilesIn(dir.file("snd/TWK/Alpha")), (std::vector<std::string>{"B.wav", "a.WAV"}));
+    EXPECT_EQ(ReadFileBytes(dir.file("snd/TWK/Alpha/a.WAV")), "recorded by hand");
+    // --force replaces the file under its existing name.
+    ASSERT_EQ(RunVoices(dir, "s.adv -o snd --force --phrases '" + kPhrases + "'").status, 0);
+    EXPECT_EQ(FilesIn(dir.file("snd/TWK/Alpha")), (std::vector<std::string>{"B.wav", "a.WAV"}));
+    EXPECT_TRUE(ReadWave(dir.file("snd/TWK/Alpha/a.WAV")).valid);
+}
+
+TEST(VoicesCommand, PathWithoutPhraseIsReportedNotGuessed) {
+    TempDir dir;
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\C.wav", "twk\\music\\jingle.wav"}));
+    ProgramResult r = RunVoices(dir, "s.adv -o snd --phrases '" + kPhrases + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "advtwk2: s.adv:3: \"twk\\music\\jingle.wav\": no phrase in the phrase table\n");
+    EXPECT_TRUE(FileExists(dir.file("snd/twk/alpha/C.wav")));
+    EXPECT_FALSE(FileExists(dir.file("snd/twk/music")));
+}
+
+TEST(VoicesCommand, PathsLeavingTheFolderAndSymbolicLinksAreRefused) {
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("outside").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("snd").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("../outside", dir.file("snd/twk").c_str()), 0);
+    WriteFileBytes(dir.file("phrases.txt"), "* | pilot | out\n*\\* | pilot | out\n*\\*\\* | pilot | out\n");
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"..\\escape.wav", "\\escape.wav", "C:\\escape.wav",
+                                                    "twk\\escape.wav"}));
+    ProgramResult r = RunVoices(dir, "s.adv -o snd --phrases phrases.txt");
+    EXPECT_EQ(r.status, 2);  // the link cannot be written through
+    EXPECT_NE(r.err.find("s.adv:2: \"..\\escape.wav\": sound path with a '..' element"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("s.adv:3: \"\\escape.wav\": absolute sound path"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("s.adv:4: \"C:\\escape.wav\": sound path with a drive letter"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("s.adv:5: \"twk\\escape.wav\": twk is a symbolic link"), std::string::npos) << r.err;
+    EXPECT_TRUE(FilesIn(dir.file("outside")).empty());
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"outside", "phrases.txt", "s.adv", "snd",
+                                                          "stderr.txt", "stdout.txt"}));
+    // Refused paths alone give 1.
+    WriteFileBytes(dir.file("r.adv"), ScriptPlaying({"..\\escape.wav"}));
+    EXPECT_EQ(RunVoices(dir, "r.adv -o snd --phrases phrases.txt").status, 1);
+}
+
+TEST(VoicesCommand, RateOptionUsageAndUnreadableInputs) {
+    TempDir dir;
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\D.wav"}));
+    ASSERT_EQ(RunVoices(dir, "s.adv -o snd --rate 16000 --phrases '" + kPhrases + "'").status, 0);
+    Wave w = ReadWave(dir.file("snd/twk/alpha/D.wav"));
+    ASSERT_TRUE(w.valid) << w.problem;
+    EXPECT_EQ(w.rate, 16000u);
+    EXPECT_GT(w.Rms(), 0.05);
+    EXPECT_EQ(RunVoices(dir, "s.adv").status, 64);
+    EXPECT_EQ(RunVoices(dir, "-o snd").status, 64);
+    EXPECT_EQ(RunVoices(dir, "s.adv -o snd --rate 7999").status, 64);
+    EXPECT_EQ(RunVoices(dir, "s.adv -o snd --rate abc").status, 64);
+    EXPECT_EQ(RunVoices(dir, "s.adv -o snd --bogus").status, 64);
+    EXPECT_EQ(RunVoices(dir, "missing.adv -o snd").status, 66);
+    EXPECT_EQ(RunVoices(dir, "s.adv -o snd --phrases missing.txt").status, 66);
+    WriteFileBytes(dir.file("bad.txt"), "no bars here\n");
+    ProgramResult bad = RunVoices(dir, "s.adv -o snd --phrases bad.txt");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "advtwk2: bad.txt:1: expected PATTERN | SPEAKER | WORDS\n");
+    ProgramResult help = RunVoices(dir, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("22,050"), std::string::npos);
+}
+
+TEST(VoicesCommand, SpeechRecogniserHearsThePhoneticAlphabet) {
+    const char* decoder = "/usr/bin/pocketsphinx_continuous";
+    const std::string model = "/usr/share/pocketsphinx/model/en-us";
+    if (access(decoder, X_OK) != 0 || access((model + "/en-us").c_str(), R_OK) != 0)
+        GTEST_SKIP() << "pocketsphinx with its English model is not installed";
+    TempDir dir;
+    const char* letters = "BCDEGHKMSTZ";
+    std::vector<std::string> paths;
+    for (const char* l = letters; *l; ++l) paths.push_back(std::string("twk\\alpha\\") + *l + ".wav");
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
+    // The recogniser's model is for 16 kHz speech.
+    ASSERT_EQ(RunVoices(dir, "s.adv -o snd --rate 16000 --phrases '" + kPhrases + "'").status, 0);
+    WriteFileBytes(dir.file("icao.gram"),
+                   "#JSGF V1.0;\ngrammar icao;\npublic <word> = alpha | bravo | charlie | delta | echo | "
+                   "foxtrot | golf | hotel | india | juliet | kilo | lima | mike | november | oscar | "
+                   "papa | quebec | romeo | sierra | tango | uniform | victor | whiskey | x-ray | yankee | "
+                   "zulu;\n");
+    const char* expected[] = {"bravo", "charlie", "delta", "echo", "golf", "hotel",
+                              "kilo",  "mike",    "sierra", "tango", "zulu"};
+    for (size_t i = 0; letters[i]; ++i) {
+        std::string out = dir.file("heard.txt");
+        std::string command = std::string(decoder) + " -infile '" + dir.file("snd/twk/alpha/") + letters[i] +
+                              ".wav' -hmm " + model + "/en-us -dict " + model +
+                              "/cmudict-en-us.dict -jsgf '" + dir.file("icao.gram") +
+                              "' -logfn /dev/null >'" + out + "' 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::string heard = ReadFileBytes(out);
+        while (!heard.empty() && (heard.back() == '\n' || heard.back() == ' ')) heard.pop_back();
+        EXPECT_EQ(heard, expected[i]) << letters[i];
+    }
+}
+
+TEST(VoicesCommand, GenerateWithVoicesLeavesNoSoundMissing) {
+    TempDir dir;
+    std::string cli = ADVTWK2_CLI_PATH;
+    std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+    std::string command = "cd '" + dir.path + "' && SOURCE_DATE_EPOCH=0 '" + cli + "' generate '" + example +
+                          "' -o flight.adv --seed 1 --takeoff-announce --landing-announce --voices snd"
+                          " >out.txt 2>err.txt </dev/null";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
+    // The example's callsign, recorded for the pilot and the eight controller voices.
+    std::vector<std::string> idFolders = FilesIn(dir.file("snd/twk/id"));
+    EXPECT_EQ(idFolders, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "P"}));
+    for (const std::string& v : idFolders) EXPECT_TRUE(ReadWave(dir.file("snd/twk/id/" + v + "/Lufthansa.wav")).valid) << v;
+    command = "cd '" + dir.path + "' && '" + cli + "' check flight.adv --sounds snd >check.txt 2>&1";
+    raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("check.txt"));
+    EXPECT_EQ(ReadFileBytes(dir.file("check.txt")), "");
+}
+
+TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
+    TempDir dir;
+    WriteFileBytes(dir.file("phrases.txt"),
+                   "snd\\a.wav | controller3 | Radar contact\nsnd\\b.wav | pilot | Roger\n");
+    WriteFileBytes(dir.file("s.adv"),
+                   "\tPLAY \"snd\\a.wav\"\n\tWAIT 300\n\tPLAY \"snd\\b.wav\"\n\tPLAY \"SND/A.WAV\"\n"
+                   "\tPLAY \"snd\\unknown.wav\"\nRETURN\n");
+    std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' preview s.adv --flight '" + example +
+                          "' --audio flight.wav --phrases phrases.txt >out.txt 2>err.txt </dev/null";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
+    EXPECT_EQ(ReadFileBytes(dir.file("err.txt")),
+              "advtwk2: \"snd\\unknown.wav\": no phrase in the phrase table, left out of flight.wav\n");
+    // The same voices as the files of 'advtwk2 voices'.
+    ProgramResult files = RunVoices(dir, "s.adv -o files --phrases phrases.txt");
+    EXPECT_EQ(files.status, 1);  // the unknown sound
+    Wave a = ReadWave(dir.file("files/snd/a.wav")), b = ReadWave(dir.file("files/snd/b.wav"));
+    Wave track = ReadWave(dir.file("flight.wav"));
+    ASSERT_TRUE(a.valid && b.valid && track.valid) << track.problem;
+    EXPECT_EQ(track.rate, 22050u);
+    // a, the five-minute wait as a short pause, b, at once a again.
+    std::vector<int16_t> expected = a.samples;
+    expected.insert(expected.end(), static_cast<size_t>(kWaitPause * 22050), 0);
+    expected.insert(expected.end(), b.samples.begin(), b.samples.end());
+    expected.insert(expected.end(), static_cast<size_t>(kSameMomentPause * 22050), 0);
+    expected.insert(expected.end(), a.samples.begin(), a.samples.end());
+    EXPECT_EQ(track.samples, expected);
+}
+
+TEST(VoicesCommand, SpeechDataFoundWithoutHome) {
+    TempDir dir;
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\E.wav"}));
+    // As under CI: no HOME, no ESPEAK_DATA_PATH, no terminal.
+    std::string command = "cd '" + dir.path + "' && env -i PATH=/usr/bin:/bin '" + ADVTWK2_CLI_PATH +
+                          "' voices s.adv --phrases '" + kPhrases + "' -o bare >/dev/null 2>err.txt </dev/null";
+    int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
+    EXPECT_TRUE(ReadWave(dir.file("bare/twk/alpha/E.wav")).valid);
+}
