@@ -18,3 +18,13 @@ std::vector<CenterEntry> BenchCenters(int count) {
     }
     return list;
 }
+
+std::vector<CenterEntry> BenchCoveringCenters(int count) {
+    std::vector<CenterEntry> list = BenchCenters(count);
+    for (size_t i = 0; i < list.size(); ++i) {
+        list[i].range = 20000.0;
+        list[i].centerType = 1;
+        std::snprintf(list[i].name, sizeof list[i].name, "W%06zu", i);
+    }
+    return list;
+}

@@ -17,3 +17,6 @@ struct BenchRandom {
 
 // Centres over the tropics with ranges of 50 to 300 nm, a tenth not of type 1.
 std::vector<CenterEntry> BenchCenters(int count);
+// Centres that each cover the whole earth (a range of 20 000 nm), all of type 1 and
+// named apart: every one is taken at the first test point and met again at every other.
+std::vector<CenterEntry> BenchCoveringCenters(int count);

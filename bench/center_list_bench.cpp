@@ -33,13 +33,14 @@ std::vector<PlanLeg> Route(double kilometres) {
     return route;
 }
 
-void BM_BuildCenterList(benchmark::State& state) {
-    const double kilometres = static_cast<double>(state.range(0));
+// Builds the list for these legs and host centres, state.iterations() times.
+void RunBuildCenterList(benchmark::State& state, const std::vector<PlanLeg>& route,
+                        const std::vector<CenterEntry>& hostCenters) {
     StandinFlight flight;
-    flight.centers = BenchCenters(static_cast<int>(state.range(1)));
+    flight.centers = hostCenters;
     StandinSetFlight(&flight);
     legs = CreateRecordArray(kLegRecords);
-    for (const PlanLeg& leg : Route(kilometres)) AppendRecord(legs, &leg);
+    for (const PlanLeg& leg : route) AppendRecord(legs, &leg);
     script = std::fopen("/dev/null", "w");
 
     long listed = 0;
@@ -63,6 +64,24 @@ void BM_BuildCenterList(benchmark::State& state) {
     StandinSetFlight(nullptr);
 }
 
+void BM_BuildCenterList(benchmark::State& state) {
+    RunBuildCenterList(state, Route(static_cast<double>(state.range(0))),
+                       BenchCenters(static_cast<int>(state.range(1))));
+}
+
+// Legs of 20 km (one test point each) against centres that all cover the route, so
+// that every centre is taken and then found listed at every later point: the cost of
+// telling whether a centre is listed, legs x centres look-ups.
+void BM_CenterListGrowth(benchmark::State& state) {
+    std::vector<PlanLeg> route;
+    for (int64_t i = 0; i <= state.range(0); ++i) {
+        PlanLeg leg{};
+        leg.longitude = -90.0 + static_cast<double>(i) * 20.0 / kKilometresPerDegree;
+        route.push_back(leg);
+    }
+    RunBuildCenterList(state, route, BenchCoveringCenters(static_cast<int>(state.range(1))));
+}
+
 }  // namespace
 
 // The case asked for: 15 000 km against 2 000 centres.
@@ -73,4 +92,9 @@ BENCHMARK(BM_BuildCenterList)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCenterList)
     ->ArgsProduct({{15000}, {250, 500, 1000, 4000}})
+    ->Unit(benchmark::kMillisecond);
+// Growth of the listed-centre look-ups: legs x centres, every centre listed.
+BENCHMARK(BM_CenterListGrowth)
+    ->ArgsProduct({{250, 500, 1000}, {2500, 5000, 10000}})
+    ->ArgNames({"legs", "centers"})
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
-// Cost of a whole generation for long plans, against the floor of writing the same
-// bytes at once, and the share of it that the centre search's host calls and
-// distances take (those every run must make).
+// Cost of a whole generation for long plans, against its floors: writing the same
+// bytes at once, and with centres the host calls and the distance arithmetic that every
+// run must make, each measured alone.
 //
 // Plans of N legs 50 km apart along the equator (wrapping round the earth), 20 000
 // radio aids, and 2 000 control centres or none.
@@ -195,14 +195,42 @@ void BM_WriteFloor(benchmark::State& state) {
     rmdir(folder.c_str());
 }
 
-// Only what the centre search must do: at every test point of every leg, ask the host
-// for every centre afresh and measure its distance.
-void BM_RequiredCenterSearch(benchmark::State& state) {
+// The floor of the centre search, in two parts measured alone. The host calls: at
+// every test point of every leg, every centre asked for afresh (nothing else done).
+void BM_HostCallsFloor(benchmark::State& state) {
     Setup setup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const std::vector<PlanLeg>& plan = setup.file.flight.legs;
-    double sum = 0.0;
+    size_t points = 0;
+    for (size_t i = 1; i < plan.size(); ++i) {
+        const PlanLeg& a = plan[i - 1];
+        const PlanLeg& b = plan[i];
+        points += LegTestFractions(GreatCircleDistance(a.latitude, a.longitude, b.latitude, b.longitude)).size();
+    }
+    unsigned char buffer[kCenterBufferSize];
     for (auto _ : state) {
         const int32_t count = HostCenterCount();
+        for (size_t p = 0; p < points; ++p)
+            for (int32_t k = 0; k < count; ++k) {
+                HostGetCenter(buffer, k);
+                benchmark::DoNotOptimize(buffer);
+            }
+    }
+}
+
+// The arithmetic: the test points along every leg and, from each (its latitude terms
+// worked out once), the distance to every centre, with the centres' positions already
+// at hand in an array.
+void BM_DistanceFloor(benchmark::State& state) {
+    Setup setup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::vector<PlanLeg>& plan = setup.file.flight.legs;
+    std::vector<double> latitudes, longitudes;
+    for (const CenterEntry& center : setup.file.flight.centers) {
+        latitudes.push_back(center.latitude);
+        longitudes.push_back(center.longitude);
+    }
+    const size_t count = latitudes.size();
+    for (auto _ : state) {
+        double sum = 0.0;
         for (size_t i = 1; i < plan.size(); ++i) {
             const PlanLeg& a = plan[i - 1];
             const PlanLeg& b = plan[i];
@@ -210,13 +238,9 @@ void BM_RequiredCenterSearch(benchmark::State& state) {
             for (double t : LegTestFractions(length)) {
                 double lat = a.latitude, lon = a.longitude;
                 if (t != 0.0) PointBetween(a.latitude, a.longitude, b.latitude, b.longitude, t, lat, lon);
-                for (int32_t k = 0; k < count; ++k) {
-                    unsigned char buffer[kCenterBufferSize];
-                    HostGetCenter(buffer, k);
-                    CenterEntry center;
-                    std::memcpy(&center, buffer, sizeof center);
-                    sum += GreatCircleDistance(lat, lon, center.latitude, center.longitude);
-                }
+                const DistanceOrigin origin = MakeDistanceOrigin(lat, lon);
+                for (size_t k = 0; k < count; ++k)
+                    sum += GreatCircleDistanceFrom(origin, latitudes[k], longitudes[k]);
             }
         }
         benchmark::DoNotOptimize(sum);
@@ -240,4 +264,5 @@ void CenterCounts(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_Generation)->Apply(PlanSizes);
 BENCHMARK(BM_Generation)->Apply(CenterCounts);
 BENCHMARK(BM_WriteFloor)->Apply(PlanSizes);
-BENCHMARK(BM_RequiredCenterSearch)->Apply(PlanSizes);
+BENCHMARK(BM_HostCallsFloor)->Apply(PlanSizes);
+BENCHMARK(BM_DistanceFloor)->Apply(PlanSizes);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Turns the JSON of advtwk2_bench (run with repetitions) into the table of
-bench/README.md: medians of CPU time (user and system, so that the load of other processes counts less) per plan, with the write floor, the ratio, the
-centre search's required share and the peak memory growth."""
+"""Turns the JSON of advtwk2_bench (run with repetitions) into the tables of
+bench/README.md: medians of CPU time (user and system, so that the load of other
+processes counts less) per plan, each against its floor measured in the same run."""
 import json
 import sys
 
@@ -10,42 +10,64 @@ def medians(path):
     with open(path) as source:
         report = json.load(source)
     rows = {}
+    aggregated = any(e.get("aggregate_name") for e in report["benchmarks"])
     for entry in report["benchmarks"]:
-        if entry.get("aggregate_name", "median") != "median":
-            continue
-        if entry.get("run_type") == "iteration" and any(
-                e.get("aggregate_name") for e in report["benchmarks"]):
+        if aggregated and entry.get("aggregate_name") != "median":
             continue
         name = entry["run_name"] if "run_name" in entry else entry["name"]
         rows[name] = entry
     return rows
 
 
+def with_centres(rows):
+    print("| legs | centres | generation (ms) | host calls alone (ms) | distances alone (ms) | "
+          "ratio to their sum | output (bytes) | peak memory growth (MB) | HostGetCenter calls |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    for legs in (10, 100, 1000, 10000):
+        key = f"legs:{legs}/centers:2000"
+        gen = rows.get(f"BM_Generation/{key}")
+        calls = rows.get(f"BM_HostCallsFloor/{key}")
+        dist = rows.get(f"BM_DistanceFloor/{key}")
+        if not gen or not calls or not dist:
+            continue
+        g, c, d = gen["cpu_time"], calls["cpu_time"], dist["cpu_time"]
+        print(f"| {legs} | 2000 | {g:.2f} | {c:.2f} | {d:.2f} | {g / (c + d):.2f} | "
+              f"{gen['outBytes']:.0f} | {gen['peakMB']:.2f} | {gen['getCenter']:.0f} |")
+
+
+def without_centres(rows):
+    print("| legs | centres | generation (ms) | one buffered write (ms) | ratio | output (bytes) | "
+          "peak memory growth (MB) |")
+    print("|---:|---:|---:|---:|---:|---:|---:|")
+    for legs in (10, 100, 1000, 10000):
+        key = f"legs:{legs}/centers:0"
+        gen = rows.get(f"BM_Generation/{key}")
+        floor = rows.get(f"BM_WriteFloor/{key}")
+        if not gen or not floor:
+            continue
+        g, f = gen["cpu_time"], floor["cpu_time"]
+        print(f"| {legs} | 0 | {g:.2f} | {f:.2f} | {g / f:.1f} | {gen['outBytes']:.0f} | "
+              f"{gen['peakMB']:.2f} |")
+
+
+def growth(rows):
+    print("| legs | centres (all listed) | centre list (ms) | ns per leg and centre |")
+    print("|---:|---:|---:|---:|")
+    for centers in (2500, 5000, 10000):
+        for legs in (250, 500, 1000):
+            row = rows.get(f"BM_CenterListGrowth/legs:{legs}/centers:{centers}")
+            if row:
+                ms = row["cpu_time"]
+                print(f"| {legs} | {centers} | {ms:.1f} | {ms * 1e6 / (legs * centers):.0f} |")
+
+
 def main(path):
     rows = medians(path)
-    print("| legs | centres | generation (ms) | one buffered write (ms) | ratio | "
-          "centre search's required calls (ms) | required share | output (bytes) | "
-          "peak memory growth (MB) | HostGetCenter calls |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
-    for centers in (2000, 0):
-        for legs in (10, 100, 1000, 10000):
-            key = f"legs:{legs}/centers:{centers}"
-            gen = rows.get(f"BM_Generation/{key}")
-            floor = rows.get(f"BM_WriteFloor/{key}")
-            search = rows.get(f"BM_RequiredCenterSearch/{key}")
-            if not gen or not floor or not search:
-                continue
-            g, f, s = gen["cpu_time"], floor["cpu_time"], search["cpu_time"]
-            print(f"| {legs} | {centers} | {g:.2f} | {f:.2f} | {g / f:.1f} | {s:.2f} | "
-                  f"{100 * s / g:.0f} % | {gen['outBytes']:.0f} | {gen['peakMB']:.2f} | "
-                  f"{gen['getCenter']:.0f} |")
+    with_centres(rows)
     print()
-    print("| legs | centres | generation (ms) | peak memory growth (MB) |")
-    print("|---:|---:|---:|---:|")
-    for centers in (500, 1000, 2000, 4000):
-        gen = rows.get(f"BM_Generation/legs:1000/centers:{centers}")
-        if gen:
-            print(f"| 1000 | {centers} | {gen['cpu_time']:.2f} | {gen['peakMB']:.2f} |")
+    without_centres(rows)
+    print()
+    growth(rows)
 
 
 if __name__ == "__main__":

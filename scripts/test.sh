@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 bash scripts/packages.sh "${BUILD_PACKAGES[@]}"
+bash scripts/locales.sh
 
 # No include from a lower layer into a higher one (docs/architecture.md).
 bash scripts/check-layers.sh

@@ -205,6 +205,40 @@ TEST(CenterList, NamesTellCentresApartCaseCounting) {
     EXPECT_EQ(kept, 121.1);
 }
 
+TEST(CenterList, ManyRepeatedNamesAreListedOnceAtTheirFirstTaking) {
+    CenterListScope list;
+    // 300 host centres over 70 names, all in range: the list holds each name once, in the
+    // order of its first index, with that index's record. A name that fills its whole
+    // field is told apart from one that ends a byte earlier.
+    std::vector<CenterEntry> host;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "N" + std::to_string((i * 13) % 70);
+        host.push_back(MakeCenter(name.c_str(), 0, 0, 100));
+        host.back().frequency = 118.0 + i;
+        if (i < 70) expected.push_back(name);
+    }
+    const std::string full(37, 'W');
+    for (const std::string& name : {full, full.substr(0, 36), full, full.substr(0, 36)}) {
+        host.push_back(MakeCenter("", 0, 0, 100));
+        std::memcpy(host.back().name, name.data(), name.size());
+    }
+    StandinFlight flight;
+    flight.centers = host;
+    StandinScope hostScope(&flight);
+    LegsScope legScope({At(0, 0), At(0, 0.1)});
+    CaptureScript([] { BuildCenterList(); });
+    ASSERT_EQ(RecordCount(centers), 72);
+    for (int32_t i = 0; i < 70; ++i) {
+        const auto* entry = static_cast<const CenterEntry*>(RecordAt(centers, i));
+        EXPECT_EQ(std::string(entry->name), expected[i]);
+        EXPECT_EQ(+entry->frequency, 118.0 + i);
+    }
+    EXPECT_EQ(std::string(static_cast<const CenterEntry*>(RecordAt(centers, 70))->name, 37), full);
+    EXPECT_EQ(std::string(static_cast<const CenterEntry*>(RecordAt(centers, 71))->name),
+              full.substr(0, 36));
+}
+
 TEST(CenterList, CentresAreListedInTheOrderFirstTakenAndWrittenSo) {
     CenterListScope list;
     // Two legs along the equator: 0 to 1 degree, 1 to 3 degrees. Host index order is not

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -64,6 +66,36 @@ TEST(GeoDistance, CrossingTheAntimeridianTakesTheShortWay) {
 TEST(GeoDistance, NaNGivesNaN) {
     EXPECT_TRUE(std::isnan(GreatCircleDistance(kNaN, 0, 0, 0)));
     EXPECT_TRUE(std::isnan(GreatCircleDistance(0, 0, 0, kNaN)));
+}
+
+// The haversine written out in one expression, as the distance is defined: a first
+// position prepared once must give the same bits for every second position.
+TEST(GeoDistance, PreparedOriginGivesTheHaversineBitForBit) {
+    auto haversine = [](double lat1, double lon1, double lat2, double lon2) {
+        const double k = 0.017453292519943295;
+        double a = std::sin((lat2 * k - lat1 * k) / 2);
+        double b = std::sin((lon2 - lon1) * k / 2);
+        double h = a * a + std::cos(lat1 * k) * std::cos(lat2 * k) * (b * b);
+        return 12734623.616554914 * std::asin(std::min(1.0, std::sqrt(h)));
+    };
+    uint32_t state = 2026;
+    auto next = [&state](double low, double high) {
+        state = state * 1664525u + 1013904223u;
+        return low + (high - low) * (state / 4294967296.0);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const double lat1 = next(-90, 90), lon1 = next(-180, 180);
+        const DistanceOrigin origin = MakeDistanceOrigin(lat1, lon1);
+        for (int j = 0; j < 20; ++j) {
+            // Near points as well as far ones: the centres around a test point.
+            const double spread = j % 2 ? 180 : 2;
+            const double lat2 = next(lat1 - spread, lat1 + spread), lon2 = next(lon1 - spread, lon1 + spread);
+            const double expected = haversine(lat1, lon1, lat2, lon2);
+            ASSERT_EQ(GreatCircleDistanceFrom(origin, lat2, lon2), expected) << lat1 << " " << lon1;
+            ASSERT_EQ(GreatCircleDistance(lat1, lon1, lat2, lon2), expected);
+        }
+        EXPECT_EQ(GreatCircleDistanceFrom(origin, lat1, lon1), 0.0);
+    }
 }
 
 TEST(GeoPointBetween, EndsAndMidpoint) {

@@ -1,9 +1,10 @@
 #include "atc/center_list.h"
 
+#include <cstddef>
 #include <cstring>
 
+#include "atc/listed_center_names.h"
 #include "flightdata/center_entry.h"
-#include "flightdata/find_center.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
 #include "geo/spherical.h"
@@ -38,56 +39,93 @@ std::vector<double> LegTestFractions(double distance) {
     return fractions;
 }
 
-struct TestPoint {
-    double latitude;
-    double longitude;
+// A test point's centres are fetched from the host in blocks, in index order, and
+// each block is measured once it is in: the host's calls stay apart from the arithmetic.
+static constexpr int32_t kFetchBlock = 32;
+
+struct FetchedCenters {
+    unsigned char records[kFetchBlock][kCenterBufferSize];
 };
 
-// Asks the host for centre k afresh and takes it when the point lies more than the
-// margin inside its range, it is of type 1 and no centre of its name is listed yet.
-// False when a taken centre could not be appended.
-static bool TestCenter(int32_t k, const TestPoint& point) {
-    unsigned char buffer[kCenterBufferSize] = {};
-    HostGetCenter(buffer, k);
-    CenterEntry candidate;
-    std::memcpy(&candidate, buffer, sizeof candidate);
+struct CenterSearch {
+    int32_t centerCount;
+    ListedCenterNames listed;  // the names centers holds
+};
 
-    const double distance = GreatCircleDistance(point.latitude, point.longitude, candidate.latitude,
-                                                candidate.longitude);
-    if (!(distance < (candidate.range - kRangeMarginMiles) * kMetresPerNauticalMile)) return true;
-    if (candidate.centerType != 1) return true;
-    if (FindCenter(centers, &candidate) != -1) return true;
-    if (AppendRecord(centers, &candidate)) return true;
-    NoteRecordLost();
-    return false;
+template <typename T>
+static T FieldAt(const unsigned char* record, size_t offset) {
+    T value;
+    std::memcpy(&value, record + offset, sizeof value);
+    return value;
 }
 
-static bool TestAllCenters(int32_t centerCount, const TestPoint& point) {
-    for (int32_t k = 0; k < centerCount; ++k)
-        if (!TestCenter(k, point)) return false;
+// Appends the record unless a centre of its name is listed already. False when it
+// could not be appended.
+static bool TakeCenter(CenterSearch* search, const unsigned char* record) {
+    const char* name = reinterpret_cast<const char*>(record + offsetof(CenterEntry, name));
+    if (IsCenterNameListed(search->listed, centers, name)) return true;
+    if (!AppendRecord(centers, record)) {
+        NoteRecordLost();
+        return false;
+    }
+    NoteCenterNameListed(&search->listed, centers, RecordCount(centers) - 1);
     return true;
 }
 
-static bool TestLeg(int32_t centerCount, const PlanLeg& start, const PlanLeg& end) {
+// Takes each centre of the block when the point lies more than the margin inside its
+// range and it is of type 1. False when a taken centre could not be appended.
+static bool MeasureBlock(CenterSearch* search, const DistanceOrigin& point,
+                         const FetchedCenters& block, int32_t count) {
+    for (int32_t j = 0; j < count; ++j) {
+        const unsigned char* record = block.records[j];
+        const double distance =
+            GreatCircleDistanceFrom(point, FieldAt<double>(record, offsetof(CenterEntry, latitude)),
+                                    FieldAt<double>(record, offsetof(CenterEntry, longitude)));
+        const double range = FieldAt<double>(record, offsetof(CenterEntry, range));
+        if (!(distance < (range - kRangeMarginMiles) * kMetresPerNauticalMile)) continue;
+        if (FieldAt<int32_t>(record, offsetof(CenterEntry, centerType)) != 1) continue;
+        if (!TakeCenter(search, record)) return false;
+    }
+    return true;
+}
+
+// Asks the host for every centre afresh, in index order, and tests it against the point.
+static bool TestAllCenters(CenterSearch* search, double latitude, double longitude) {
+    const DistanceOrigin point = MakeDistanceOrigin(latitude, longitude);
+    FetchedCenters block;
+    for (int32_t first = 0; first < search->centerCount; first += kFetchBlock) {
+        const int32_t left = search->centerCount - first;
+        const int32_t count = left < kFetchBlock ? left : kFetchBlock;
+        for (int32_t j = 0; j < count; ++j) {
+            std::memset(block.records[j], 0, kCenterBufferSize);
+            HostGetCenter(block.records[j], first + j);
+        }
+        if (!MeasureBlock(search, point, block, count)) return false;
+    }
+    return true;
+}
+
+static bool TestLeg(CenterSearch* search, const PlanLeg& start, const PlanLeg& end) {
     const double distance =
         GreatCircleDistance(start.latitude, start.longitude, end.latitude, end.longitude);
     for (double t : LegTestFractions(distance)) {
-        TestPoint point{start.latitude, start.longitude};
+        double latitude = start.latitude, longitude = start.longitude;
         // Fraction 0 only comes from a short leg, which is tested at its very start.
         if (t != 0.0)
             PointBetween(start.latitude, start.longitude, end.latitude, end.longitude, t,
-                         point.latitude, point.longitude);
-        if (!TestAllCenters(centerCount, point)) return false;
+                         latitude, longitude);
+        if (!TestAllCenters(search, latitude, longitude)) return false;
     }
     return true;
 }
 
 void BuildCenterList() {
     if (!centers) return;  // no list could be created: the route has no centres
-    const int32_t centerCount = HostCenterCount();
+    CenterSearch search{HostCenterCount(), {}};
+    if (search.centerCount <= 0) return;  // nothing to ask for at any point
     const int32_t legCount = LegCount();
     for (int32_t i = 1; i < legCount; ++i)
-        if (!TestLeg(centerCount, *LegAt(i - 1), *LegAt(i))) return;  // the run fails
+        if (!TestLeg(&search, *LegAt(i - 1), *LegAt(i))) return;  // the run fails
     if (RecordCount(centers) > 0) WriteCenterVars();
 }
 

@@ -15,6 +15,7 @@
 #include "shell/run_state.h"
 #include "shell/script_text.h"
 #include "shell/script_writer.h"
+#include "shell/text_format.h"
 
 static const char kDefaultArtccFreq[] = "133.10";
 static_assert(sizeof kDefaultArtccFreq <= sizeof(AdvParams::artccFreq),
@@ -39,8 +40,8 @@ static FrequencyText RepairedCopy(const std::string& source) {
 // nonsensical value is) counts as malformed and becomes "0", as any malformed text does.
 static FrequencyText CenterFrequencyText(double frequency) {
     char printed[kFrequencyTextSize - 1];
-    int length = std::snprintf(printed, sizeof printed, "%0.2f", frequency);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof printed) return RepairedCopy("0");
+    const size_t length = FormatToBuffer(printed, sizeof printed, "%0.2f", frequency);
+    if (length >= sizeof printed) return RepairedCopy("0");
     return RepairedCopy(printed);
 }
 

@@ -13,6 +13,7 @@
 #include "shell/numbers.h"
 #include "shell/run_state.h"
 #include "shell/script_text.h"
+#include "shell/text_format.h"
 
 // The platform's path limit: 260 characters including the terminator.
 static const size_t kMaxPathChars = 259;
@@ -31,18 +32,18 @@ static bool SamePath(const std::string& a, const std::string& b) { return SameTe
 // Host texts are written with their control characters as blanks: a CR LF would add
 // lines, a tab shift the columns, and a byte 0x1A end the file for a text-mode reader.
 static void WriteBriefingText(FILE* out, const AdvParams* params) {
-    std::fprintf(out, "AirCraft Id:\t%s\n", CommentText(HOST_TEXT(params->aircraftId)).c_str());
-    std::fprintf(out, "AirCraft CallSign:\t%s\n\n",
-                 CommentText(HOST_TEXT(params->aircraftCallSign)).c_str());
-    std::fprintf(out, "Route\n");
+    FormatToStream(out, "AirCraft Id:\t%s\n", CommentText(HOST_TEXT(params->aircraftId)).c_str());
+    FormatToStream(out, "AirCraft CallSign:\t%s\n\n",
+                   CommentText(HOST_TEXT(params->aircraftCallSign)).c_str());
+    FormatToStream(out, "Route\n");
     const int32_t count = LegCount();
     for (int32_t i = 0; i < count; ++i) {
         const PlanLeg* leg = LegAt(i);
         char latitude[kDmsBufferSize];
         char longitude[kDmsBufferSize];
-        std::fprintf(out, "%-5s\t%-30s\t%s\t%s\n", CommentText(HOST_TEXT(leg->ident)).c_str(),
-                     CommentText(HOST_TEXT(leg->name)).c_str(), FormatDms(latitude, leg->latitude, 1),
-                     FormatDms(longitude, leg->longitude, 2));
+        FormatToStream(out, "%-5s\t%-30s\t%s\t%s\n", CommentText(HOST_TEXT(leg->ident)).c_str(),
+                       CommentText(HOST_TEXT(leg->name)).c_str(), FormatDms(latitude, leg->latitude, 1),
+                       FormatDms(longitude, leg->longitude, 2));
     }
 }
 
@@ -77,7 +78,7 @@ char* FormatDms(char* buffer, double angle, int kind) {
     // fabs also turns -0.0 into 0.0, which would otherwise print "-0.00" seconds.
     const double a = std::fabs(angle);
     if (!std::isfinite(a) || a >= 2147483648.0) {
-        std::snprintf(buffer, kDmsBufferSize, "%s", kInvalidAngleText);
+        FormatToBuffer(buffer, kDmsBufferSize, "%s", kInvalidAngleText);
         return buffer;
     }
     const int32_t d = TruncToInt32(a);
@@ -86,8 +87,8 @@ char* FormatDms(char* buffer, double angle, int kind) {
     const double s = (m - mm) * 60;
     // Minutes take "%.2d": a 0 flag beside a precision is ignored for %d anyway.
     if (latitude)
-        std::snprintf(buffer, kDmsBufferSize, "%c%.2dd%.2dm%02.2fs", letter, d, mm, s);
+        FormatToBuffer(buffer, kDmsBufferSize, "%c%.2dd%.2dm%02.2fs", letter, d, mm, s);
     else
-        std::snprintf(buffer, kDmsBufferSize, "%c%.3dd%.2dm%02.2fs", letter, d, mm, s);
+        FormatToBuffer(buffer, kDmsBufferSize, "%c%.3dd%.2dm%02.2fs", letter, d, mm, s);
     return buffer;
 }

@@ -20,17 +20,26 @@ static double ClampUnit(double v) {
     return v;
 }
 
-double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2) {
-    if (lat1 == lat2 && lon1 == lon2) return 0.0;
-    double phi1 = lat1 * kRadiansPerDegree;
+DistanceOrigin MakeDistanceOrigin(double latitude, double longitude) {
+    const double phi = latitude * kRadiansPerDegree;
+    return DistanceOrigin{latitude, longitude, phi, std::cos(phi)};
+}
+
+double GreatCircleDistanceFrom(const DistanceOrigin& origin, double lat2, double lon2) {
+    if (origin.latitude == lat2 && origin.longitude == lon2) return 0.0;
     double phi2 = lat2 * kRadiansPerDegree;
-    double dLambda = (lon2 - lon1) * kRadiansPerDegree;
-    double dPhi = phi2 - phi1;
+    double dLambda = (lon2 - origin.longitude) * kRadiansPerDegree;
+    double dPhi = phi2 - origin.phi;
     double sinHalfDPhi = std::sin(dPhi / 2);
     double sinHalfDLambda = std::sin(dLambda / 2);
     double h = sinHalfDPhi * sinHalfDPhi +
-               std::cos(phi1) * std::cos(phi2) * (sinHalfDLambda * sinHalfDLambda);
+               origin.cosPhi * std::cos(phi2) * (sinHalfDLambda * sinHalfDLambda);
     return kDistanceDiameter * std::asin(ClampUnit(std::sqrt(h)));
+}
+
+double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2) {
+    if (lat1 == lat2 && lon1 == lon2) return 0.0;
+    return GreatCircleDistanceFrom(MakeDistanceOrigin(lat1, lon1), lat2, lon2);
 }
 
 void ToCartesian(double latitude, double longitude, double radius, double& x, double& y,

@@ -3,6 +3,16 @@
 
 // Distance in metres between two positions in degrees (haversine).
 double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2);
+// A first position of GreatCircleDistance with its latitude terms worked out once, for
+// measuring many second positions from it: GreatCircleDistanceFrom(DistanceOrigin(a, b),
+// c, d) is GreatCircleDistance(a, b, c, d), bit for bit.
+struct DistanceOrigin {
+    double latitude, longitude;  // degrees
+    double phi;                  // latitude in radians
+    double cosPhi;
+};
+DistanceOrigin MakeDistanceOrigin(double latitude, double longitude);
+double GreatCircleDistanceFrom(const DistanceOrigin& origin, double lat2, double lon2);
 // The point at fraction f along the chord between two positions, back on the sphere.
 void PointBetween(double lat1, double lon1, double lat2, double lon2, double f, double& lat,
                   double& lon);

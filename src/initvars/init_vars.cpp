@@ -19,6 +19,7 @@
 #include "shell/run_state.h"
 #include "shell/script_text.h"
 #include "shell/script_writer.h"
+#include "shell/text_format.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ const char* const kWeatherVariables[] = {"vCldBot", "vCldTop", "vCldCvr", "vVis"
 
 void WriteFrequencyLine(const char* variable, const std::string& field) {
     char text[sizeof(AdvParams::atisDepartureFreq) + 2];  // the field, its NUL and the repair's "5"
-    std::snprintf(text, sizeof text, "%s", field.c_str());
+    FormatToBuffer(text, sizeof text, "%s", field.c_str());
     TrimRight(text);
     RepairFrequencyText(text);
     ScriptPrint("\t%s = %s\n", variable, text);

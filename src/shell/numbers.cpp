@@ -1,8 +1,8 @@
 #include "shell/numbers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <string>
+#include <system_error>
 
 int32_t TruncToInt32(double value) {
     if (std::isnan(value)) return 0;
@@ -19,29 +19,64 @@ static bool IsNumberBlank(char c) {
 
 static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The digits' order of magnitude: where the first non-zero digit stands against the
+// point, plus the exponent. Only its sign is needed: it tells a value too large for a
+// double from one too small.
+static int64_t DecimalOrder(const char* digits, const char* end) {
+    int64_t order = 0;
+    bool point = false, seen = false;
+    const char* p = digits;
+    for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            point = true;
+        } else if (!seen && *p == '0') {
+            if (point) --order;
+        } else {
+            seen = true;
+            if (!point) ++order;
+        }
+    }
+    if (p == end) return order;
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    int64_t exponent = 0;
+    for (; p < end; ++p) exponent = exponent > 100000000 ? exponent : exponent * 10 + (*p - '0');
+    return negative ? order - exponent : order + exponent;
+}
+
 double RealValue(const char* text) {
     const char* p = text;
     while (IsNumberBlank(*p)) ++p;
-    std::string number;
-    if (*p == '+' || *p == '-') number += *p++;
-    size_t digits = 0;
-    while (IsDigit(*p)) number += *p++, ++digits;
-    if (*p == '.') {
-        number += *p++;
-        while (IsDigit(*p)) number += *p++, ++digits;
+    const char* start = p;  // the number as std::from_chars reads it: no "+"
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        start = *p == '+' ? p + 1 : p;
+        ++p;
     }
-    if (digits == 0) return 0.0;
+    const char* digits = p;
+    size_t count = 0;
+    for (; IsDigit(*p); ++p) ++count;
+    if (*p == '.')
+        for (++p; IsDigit(*p); ++p) ++count;
+    if (count == 0) return 0.0;
     // An exponent counts only when at least one digit follows its sign.
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
-        std::string exponent = "e";
-        if (*q == '+' || *q == '-') exponent += *q++;
+        if (*q == '+' || *q == '-') ++q;
         if (IsDigit(*q)) {
-            while (IsDigit(*q)) exponent += *q++;
-            number += exponent;
+            while (IsDigit(*q)) ++q;
+            p = q;
         }
     }
-    return std::strtod(number.c_str(), nullptr);
+    // std::from_chars rounds as strtod does in the C locale, reading no locale.
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(start, p, value);
+    if (result.ec != std::errc::result_out_of_range) return value;
+    // Where strtod gives an infinity or zero of the sign, from_chars gives nothing.
+    const double magnitude = DecimalOrder(digits, p) > 0 ? HUGE_VAL : 0.0;
+    return negative ? -magnitude : magnitude;
 }
 
 int32_t IntegerValue(const char* text) {

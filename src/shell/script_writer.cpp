@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "shell/run_state.h"
+#include "shell/text_format.h"
 
 const char kSeparatorText[] =
     ";===================================================================================";
@@ -12,7 +13,7 @@ void ScriptPrint(const char* format, ...) {
     if (!script) return;
     va_list args;
     va_start(args, format);
-    std::vfprintf(script, format, args);
+    FormatToStreamV(script, format, args);
     va_end(args);
 }
 

@@ -24,6 +24,10 @@ static bool Refuse(const std::string& path, const std::string& what, FieldReader
     return false;
 }
 
+bool RefuseField(const std::string& path, const std::string& what, FieldReader* reader) {
+    return Refuse(path, what, reader);
+}
+
 bool RefuseKind(const JsonNode& node, const std::string& path, const char* expected,
                 FieldReader* reader) {
     return Refuse(path, std::string("must be ") + expected + ", not " + KindName(node), reader);
@@ -120,7 +124,7 @@ static bool StoreIniPath(const JsonNode& node, const std::string& path, size_t w
     return StoreBytes(bytes, path, width, field, reader);
 }
 
-static bool FlagBitOfName(const std::string& name, uint32_t* bit) {
+bool FlagBitOfName(const std::string& name, uint32_t* bit) {
     for (const AdvFlagInfo& flag : kAdvFlags) {
         if (name == flag.name) {
             *bit = flag.bit;
@@ -148,15 +152,16 @@ static bool StoreFlags(const JsonNode& node, const std::string& path, unsigned c
     return true;
 }
 
-static const FieldLayout* FindSpec(const std::string& name, const FieldLayout* layouts, size_t count) {
+const FieldLayout* FindFieldLayout(const std::string& name, const FieldLayout* layouts,
+                                   size_t count) {
     for (size_t i = 0; i < count; ++i) {
         if (name == layouts[i].name) return &layouts[i];
     }
     return nullptr;
 }
 
-static bool StoreField(const JsonNode& node, const std::string& path, const FieldLayout& layout,
-                       unsigned char* record, FieldReader* reader) {
+bool StoreField(const JsonNode& node, const std::string& path, const FieldLayout& layout,
+                unsigned char* record, FieldReader* reader) {
     unsigned char* field = record + layout.offset;
     switch (layout.kind) {
         case FieldKind::Int32:
@@ -193,7 +198,7 @@ bool ReadFields(const JsonNode& node, const std::string& path, const FieldLayout
     if (node.kind != JsonKind::Object) return RefuseKind(node, path, "an object", reader);
     for (size_t i = 0; i < node.items.size(); ++i) {
         std::string memberPath = MemberPath(path, node.names[i]);
-        const FieldLayout* layout = FindSpec(node.names[i], layouts, count);
+        const FieldLayout* layout = FindFieldLayout(node.names[i], layouts, count);
         if (!layout) return Refuse(memberPath, "unknown member", reader);
         if (!StoreField(node.items[i], memberPath, *layout, record, reader)) return false;
     }

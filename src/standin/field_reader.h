@@ -39,6 +39,18 @@ struct FieldReader {
 bool ReadFields(const JsonNode& node, const std::string& path, const FieldLayout* layouts,
                 size_t count, unsigned char* record, FieldReader* reader);
 
+// The layout of the member of this name; nullptr when there is none.
+const FieldLayout* FindFieldLayout(const std::string& name, const FieldLayout* layouts,
+                                   size_t count);
+// Stores one member's value (a scalar, or a container given by its kind alone) into
+// record; a Group takes ReadFields' refusal of what is not an object.
+bool StoreField(const JsonNode& node, const std::string& path, const FieldLayout& layout,
+                unsigned char* record, FieldReader* reader);
+// The bit of a flag name; false when no flag has that name.
+bool FlagBitOfName(const std::string& name, uint32_t* bit);
+// Sets reader->error to "<path>: <what>".
+bool RefuseField(const std::string& path, const std::string& what, FieldReader* reader);
+
 bool ReadNumber(const JsonNode& node, const std::string& path, double* out, FieldReader* reader);
 bool ReadBoolean(const JsonNode& node, const std::string& path, bool* out, FieldReader* reader);
 // Sets reader->error to "<path>: must be <expected>, not <what node is>".

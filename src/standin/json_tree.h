@@ -1,5 +1,5 @@
-// A parsed JSON document kept with what the flight file checks need: members in file
-// order, integers apart from reals, and the text a real was written as.
+// A JSON value as the flight file checks see it: integers apart from reals, the text a
+// real was written as; and the paths that name a member in a message.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +24,6 @@ struct JsonNode {
 
 // Deepest nesting of arrays and objects accepted; far beyond any valid flight file.
 constexpr size_t kMaxJsonDepth = 64;
-
-// Parses text (comments refused, nothing after the value). A member given twice in
-// one object, nesting deeper than kMaxJsonDepth and a number beyond the double range
-// are refused with the member's path. On refusal returns false with *error set to
-// "<member path>: <what>" or "line L, column C: <what>".
-bool ParseJsonTree(const std::string& text, JsonNode* root, std::string* error);
 
 // "legs[3].ident" style paths; a name with characters outside printable ASCII is
 // shown with escapes so that a message stays one line.
