@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Builds the Windows plug-in ADVTWK2.DLL with MinGW-w64 (build-win32/) and the native
-# program (build/), then tests the DLL under Wine:
-#   - its export and import tables (objdump -p);
+# Builds the Windows plug-in ADVTWK2.DLL with MinGW-w64 (build-win32/: the cdecl and the
+# stdcall plug-in, stripped, with unstripped copies) and the native program (build/),
+# then tests the DLL under Wine:
+#   - the export and import tables (objdump -p) of both plug-ins, and their stripping;
 #   - a run without a display: the dialog cannot be shown, the script is still written;
 #   - under Xvfb: a thread of the test host works the options dialog and the error box;
-#   - script and briefing byte for byte against the native `advtwk2 generate`;
+#   - script and briefing byte for byte against the native `advtwk2 generate`, with the
+#     same seed, date, country code and dialog answers, on the example, the test flights
+#     and random flights (tests/windows/random_flights.py), masking only the INI path;
+#   - both plug-ins over stand-in host libraries of both calling conventions;
+#   - a host that set a French C-runtime locale before the call;
+#   - allocation failure inside the plug-in, with and without a second MinGW runtime
+#     in the process: result 2 or 7, no abort, nothing left behind;
 #   - GetPrivateProfileStringA under Wine against the POSIX INI reader.
 # Usage: scripts/windows-test.sh [FLIGHT.json...]  (default: examples/*.json and
-# tests/flights/*.json). Exit status 0 when every check passed.
+# tests/flights/*.json, then the random flights). Environment: ADVTWK2_RANDOM_FLIGHTS
+# (how many, default 200; 0 none), ADVTWK2_RANDOM_SEED (default 1),
+# ADVTWK2_CHECK_HOST_LOCALE (0: no byte comparison under a French host locale).
+# Exit status 0 when every check passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,6 +26,7 @@ root=$PWD
 bash scripts/packages.sh "${BUILD_PACKAGES[@]}"
 bash scripts/windows-packages.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+started=$SECONDS
 
 configure build-win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -24,6 +35,8 @@ configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ninja -C build -j "$jobs" advtwk2 advtwk2_ini_probe
 
 hostdir=$root/build-win32/host
+releasedir=$root/build-win32/release
+unstrippeddir=$root/build-win32/unstripped
 work=$root/build-win32/wine-tests
 rm -rf "$work"
 mkdir -p "$work"
@@ -56,23 +69,31 @@ failures=0
 pass() { echo "PASS $*"; }
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
-# wine_run SECONDS PROGRAM ARGS...: runs a Windows program of the host folder.
+# wine_run SECONDS PROGRAM ARGS...: runs a Windows program of the host folder and
+# prints its output with CR removed. The output goes through a file, never a pipe: the
+# Wine server that a run starts inherits the run's output, and would hold a pipe (and
+# keep its reader waiting) until the server exits, seconds after the run.
 wine_run() {
-  local seconds=$1
+  local seconds=$1 raw status=0
   shift
-  timeout "$seconds" wine "$hostdir/$1" "${@:2}"
+  raw=$(mktemp "$work/wine-output.XXXXXX")
+  timeout "$seconds" wine "$hostdir/$1" "${@:2}" >"$raw" 2>&1 </dev/null || status=$?
+  tr -d '\r' <"$raw"
+  rm -f "$raw"
+  return "$status"
 }
 
 # ---------------------------------------------------------------- export and imports
+# check_tables DLL LABEL
 check_tables() {
-  local dump
-  dump=$(i686-w64-mingw32-objdump -p "$hostdir/ADVTWK2.DLL")
+  local file=$1 label=$2 dump
+  dump=$(i686-w64-mingw32-objdump -p "$file")
   grep -q "file format pei-i386" <<<"$dump" && grep -qP '^Magic\s+010b\s+\(PE32\)' <<<"$dump" &&
-    pass "ADVTWK2.DLL is PE32 for i386" ||
-    fail "ADVTWK2.DLL is not PE32 for i386"
+    pass "$label is PE32 for i386" ||
+    fail "$label is not PE32 for i386"
   local exports
   exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | grep -E '^\s*\[ *[0-9]+\]' | sed 's/.*\] //')
-  [ "$exports" = "WriteAdv" ] && pass "one export, WriteAdv" || fail "exports: $(echo $exports)"
+  [ "$exports" = "WriteAdv" ] && pass "$label: one export, WriteAdv" || fail "$label exports: $(echo $exports)"
   local dlls
   dlls=$(grep "DLL Name:" <<<"$dump" | sed 's/.*DLL Name: //' | sort | tr '\n' ' ')
   local bad=""
@@ -82,17 +103,44 @@ check_tables() {
       *) bad="$bad $dll" ;;
     esac
   done
-  [ -z "$bad" ] && pass "imports only system DLLs and the host libraries ($dlls)" ||
-    fail "unexpected imports:$bad"
+  [ -z "$bad" ] && pass "$label imports only system DLLs and the host libraries ($dlls)" ||
+    fail "$label: unexpected imports:$bad"
   for pair in "QXDLGS.DLL:1 2 3 5 8 18 19" "QXSUPP.dll:9 11 26 34 45 46 48 52"; do
     local lib=${pair%%:*} want=${pair#*:}
     local block got named
     block=$(awk -v lib="$lib" '/DLL Name:/ {on = ($3 == lib)} on' <<<"$dump")
     got=$(grep -E '^\s+[0-9a-f]{8}\s+[0-9]+\s+<none>' <<<"$block" | awk '{print $2}' | sort -n | tr '\n' ' ')
     named=$(grep -cE '^\s+[0-9a-f]{5,8}\s+[0-9]+\s+[A-Za-z_]' <<<"$block" || true)
-    [ "${got% }" = "$want" ] && [ "$named" -eq 0 ] && pass "$lib imported by ordinal only ($want)" ||
-      fail "$lib imports: ordinals '${got% }', $named by name"
+    [ "${got% }" = "$want" ] && [ "$named" -eq 0 ] && pass "$label: $lib imported by ordinal only ($want)" ||
+      fail "$label: $lib imports: ordinals '${got% }', $named by name"
   done
+}
+
+# The release plug-ins carry no symbols or debug sections; the unstripped copies do.
+check_stripping() {
+  local folder
+  for folder in "" stdcall/; do
+    local release=$releasedir/${folder}ADVTWK2.DLL unstripped=$unstrippeddir/${folder}ADVTWK2.DLL
+    if i686-w64-mingw32-objdump -h "$release" | grep -q '\.debug_' ||
+      [ -n "$(i686-w64-mingw32-nm "$release" 2>/dev/null | head -1)" ]; then
+      fail "release/${folder}ADVTWK2.DLL is not stripped"
+    else
+      pass "release/${folder}ADVTWK2.DLL is stripped ($(stat -c %s "$release") bytes)"
+    fi
+    i686-w64-mingw32-objdump -h "$unstripped" | grep -q '\.debug_info' &&
+      pass "unstripped/${folder}ADVTWK2.DLL keeps its debug information" ||
+      fail "unstripped/${folder}ADVTWK2.DLL has no debug information"
+  done
+  cmp -s "$releasedir/ADVTWK2.DLL" "$hostdir/ADVTWK2.DLL" &&
+    pass "the test host's ADVTWK2.DLL is the release one" ||
+    fail "the test host's ADVTWK2.DLL differs from release/ADVTWK2.DLL"
+  # Whichever convention the export has, it is one instruction sequence apart: the
+  # stdcall export removes its 8 bytes of arguments.
+  local code
+  code=$(i686-w64-mingw32-objdump -d "$unstrippeddir/stdcall/ADVTWK2.DLL")
+  awk '/<_WriteAdv@8>:/ {on = 1} on && /\tret/ {print; exit}' <<<"$code" | grep -q 'ret  *\$0x8' &&
+    pass "stdcall/ADVTWK2.DLL: WriteAdv removes its arguments (ret 8)" ||
+    fail "stdcall/ADVTWK2.DLL: WriteAdv does not end in ret 8"
 }
 
 # ---------------------------------------------------------------- resources
@@ -102,7 +150,7 @@ resource_has() {
 }
 
 check_resources() {
-  resources=$(i686-w64-mingw32-windres -i "$hostdir/ADVTWK2.DLL" -O rc)
+  resources=$(i686-w64-mingw32-windres -i "$releasedir/ADVTWK2.DLL" -O rc)
   resource_has "MainDialog 186x74" '"MAINDIALOG" DIALOG 0, 0, 186, 74'
   # WS_POPUP | WS_CAPTION | DS_CENTER | DS_MODALFRAME | DS_SYSMODAL, DS_SETFONT for the
   # font; no WS_SYSMENU.
@@ -164,9 +212,15 @@ stop_xvfb() {
   unset DISPLAY
 }
 
+# settle: waits for the Wine server of the last run to end. A dialog run started while
+# it still winds down can get a desktop that hides the dialog, and then goes on as if
+# the dialog could not be shown.
+settle() { timeout 60 wineserver -w >/dev/null 2>&1 || true; }
+
 # dialog_run SCENARIO OUTPUT: the test host with its dialog driver; prints the log file.
 dialog_run() {
   local log=$work/dialog-$1.log
+  settle
   wine_run 120 advtwk2_testhost.exe "$root/$example" "$2" --dialog "$1" >"$log" 2>&1 || true
   tr -d '\r' <"$log" >"$log.txt"
   echo "$log.txt"
@@ -216,33 +270,262 @@ run_dialogs() {
 }
 
 # ---------------------------------------------------------------- byte-for-byte comparison
-# The lines that differ by design: the run's date, the INI path in its Windows form,
-# and the three drawn values of every weather area.
-mask() {
-  sed -E -e 's/^(DESCRIPTION "Generated by ).*/\1<date>/' \
-         -e 's/^(; Ini FileName\.+: ).*/\1<path>/' \
-         -e 's/^(\tWEATHER_CHAR [^,]*), [^,]*, [^,]*, [^,]*(\r?)$/\1, <r>, <r>, <r>\2/' "$1"
+# The one line that differs by design: the INI path, in its Windows form under Wine.
+mask() { sed -E -e 's/^(; Ini FileName\.+: ).*/\1<path>/' "$1"; }
+
+# same_outputs LABEL DIR1 DIR2 NAME: both folders hold the same NAME.adv and NAME.brf
+# (masked), or both lack them.
+same_outputs() {
+  local label=$1 one=$2 two=$3 name=$4 ext
+  for ext in adv brf; do
+    if [ ! -f "$one/$name.$ext" ] && [ ! -f "$two/$name.$ext" ]; then
+      continue
+    elif [ ! -f "$one/$name.$ext" ] || [ ! -f "$two/$name.$ext" ]; then
+      fail "$label: $name.$ext written by one side only"
+      return 1
+    elif ! cmp -s <(mask "$one/$name.$ext") <(mask "$two/$name.$ext"); then
+      fail "$label: $name.$ext differs:"
+      diff <(mask "$one/$name.$ext") <(mask "$two/$name.$ext") | head -20 | cat -A | cut -c1-160 || true
+      return 1
+    fi
+  done
+  return 0
 }
 
-compare_flight() {
-  local flight=$1 name
+# native_run FLIGHT DIR OPTIONS...: advtwk2 generate into DIR/NAME.adv; prints the
+# result (1, 2 or 7; "exit N" for anything else). --epoch E becomes SOURCE_DATE_EPOCH.
+native_run() {
+  local flight=$1 dir=$2 name epoch=0 options=() status=0
+  shift 2
   name=$(basename "$flight" .json)
-  local native=$work/compare/native wine=$work/compare/wine
-  mkdir -p "$native" "$wine"
-  SOURCE_DATE_EPOCH=0 ./build/advtwk2 generate "$flight" -o "$native/$name.adv" \
-    --host-dir "$root/sample-host" --no-takeoff-announce --no-landing-announce >/dev/null ||
-    { fail "compare $name: native generate failed"; return; }
-  no_display wine_run 120 advtwk2_testhost.exe "$root/$flight" "$wine/$name.adv" \
-    >"$wine/$name.log" 2>&1 || { fail "compare $name: Wine run failed"; return; }
-  for ext in adv brf; do
-    if [ ! -f "$wine/$name.$ext" ]; then
-      fail "compare $name.$ext: not written under Wine"
-    elif cmp -s <(mask "$native/$name.$ext") <(mask "$wine/$name.$ext"); then
-      pass "compare $name.$ext: byte for byte equal (masked lines aside)"
-    else
-      fail "compare $name.$ext differs:"
-      diff <(mask "$native/$name.$ext") <(mask "$wine/$name.$ext") | head -20 | cat -A | cut -c1-160 || true
+  while [ $# -gt 0 ]; do
+    if [ "$1" = --epoch ]; then epoch=$2; shift 2; else options+=("$1"); shift; fi
+  done
+  mkdir -p "$dir"
+  SOURCE_DATE_EPOCH=$epoch ./build/advtwk2 generate "$flight" -o "$dir/$name.adv" \
+    --host-dir "$root/sample-host" "${options[@]}" >"$dir/$name.log" 2>&1 || status=$?
+  case $status in
+    0) echo 1 ;;
+    2 | 7) echo "$status" ;;
+    *) echo "exit $status" ;;
+  esac
+}
+
+# host_run SECONDS FLIGHT DIR OPTIONS...: the test host without a display into
+# DIR/NAME.adv; prints its "result N" ("exit N" when it printed none).
+host_run() {
+  local seconds=$1 flight=$2 dir=$3 name status=0
+  shift 3
+  name=$(basename "$flight" .json)
+  mkdir -p "$dir"
+  case $flight in /*) ;; *) flight=$root/$flight ;; esac
+  no_display wine_run "$seconds" advtwk2_testhost.exe "$flight" "$dir/$name.adv" "$@" 2>&1 |
+    tr -d '\r' >"$dir/$name.log" || status=$?
+  local result
+  result=$(sed -n 's/^result //p' "$dir/$name.log" | head -1)
+  echo "${result:-exit $status}"
+}
+
+# The options of the comparisons that name none: a fixed seed, date and country code,
+# both boxes ticked.
+default_options=(--seed 7 --epoch 86400 --country-code 49 --takeoff-announce --landing-announce)
+
+# compare_run LABEL FLIGHT OPTIONS...: the DLL under Wine against the native program,
+# both with the same options; true when result, script and briefing agree.
+compare_run() {
+  local label=$1 flight=$2 name
+  shift 2
+  name=$(basename "$flight" .json)
+  local native=$work/compare/$label/native wine=$work/compare/$label/wine
+  local want got
+  want=$(native_run "$flight" "$native" "$@")
+  got=$(host_run 60 "$flight" "$wine" "$@")
+  if [ "$want" != "$got" ]; then
+    fail "compare $label: native result '$want', under Wine '$got' ($*)"
+    return 1
+  fi
+  same_outputs "compare $label ($*)" "$native" "$wine" "$name"
+}
+
+compare_given_flights() {
+  local flight name
+  for flight in "$@"; do
+    name=$(basename "$flight" .json)
+    compare_run "$name" "$flight" "${default_options[@]}" &&
+      pass "compare $name: result, script and briefing byte for byte equal (INI path aside)"
+    compare_run "$name-off" "$flight" --seed 4294967295 --epoch 0 --country-code 1 \
+      --no-takeoff-announce --no-landing-announce &&
+      pass "compare $name, boxes off: byte for byte equal"
+  done
+}
+
+# Random flights: every one against the native program with its own options.
+compare_random_flights() {
+  local count=${ADVTWK2_RANDOM_FLIGHTS:-200} seed=${ADVTWK2_RANDOM_SEED:-1}
+  [ "$count" -gt 0 ] || return 0
+  local folder=$work/random
+  python3 tests/windows/random_flights.py "$count" "$seed" "$folder/flights" >"$folder.list" ||
+    { fail "random flights: the generator failed"; return; }
+  local bad=0 total=0 flight options
+  while read -r flight options; do
+    total=$((total + 1))
+    # shellcheck disable=SC2086
+    compare_run "random/$(basename "$flight" .json)" "$flight" $options || bad=$((bad + 1))
+  done <"$folder.list"
+  [ "$bad" -eq 0 ] && pass "random flights: all $total equal to the native program (seed $seed)" ||
+    echo "     ($bad of $total random flights differ; the flights stay in $folder/flights)"
+}
+
+# The dialog's answers by the real dialog, clicked under Xvfb, against the native
+# program's options.
+compare_dialog_runs() {
+  start_xvfb || return 0
+  local pair scenario
+  for pair in "takeoff-once:--takeoff-announce --no-landing-announce" \
+    "landing:--no-takeoff-announce --landing-announce" "both:--takeoff-announce --landing-announce"; do
+    scenario=${pair%%:*}
+    local native=$work/compare/dialog-$scenario/native wine=$work/compare/dialog-$scenario/wine
+    local name want log
+    name=$(basename "$example" .json)
+    # shellcheck disable=SC2086
+    want=$(native_run "$example" "$native" --seed 11 --epoch 1700000000 --country-code 33 ${pair#*:})
+    mkdir -p "$wine"
+    settle
+    log=$wine/$name.log
+    wine_run 120 advtwk2_testhost.exe "$root/$example" "$wine/$name.adv" --dialog "$scenario" \
+      --seed 11 --epoch 1700000000 --country-code 33 2>&1 | tr -d '\r' >"$log" || true
+    if grep -q '^FAIL' "$log" || ! grep -qx "result $want" "$log"; then
+      fail "dialog $scenario against native: $(grep -E '^(FAIL|result)' "$log" | tr '\n' ';') (native $want)"
+    elif same_outputs "dialog $scenario against native" "$native" "$wine" "$name"; then
+      pass "dialog $scenario: the clicked boxes give the native program's bytes"
     fi
+  done
+  stop_xvfb
+}
+
+# ---------------------------------------------------------------- calling conventions
+# Each plug-in over each kind of stand-in host library: the same bytes.
+compare_conventions() {
+  local flights=("$@") flight
+  local stdcall_dll="Z:${releasedir//\//\\}\\stdcall\\ADVTWK2.DLL"
+  local stdcall_libs="Z:${hostdir//\//\\}\\stdcall-host"
+  for flight in "${flights[@]}"; do
+    local name base=$work/conventions/$(basename "$flight" .json) ok=1
+    name=$(basename "$flight" .json)
+    local results=""
+    results+=$(host_run 60 "$flight" "$base/cdecl-cdecl" "${default_options[@]}")
+    results+=" "$(host_run 60 "$flight" "$base/cdecl-stdcall" "${default_options[@]}" --host-libs "$stdcall_libs")
+    results+=" "$(host_run 60 "$flight" "$base/stdcall-cdecl" "${default_options[@]}" --plugin "$stdcall_dll" --stdcall)
+    results+=" "$(host_run 60 "$flight" "$base/stdcall-stdcall" "${default_options[@]}" --plugin "$stdcall_dll" --stdcall \
+      --host-libs "$stdcall_libs")
+    set -- $results
+    for r in "$@"; do [ "$r" = "$1" ] || ok=0; done
+    [ "$ok" -eq 1 ] || fail "conventions $name: results $results (plug-in-host: cdecl-cdecl cdecl-stdcall stdcall-cdecl stdcall-stdcall)"
+    for pair in cdecl-stdcall stdcall-cdecl stdcall-stdcall; do
+      same_outputs "conventions $name, $pair against cdecl-cdecl" "$base/cdecl-cdecl" "$base/$pair" "$name" || ok=0
+    done
+    [ -f "$base/cdecl-cdecl/$name.adv" ] || { fail "conventions $name: nothing written"; ok=0; }
+    [ "$ok" -eq 1 ] && pass "conventions $name: both plug-ins over cdecl and stdcall host libraries give the same bytes (result $1)"
+  done
+}
+
+# ---------------------------------------------------------------- the host's locale
+# A host that set a French C-runtime locale (decimal comma) before the call: the bytes
+# stay the native program's, and the host's locale stays French.
+# ADVTWK2_CHECK_HOST_LOCALE=0 leaves the byte comparison out.
+compare_host_locale() {
+  local flight name
+  for flight in "$@"; do
+    name=$(basename "$flight" .json)
+    local native=$work/compare/locale-$name/native wine=$work/compare/locale-$name/wine
+    local want got
+    want=$(native_run "$flight" "$native" "${default_options[@]}")
+    got=$(host_run 60 "$flight" "$wine" "${default_options[@]}" --locale French)
+    grep -q '^locale after the call French' "$wine/$name.log" &&
+      pass "host locale $name: the plug-in left the host's French locale as it was" ||
+      fail "host locale $name: $(grep -E '^(locale|result)' "$wine/$name.log" | tr '\n' ';')"
+    if [ "$check_host_locale" != 1 ]; then
+      echo "SKIP host locale $name: byte comparison (ADVTWK2_CHECK_HOST_LOCALE=0)"
+      continue
+    fi
+    if [ "$want" != "$got" ]; then
+      fail "host locale $name: native result '$want', under a French locale '$got'"
+    elif same_outputs "host locale $name" "$native" "$wine" "$name"; then
+      pass "host locale $name: under a French locale the script and briefing are the native bytes"
+    fi
+  done
+}
+
+# ---------------------------------------------------------------- memory pressure
+# alloc_case LABEL FAILURE [--load-dll PATH]: one fresh process whose plug-in sees its
+# allocations fail as FAILURE says (K: the K-th fails; K+: the K-th and every later
+# one), over an earlier script and briefing. The run must end (no abort) with result 1,
+# 2 or 7; with 2 or 7 the earlier files are kept and nothing else is left; with 1 no
+# temporary file is left. Prints the result.
+alloc_case() {
+  local label=$1 failure=$2
+  shift 2
+  local dir=$work/alloc/$label name
+  name=$(basename "$example" .json)
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  printf 'earlier script\r\n' >"$dir/$name.adv"
+  printf 'earlier briefing\r\n' >"$dir/$name.brf"
+  local got
+  got=$(host_run 60 "$example" "$dir" "${default_options[@]}" --fail-alloc "$failure" "$@")
+  mv "$dir/$name.log" "$dir.log"
+  local files
+  files=$(ls -A "$dir" | tr '\n' ' ')
+  case $got in
+    2 | 7)
+      if [ "$(cat "$dir/$name.adv")" != $'earlier script\r' ] ||
+        [ "$(cat "$dir/$name.brf")" != $'earlier briefing\r' ] || [ "$files" != "$name.adv $name.brf " ]; then
+        echo "FAIL alloc $label: result $got, left: $files"
+        return
+      fi ;;
+    1)
+      if [ "$files" != "$name.adv $name.brf " ]; then
+        echo "FAIL alloc $label: result 1, left: $files"
+        return
+      fi ;;
+    *)
+      echo "FAIL alloc $label: $got (the process did not end normally), left: $files"
+      return ;;
+  esac
+  echo "$got"
+}
+
+check_memory_pressure() {
+  local runtime=/usr/lib/gcc/i686-w64-mingw32/12-win32/libgcc_s_dw2-1.dll
+  [ -f "$runtime" ] || runtime=$(ls /usr/lib/gcc/i686-w64-mingw32/*/libgcc_s_dw2-1.dll 2>/dev/null | head -1)
+  local runtime_dll="Z:${runtime//\//\\}"
+  # How many allocations a clean run of the example makes in the plug-in.
+  local probe=$work/alloc/probe
+  host_run 60 "$example" "$probe" "${default_options[@]}" --fail-alloc 1000000000 >/dev/null
+  local total
+  total=$(sed -n 's/^allocations \([0-9]*\), failed 0$/\1/p' "$probe/$(basename "$example" .json).log")
+  if [ -z "$total" ] || [ "$total" -lt 1 ]; then
+    fail "memory pressure: the clean run counted no allocations"
+    return
+  fi
+  local k kind out bad seen
+  for kind in persistent persistent-second-runtime single-second-runtime; do
+    bad=0
+    seen=""
+    for k in $(seq 1 "$total"); do
+      case $kind in
+        persistent) out=$(alloc_case "$kind-$k" "$k+") ;;
+        persistent-second-runtime) out=$(alloc_case "$kind-$k" "$k+" --load-dll "$runtime_dll") ;;
+        single-second-runtime) out=$(alloc_case "$kind-$k" "$k" --load-dll "$runtime_dll") ;;
+      esac
+      case $out in
+        FAIL*) echo "$out"; bad=$((bad + 1)) ;;
+        *) case " $seen " in *" $out "*) ;; *) seen="$seen $out" ;; esac ;;
+      esac
+    done
+    [ "$bad" -eq 0 ] &&
+      pass "memory pressure ($kind): each of the $total allocations failing ends with a result (seen:$seen), nothing left behind" ||
+      fail "memory pressure ($kind): $bad of $total runs aborted or left files"
   done
 }
 
@@ -267,20 +550,30 @@ compare_ini() {
   done
 }
 
-check_tables
+check_tables "$releasedir/ADVTWK2.DLL" "ADVTWK2.DLL"
+check_tables "$releasedir/stdcall/ADVTWK2.DLL" "stdcall/ADVTWK2.DLL"
+check_stripping
 check_resources
-if [ -n "$example" ]; then
-  run_headless
-  run_dialogs
-else
-  fail "no example flight under examples/"
-fi
+[ -n "$example" ] || fail "no example flight under examples/"
 flights=("$@")
 if [ ${#flights[@]} -eq 0 ]; then
   flights=($(ls examples/*.json tests/flights/*.json 2>/dev/null || true))
 fi
-for flight in "${flights[@]}"; do compare_flight "$flight"; done
+# The plug-in prints and reads its numbers without the C runtime's locale, so a French
+# host locale changes no byte. ADVTWK2_CHECK_HOST_LOCALE=0 leaves that comparison out
+# (the check that the plug-in leaves the host's locale alone runs either way).
+check_host_locale=${ADVTWK2_CHECK_HOST_LOCALE:-1}
+if [ -n "$example" ]; then
+  run_headless
+  run_dialogs
+  compare_dialog_runs
+  compare_conventions "${flights[@]}"
+  compare_host_locale "${flights[@]}"
+  check_memory_pressure
+fi
+compare_given_flights "${flights[@]}"
+compare_random_flights
 compare_ini
 
-echo "Windows tests: $failures failed"
+echo "Windows tests: $failures failed ($((SECONDS - started)) s in all)"
 [ "$failures" -eq 0 ]

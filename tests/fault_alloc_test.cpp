@@ -108,6 +108,8 @@ struct FaultAllocFixture : ::testing::Test {
         WriteFileBytes(out, kEarlierScript);
         WriteFileBytes(dir.file("plan.brf"), kEarlierBriefing);
         testing::internal::CaptureStderr();
+        // As in a fresh process: the run's own strings have no room left from earlier runs.
+        std::string().swap(PosixReport().placedBriefingPath);
         arm();
         int32_t result = WriteAdv(out.c_str(), params.get());
         FailingNewDisarm();

@@ -5,10 +5,10 @@
 
 struct AdvParams;
 
-// The calling convention of the export. The Windows build sets it from the configure
-// option ADVTWK2_EXPORT_CALL: __cdecl by default (the caller removes the arguments),
-// __stdcall on request. It must match the host's call: the other one corrupts the
-// host's stack. Empty (the compiler's default) everywhere else.
+// The calling convention of the export. The Windows build makes the plug-in twice:
+// ADVTWK2.DLL with __cdecl (the caller removes the arguments) and a second one with
+// __stdcall. It must match the host's call: the other one corrupts the host's stack.
+// Empty (the compiler's default) everywhere else.
 #ifndef ADV_EXPORTCALL
 #define ADV_EXPORTCALL
 #endif

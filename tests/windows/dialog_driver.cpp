@@ -197,6 +197,11 @@ static DWORD WINAPI Drive(LPVOID) {
     } else if (name == "landing") {
         Click(dialog, 1002);
         CheckBox(dialog, 1002, true, "after one click");
+    } else if (name == "both") {
+        Click(dialog, 1001);
+        Click(dialog, 1002);
+        CheckBox(dialog, 1001, true, "after one click");
+        CheckBox(dialog, 1002, true, "after one click");
     } else if (name == "escape") {
         PressEscape(dialog);
         bool open = IsWindow(dialog) && IsWindowVisible(dialog);
@@ -212,7 +217,7 @@ static DWORD WINAPI Drive(LPVOID) {
 }
 
 bool StartDialogDriver(const DialogScenario& scenario) {
-    static const char* const kKnown[] = {"inspect", "takeoff-once", "takeoff-twice", "landing",
+    static const char* const kKnown[] = {"inspect", "takeoff-once", "takeoff-twice", "landing", "both",
                                          "escape", "error-box", "ok"};
     bool known = false;
     for (const char* name : kKnown) known = known || scenario.name == name;

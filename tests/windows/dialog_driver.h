@@ -6,7 +6,7 @@
 #include <string>
 
 struct DialogScenario {
-    std::string name;         // inspect, takeoff-once, takeoff-twice, landing, escape, error-box
+    std::string name;         // inspect, takeoff-once, takeoff-twice, landing, both, escape, error-box, ok
     std::string errorText;    // error-box: the text the "Error" box must show
 };
 

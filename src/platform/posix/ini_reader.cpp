@@ -11,6 +11,7 @@
 
 #include "flightdata/text_utils.h"
 #include "platform/platform.h"
+#include "platform/posix/slash_path.h"
 
 // The Windows reader's blanks: the C white-space characters and the end-of-file byte.
 static bool IsIniBlank(char c) {
@@ -160,9 +161,7 @@ std::string IniNameKey(const char* name) {
 bool ReadIniFileBytes(const char* path, std::string* bytes) {
     bytes->clear();
     if (!path) return false;
-    std::string posixPath = path;
-    for (char& c : posixPath)
-        if (c == '\\') c = '/';
+    std::string posixPath = PosixSlashPath(path).text;
     // Only a regular file is read: a folder, a device or a pipe reads as missing.
     struct stat info;
     if (stat(posixPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;

@@ -1,6 +1,8 @@
 // The POSIX layer's settings, filled by the command-line program before a run.
 #include "platform/posix/posix_config.h"
 
+#include <new>
+
 #include "platform/platform.h"
 
 PosixPlatformConfig& PosixConfig() {
@@ -13,7 +15,16 @@ PosixRunReport& PosixReport() {
     return report;
 }
 
-void PlatformBriefingPlaced(const char* path) { PosixReport().placedBriefingPath = path; }
+// Called once the script and the briefing are in place, where nothing may throw: the
+// run would report a failure over files it has replaced. Without the memory to keep
+// the path, the briefing goes unreported.
+void PlatformBriefingPlaced(const char* path) {
+    try {
+        PosixReport().placedBriefingPath = path;
+    } catch (const std::bad_alloc&) {
+        PosixReport().placedBriefingPath.clear();
+    }
+}
 
 void PlatformBriefingLeftOut(const char* reason) { PosixReport().briefingLeftOut = reason; }
 

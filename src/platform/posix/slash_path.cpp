@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/posix/latin1_path.h"
+
 PosixPath PosixSlashPath(const char* path) {
     PosixPath result;
     result.text[0] = '\0';
@@ -9,5 +11,6 @@ PosixPath PosixSlashPath(const char* path) {
     size_t length = std::strlen(path);
     if (length >= sizeof result.text) return result;
     for (size_t i = 0; i <= length; ++i) result.text[i] = path[i] == '\\' ? '/' : path[i];
+    PosixTryLatin1Path(&result);
     return result;
 }

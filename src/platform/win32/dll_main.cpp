@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/win32/exception_primer.h"
 #include "platform/win32/win32_handles.h"
 
 HINSTANCE moduleHandle = nullptr;
@@ -9,6 +10,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         moduleHandle = instance;
         ownerWindow = GetActiveWindow();
+        PrimeExceptionHandling();
+    } else if (reason == DLL_PROCESS_DETACH) {
+        ReleaseExceptionHandling();
     }
     return TRUE;
 }
