@@ -92,6 +92,15 @@ const AgreementCase kCases[] = {
     {"=", "x = 1 +", false},
     {"=", "x = SQRT(4)", false},
     {"=", "x = \"open", false},
+    // A number printed with a decimal comma, where one value is read.
+    {"=", "NAV1FREQ = 114,20", false},
+    {"=", "x = -8,5000 * 2", false},
+    {"=", "x = (50,9998)", false},
+    {"IF", "IF x < 1,5 THEN\n\tENDIF", false},
+    {"WAIT", "WAIT 2,5", false},
+    {"ON", "ON 0,5 GOTO L, M", false},
+    {"=", "x = GROUND_DISTANCE(50,8)", true},  // two arguments
+    {"WEATHER", "WEATHER \"area\", 50,8, 51,9", true},  // four values
     {"", "FLY home", false},
     {"", "1 = 2", false},
 };

@@ -151,3 +151,45 @@ TEST(AdventureCheck, CalledLabelsSharingTheirFlowAreEachJudged) {
                                         std::to_string(labels - 1) +
                                         " can run into the end of the file without RETURN"}));
 }
+
+// A number as a C runtime in a locale such as French prints it: digits, a comma and
+// digits with no blank, where the language reads one value. Commas that separate
+// names, arguments, values and labels stay clean, with or without blanks.
+TEST(AdventureCheck, NumbersWithADecimalCommaAreReportedOnTheirLine) {
+    auto comma = [](const char* number, const char* point) {
+        return std::string("number ") + number + " is written with a decimal comma (the language reads only a point: " +
+               point + ")";
+    };
+    const std::string head = "\tDECLARE x, faLat0\n";
+    struct Case {
+        const char* line;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"\tfaLat0 = 50,9998", {"2: " + comma("50,9998", "50.9998")}},
+        {"\tNAV1_FREQ = 114,20", {"2: variable NAV1_FREQ is not declared", "2: " + comma("114,20", "114.20")}},
+        {"\tNAV1FREQ = 114,20", {"2: " + comma("114,20", "114.20")}},
+        {"\tx = -8,5000 + faLat0", {"2: " + comma("8,5000", "8.5000")}},
+        {"\tx = (1,5) * 2", {"2: " + comma("1,5", "1.5")}},
+        {"\tx = FTOM((1,5))", {"2: " + comma("1,5", "1.5")}},
+        {"\tIF x > 1,5 THEN\n\tENDIF", {"2: " + comma("1,5", "1.5")}},
+        {"\tWAIT 2,5", {"2: " + comma("2,5", "2.5")}},
+        {"\tON 0,5 GOTO L", {"2: " + comma("0,5", "0.5")}},
+        // Not one number: other faults keep their messages.
+        {"\tWAIT 1, 2", {"2: unexpected , after the expression"}},
+        {"\tx = 1 ,2", {"2: unexpected , after the expression"}},
+        {"\tx = 1.5,2", {"2: unexpected , after the expression"}},
+        {"\tx = FTOM(1,5)", {"2: FTOM takes 1 arguments"}},
+        // Clean.
+        {"\tDECLARE a, b", {}},
+        {"\tDECLARE a,b", {}},
+        {"\tx = GROUND_DISTANCE(50,8)", {}},
+        {"\tx = GROUND_DISTANCE(50,8) - FTOM(100)", {}},
+        {"\tWEATHER \"area\", 50,8, 51,9", {}},
+        {"\tCLOUDS 1,2000,3000,cumulus,overcast,0,0,0", {}},
+        {"\tPRINT \"1,5 miles\", 1,5", {}},
+        {"\tON x GOTO L,L", {}},
+        {"\tx = 51.4773 ; was 50,9998", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Messages(head + c.line + "\n\tRETURN\nL:\nRETURN\n"), c.expected) << c.line;
+}

@@ -4,11 +4,16 @@
 // say_checkpoint_test, say_id_test).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "adventure/interpreter.h"
+#include "adventure/lines.h"
+#include "flightdata/center_entry.h"
 #include "cli/preview_command.h"
 #include "tests/support/generated_script.h"
 #include "tests/support/test_support.h"
@@ -93,6 +98,60 @@ TEST(AdventureGenerated, NumbersThatAreNotFiniteLeaveAScriptWithoutFaults) {
             std::string script = Generate(&f);
             ASSERT_FALSE(script.empty());
             EXPECT_EQ(Faults(script), std::vector<std::string>{});
+        }
+    }
+    // The host's control centres: a field of the first centre along the route ("ctra")
+    // set in turn. It is listed, and so written, when its distance from a test point is
+    // a number below its range less 5 miles: for a position that is not finite the
+    // distance is not a number and the centre is never listed; an infinite range or one
+    // of 1e308 covers the whole route. Each case that is listed is shown written.
+    struct CenterPath {
+        const char* name;
+        void (*set)(CenterEntry*, double);
+        const char* printed;  // the InitVars line of the value, its format; null: none
+        bool (*listed)(double);
+    } centerPaths[] = {
+        {"latitude", [](CenterEntry* c, double x) { c->latitude = x, c->range = HUGE_VAL; }, "Center1Lat = %0.4f",
+         [](double x) { return std::isfinite(x); }},
+        {"longitude", [](CenterEntry* c, double x) { c->longitude = x, c->range = HUGE_VAL; }, "Center1Lon = %0.4f",
+         [](double x) { return std::isfinite(x); }},
+        {"range", [](CenterEntry* c, double x) { c->range = x; }, "Center1Range = %0.4f",
+         [](double x) { return x > 1e300; }},
+        {"minimum altitude", [](CenterEntry* c, double x) { c->minAltitude = x; }, "Center1MinAlt = %0.0f",
+         [](double) { return true; }},
+        {"maximum altitude", [](CenterEntry* c, double x) { c->maxAltitude = x; }, "Center1MaxAlt = %0.0f",
+         [](double) { return true; }},
+        {"frequency", [](CenterEntry* c, double x) { c->frequency = x; }, nullptr, [](double) { return true; }},
+    };
+    for (const CenterPath& path : centerPaths) {
+        for (double value : hostValues) {
+            SCOPED_TRACE(std::string("centre ") + path.name + " = " + std::to_string(value));
+            TestFlight f = MakeFlight({12, true, true, true, false});
+            ASSERT_EQ(std::string(f.flight.centers[0].name), "ctra");
+            path.set(&f.flight.centers[0], value);
+            std::string script = Generate(&f);
+            ASSERT_FALSE(script.empty());
+            EXPECT_EQ(Faults(script), std::vector<std::string>{});
+            std::vector<std::string> lines;
+            for (const AdventureLine& line : SplitAdventure(script)) lines.push_back(line.text);
+            auto has = [&](const std::string& text) {
+                return std::find(lines.begin(), lines.end(), text) != lines.end();
+            };
+            for (const std::string& line : lines)
+                for (const char* word : {"= inf", "= -inf", "= nan", "= -nan"})
+                    EXPECT_EQ(line.find(word), std::string::npos) << line;
+            // Both centres listed, or the one at the end of the route alone.
+            const bool listed = path.listed(value);
+            EXPECT_EQ(has("	DECLARE Center2Lat, Center2Lon, Center2Range, Center2MinAlt, Center2MaxAlt"), listed);
+            if (!listed) continue;
+            if (path.printed) {
+                char expected[400];
+                std::snprintf(expected, sizeof expected, path.printed, std::isfinite(value) ? value : 0.0);
+                EXPECT_TRUE(has(std::string("	") + expected)) << expected;
+            } else {
+                // No frequency of this kind fits a frequency text: "0", as any malformed one.
+                EXPECT_TRUE(has("		center_freq = 0"));
+            }
         }
     }
     // The INI file's texts: an arrival runway value with one field replaced.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -298,4 +299,46 @@ TEST(CenterList, ACentreThatCannotBeKeptFailsTheRun) {
     EXPECT_TRUE(runRecordLost);
     EXPECT_EQ(result.names.size(), 8u);
     EXPECT_EQ(result.text, "");
+}
+
+// A listed centre whose position, range or altitudes are not finite: each such value is
+// written as 0, so that no "inf" or "nan" stands in the script; a huge finite value is
+// written in full, as any finite value is. (A centre at a position that is not finite
+// is never within range of a test point; the list is filled directly here to reach the
+// writing all the same.)
+TEST(CenterList, ValuesThatAreNotFiniteAreWrittenAsZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double value;
+        const char* real4;  // as %0.4f
+        const char* real0;  // as %0.0f
+    } cases[] = {
+        {inf, "0.0000", "0"},
+        {-inf, "0.0000", "0"},
+        {nan, "0.0000", "0"},
+        {-nan, "0.0000", "0"},
+        {-2.5, "-2.5000", "-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        CenterListScope list;
+        CenterEntry center = MakeCenter("ZOA", c.value, c.value, c.value);
+        center.minAltitude = c.value;
+        center.maxAltitude = c.value;
+        ASSERT_EQ(AppendRecord(centers, &center), 1);
+        std::string text = CaptureScript([] { WriteCenterVars(); });
+        EXPECT_EQ(text, std::string("\tDECLARE Center1Lat, Center1Lon, Center1Range, Center1MinAlt, Center1MaxAlt\n") +
+                            "\tCenter1Lat = " + c.real4 + "\n\tCenter1Lon = " + c.real4 + "\n\tCenter1Range = " +
+                            c.real4 + "\n\tCenter1MinAlt = " + c.real0 + "\n\tCenter1MaxAlt = " + c.real0 + "\n");
+    }
+    // 1e308 in full: 309 digits.
+    CenterListScope list;
+    CenterEntry center = MakeCenter("ZOA", 0, 0, 1e308);
+    ASSERT_EQ(AppendRecord(centers, &center), 1);
+    std::string text = CaptureScript([] { WriteCenterVars(); });
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "\tCenter1Range = %0.4f\n", 1e308);
+    EXPECT_NE(text.find(expected), std::string::npos);
+    EXPECT_EQ(std::string(expected).size(), std::string("\tCenter1Range = .0000\n").size() + 309);
 }

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -325,4 +327,70 @@ TEST(VoicesCommand, SpeechDataFoundWithoutHome) {
     int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
     EXPECT_TRUE(ReadWave(dir.file("bare/twk/alpha/E.wav")).valid);
+}
+
+namespace {
+
+// Runs the program in dir with the dynamic loader looking first in dir/libs, which holds
+// files named as the voices' libraries that are no libraries at all.
+ProgramResult RunWithBrokenLibraries(const TempDir& dir, const std::string& args) {
+    std::string command = "cd '" + dir.path + "' && LD_LIBRARY_PATH='" + dir.file("libs") + "' '" +
+                          ADVTWK2_CLI_PATH + "' " + args + " >stdout.txt 2>stderr.txt </dev/null";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
+            ReadFileBytes(dir.file("stderr.txt"))};
+}
+
+}  // namespace
+
+// espeak-ng and libsoxr are loaded when a voice feature first needs them: a run that
+// needs neither starts without them, and one that needs a missing one says which, with
+// its Debian package, in one line and exit status 2.
+TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
+    const std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+    const std::string speech = "the speech library cannot be loaded (Debian package libespeak-ng1): ";
+    const std::string resampling = "the resampling library cannot be loaded (Debian package libsoxr0): ";
+    struct Case {
+        const char* broken;  // the libraries in libs/, each an empty file
+        std::string args;
+        int status;
+        std::string errorStart;  // stderr starts so and is one line; empty: stderr is empty
+    } cases[] = {
+        {"both", "generate '" + example + "' -o f.adv --seed 1", 0, ""},
+        {"both", "check f.adv", 0, ""},
+        {"both", "check f.adv --sounds snd", 1, ""},  // the missing sounds, on stdout
+        {"both", "preview f.adv --flight '" + example + "'", 0, ""},
+        {"both", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, "advtwk2 voices: " + speech},
+        {"both", "generate '" + example + "' -o g.adv --seed 1 --voices snd", 2, "advtwk2 voices: " + speech},
+        {"both", "preview s.adv --flight '" + example + "' --audio a.wav --phrases '" + kPhrases + "'", 2,
+         "advtwk2: a.wav: " + speech},
+        {"soxr", "voices s.adv -o snd8 --rate 8000 --phrases '" + kPhrases + "'", 2,
+         "advtwk2 voices: " + resampling},
+        {"soxr", "preview s.adv --flight '" + example + "' --audio b.wav --rate 8000 --phrases '" + kPhrases + "'", 2,
+         "advtwk2: b.wav: " + resampling},
+        // Speech at its own rate needs no resampling.
+        {"soxr", "voices s.adv -o snd22 --phrases '" + kPhrases + "'", 0, ""},
+    };
+    TempDir dir;
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\E.wav"}));
+    mkdir(dir.file("libs").c_str(), 0755);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.broken) + ": " + c.args);
+        std::remove(dir.file("libs/libespeak-ng.so.1").c_str());
+        WriteFileBytes(dir.file("libs/libsoxr.so.0"), "");
+        if (std::string(c.broken) == "both") WriteFileBytes(dir.file("libs/libespeak-ng.so.1"), "");
+        ProgramResult r = RunWithBrokenLibraries(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.errorStart.empty()) {
+            EXPECT_EQ(r.err, "");
+            continue;
+        }
+        EXPECT_EQ(r.err.compare(0, c.errorStart.size(), c.errorStart), 0) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.broken == std::string("both") ? "libespeak-ng.so.1" : "libsoxr.so.0"), std::string::npos)
+            << r.err;
+    }
+    EXPECT_FALSE(FileExists(dir.file("a.wav")));
+    EXPECT_FALSE(FileExists(dir.file("b.wav")));
+    EXPECT_TRUE(ReadWave(dir.file("snd22/twk/alpha/E.wav")).valid);
 }

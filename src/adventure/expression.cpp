@@ -10,6 +10,36 @@ const char kTooDeepMessage[] = "expression nested too deeply (more than 256 leve
 
 namespace {
 
+bool AllDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Digits, a comma and digits with no blank between them where one value is read: a
+// number as a C runtime in a locale such as French prints it ("50,9998").
+bool IsDecimalComma(const std::vector<AdventureToken>& t, size_t k, size_t from, size_t end) {
+    if (k <= from || k + 1 >= end) return false;
+    const AdventureToken &before = t[k - 1], &comma = t[k], &after = t[k + 1];
+    if (comma.kind != TokenKind::Symbol || comma.text != ",") return false;
+    if (before.kind != TokenKind::Number || after.kind != TokenKind::Number) return false;
+    if (!AllDigits(before.text) || !AllDigits(after.text)) return false;
+    return before.column + before.text.size() == comma.column && comma.column + 1 == after.column;
+}
+
+std::string DecimalCommaMessage(const std::vector<AdventureToken>& t, size_t k) {
+    return "number " + t[k - 1].text + "," + t[k + 1].text +
+           " is written with a decimal comma (the language reads only a point: " + t[k - 1].text + "." +
+           t[k + 1].text + ")";
+}
+
+// What stands at k, after a whole expression, where the expression should have ended.
+std::string TrailingFault(const std::vector<AdventureToken>& t, size_t k, size_t from, size_t end) {
+    if (IsDecimalComma(t, k, from, end)) return DecimalCommaMessage(t, k);
+    return "unexpected " + t[k].text + " after the expression";
+}
+
 // One level deeper for the scope of a nested parse: each parenthesis, argument list,
 // unary - or + and NOT. The limit keeps a line of thousands of "(" from exhausting the
 // stack; checking and running share the parser, so both give the same fault.
@@ -216,6 +246,8 @@ struct Parser {
             Nesting level(&depth);
             if (level.tooDeep()) return Fail(kTooDeepMessage);
             if (!Or(out)) return false;
+            // The "(" stands before what was read, so the token before k is inside it.
+            if (IsDecimalComma(t, k, 0, end)) return Fail(DecimalCommaMessage(t, k));
             if (!AtSymbol(")")) return Fail("a ( is not closed");
             ++k;
             return true;
@@ -242,7 +274,7 @@ bool EvaluateExpression(AdventureMachine* machine, const std::vector<AdventureTo
     Parser p{machine, tokens, from, to, {}};
     AdventureValue value;
     bool ok = p.Or(&value);
-    if (ok && p.k < to) ok = p.Fail("unexpected " + tokens[p.k].text + " after the expression");
+    if (ok && p.k < to) ok = p.Fail(TrailingFault(tokens, p.k, from, to));
     if (!ok) {
         *error = p.error;
         return false;
@@ -256,6 +288,6 @@ void CheckExpression(const std::vector<AdventureToken>& tokens, size_t from, siz
     Parser p{nullptr, tokens, from, to, {}, &declared, faults};
     AdventureValue value;
     bool ok = p.Or(&value);
-    if (ok && p.k < to) ok = p.Fail("unexpected " + tokens[p.k].text + " after the expression");
+    if (ok && p.k < to) ok = p.Fail(TrailingFault(tokens, p.k, from, to));
     if (!ok) faults->push_back(p.error);
 }

@@ -21,20 +21,20 @@ static void Tokenize(AdventureLine* line) {
                 line->unclosedString = true;
                 return;
             }
-            line->tokens.push_back({TokenKind::String, s.substr(i + 1, close - i - 1)});
+            line->tokens.push_back({TokenKind::String, s.substr(i + 1, close - i - 1), i});
             i = close + 1;
         } else if (IsWordStart(c)) {
             size_t start = i;
             while (i < s.size() && IsWordChar(s[i])) ++i;
-            line->tokens.push_back({TokenKind::Word, s.substr(start, i - start)});
+            line->tokens.push_back({TokenKind::Word, s.substr(start, i - start), start});
         } else if (IsDigitOrPoint(c)) {
             size_t start = i;
             while (i < s.size() && IsDigitOrPoint(s[i])) ++i;
-            line->tokens.push_back({TokenKind::Number, s.substr(start, i - start)});
+            line->tokens.push_back({TokenKind::Number, s.substr(start, i - start), start});
         } else {
             std::string two = s.substr(i, 2);
             bool pair = two == "<=" || two == ">=" || two == "!=" || two == "<>" || two == "==";
-            line->tokens.push_back({TokenKind::Symbol, pair ? two : std::string(1, c)});
+            line->tokens.push_back({TokenKind::Symbol, pair ? two : std::string(1, c), i});
             i += pair ? 2 : 1;
         }
     }

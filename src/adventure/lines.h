@@ -1,6 +1,7 @@
 // Splitting an adventure script into lines and tokens.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@ enum class TokenKind { Word, Number, String, Symbol };
 struct AdventureToken {
     TokenKind kind;
     std::string text;  // a string's text without its quotes
+    size_t column = 0;  // where the token starts in the line's text, from 0
 };
 
 struct AdventureLine {

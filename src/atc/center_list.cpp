@@ -9,6 +9,7 @@
 #include "flightdata/record_array.h"
 #include "geo/spherical.h"
 #include "host/host_api.h"
+#include "shell/numbers.h"
 #include "shell/run_state.h"
 #include "shell/script_writer.h"
 
@@ -141,7 +142,8 @@ void WriteCenterVars() {
         ScriptPrint(
             "\tCenter%ldLat = %0.4f\n\tCenter%ldLon = %0.4f\n\tCenter%ldRange = %0.4f\n"
             "\tCenter%ldMinAlt = %0.0f\n\tCenter%ldMaxAlt = %0.0f\n",
-            number, entry->latitude, number, entry->longitude, number, entry->range, number,
-            entry->minAltitude, number, entry->maxAltitude);
+            number, FiniteOrZero(entry->latitude), number, FiniteOrZero(entry->longitude), number,
+            FiniteOrZero(entry->range), number, FiniteOrZero(entry->minAltitude), number,
+            FiniteOrZero(entry->maxAltitude));
     }
 }

@@ -68,7 +68,8 @@ static const char kGenerateUsageText[] =
     "navigation data found; 128 + the signal's number when interrupted (SIGINT,\n"
     "SIGTERM, SIGHUP). With --voices, once the script is written: the status of\n"
     "'advtwk2 voices' (1 a sound path with no phrase or refused, 2 a sound file could\n"
-    "not be written, 66 the phrase table cannot be read).\n";
+    "not be written or a voice library cannot be loaded, 66 the phrase table cannot be\n"
+    "read).\n";
 
 struct GenerateOptions {
     std::string flightPath;

@@ -27,6 +27,7 @@
 #include "standin/whole_file.h"
 #include "voice/flight_audio.h"
 #include "voice/phrase_table.h"
+#include "voice/voice_libraries.h"
 #include "voice/wave_file.h"
 
 #ifndef ADVTWK2_DEFAULT_HOST_DIR
@@ -91,8 +92,9 @@ static const char kPreviewUsage[] =
     "be read or is refused; 2, 7 the generation's result; 66 the script cannot be read,\n"
     "or the host folder does not exist or holds no system/ folder; 64 a usage error;\n"
     "128 + the signal's number when interrupted (SIGINT, SIGTERM, SIGHUP). With\n"
-    "--audio: 1 a faulty phrase table, 2 the audio could not be made or written, 66 the\n"
-    "phrase table cannot be read (a sound without a phrase is reported and left out).\n";
+    "--audio: 1 a faulty phrase table, 2 the audio could not be made or written (also\n"
+    "when the speech or resampling library cannot be loaded), 66 the phrase table cannot\n"
+    "be read (a sound without a phrase is reported and left out).\n";
 
 namespace {
 
@@ -256,11 +258,15 @@ int WriteFlightAudio(const PreviewOptions& options, const AdventureTranscript& t
     int status = LoadPhraseTable(options.phrases, &table);
     if (status >= 0) return status;
     SpeechEngine engine;
+    std::string error;
+    if (engine.ready && options.sampleRate != kSpeechRate && !LoadResampleLibrary(&error)) {
+        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), error.c_str());
+        return 2;
+    }
     std::vector<TimedSound> sounds;
     for (const PlayedSound& s : transcript.sounds) sounds.push_back({s.time, s.path});
     std::vector<float> track;
     std::vector<std::string> unsaid;
-    std::string error;
     if (!engine.ready || !RenderFlightAudio(engine, table, sounds, options.sampleRate, &track, &unsaid, &error)) {
         std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), engine.ready ? error.c_str() : engine.error.c_str());
         return 2;

@@ -13,6 +13,7 @@
 #include "voice/sound_paths.h"
 #include "voice/speech.h"
 #include "voice/voice_files.h"
+#include "voice/voice_libraries.h"
 
 #ifndef ADVTWK2_DEFAULT_HOST_DIR
 #define ADVTWK2_DEFAULT_HOST_DIR "sample-host"
@@ -43,9 +44,11 @@ static const char kVoicesUsage[] =
     "  -h, --help           show this text\n"
     "\n"
     "exit status: 0 every file is there; 1 a path with no phrase, a refused path or a\n"
-    "faulty phrase table; 2 a file could not be written; 66 the script or the phrase\n"
-    "table cannot be read; 64 a usage error; 128 + the signal's number when interrupted\n"
-    "(SIGINT, SIGTERM, SIGHUP: the file being written is removed).\n";
+    "faulty phrase table; 2 a file could not be written, or the speech library\n"
+    "(libespeak-ng.so.1) or, for another --rate, the resampling library (libsoxr.so.0)\n"
+    "cannot be loaded; 66 the script or the phrase table cannot be read; 64 a usage\n"
+    "error; 128 + the signal's number when interrupted (SIGINT, SIGTERM, SIGHUP: the file\n"
+    "being written is removed).\n";
 
 std::string DefaultPhraseTable() { return std::string(ADVTWK2_DEFAULT_HOST_DIR) + "/voices.txt"; }
 
@@ -91,6 +94,10 @@ int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request
     SpeechEngine engine;
     if (!engine.ready) {
         std::fprintf(stderr, "advtwk2 voices: %s\n", engine.error.c_str());
+        return kExitWriteFailed;
+    }
+    if (request.sampleRate != kSpeechRate && !LoadResampleLibrary(&error)) {
+        std::fprintf(stderr, "advtwk2 voices: %s\n", error.c_str());
         return kExitWriteFailed;
     }
     VoiceFilesOptions options;

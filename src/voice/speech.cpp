@@ -7,7 +7,6 @@
 // sounds the same, byte for byte, whichever phrases were spoken before it.
 #include "voice/speech.h"
 
-#include <espeak-ng/speak_lib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "voice/voice_libraries.h"
 
 #ifndef ADVTWK2_ESPEAK_DATA_PARENT
 #define ADVTWK2_ESPEAK_DATA_PARENT ""
@@ -57,22 +58,22 @@ static bool WriteAll(int fd, const void* data, size_t size) {
 [[noreturn]] static void SpeakInChild(int fd, const SpeakerVoice* voice, const std::string& words) {
     std::vector<int16_t> samples;
     int32_t status = kSpoken;
-    if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, DataParent(), espeakINITIALIZE_DONT_EXIT) !=
+    if (SpeechInitialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, DataParent(), espeakINITIALIZE_DONT_EXIT) !=
         kSpeechRate) {
         status = kNoStart;
     } else if (voice) {
-        espeak_SetSynthCallback(GatherSamples);
+        SpeechSetSynthCallback(GatherSamples);
         std::srand(1);
-        if (espeak_SetVoiceByName(voice->espeakVoice) != EE_OK) {
+        if (SpeechSetVoiceByName(voice->espeakVoice) != EE_OK) {
             status = kNoVoice;
         } else {
-            espeak_SetParameter(espeakRATE, voice->wordsPerMinute, 0);
-            espeak_SetParameter(espeakPITCH, voice->pitch, 0);
-            espeak_SetParameter(espeakRANGE, voice->pitchRange, 0);
-            espeak_SetParameter(espeakVOLUME, 100, 0);
-            if (espeak_Synth(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+            SpeechSetParameter(espeakRATE, voice->wordsPerMinute, 0);
+            SpeechSetParameter(espeakPITCH, voice->pitch, 0);
+            SpeechSetParameter(espeakRANGE, voice->pitchRange, 0);
+            SpeechSetParameter(espeakVOLUME, 100, 0);
+            if (SpeechSynth(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
                              nullptr, &samples) != EE_OK ||
-                espeak_Synchronize() != EE_OK)
+                SpeechSynchronize() != EE_OK)
                 status = kNoSpeech;
         }
     }
@@ -131,6 +132,8 @@ static const char kNoStartText[] =
     "holding espeak-ng-data)";
 
 SpeechEngine::SpeechEngine() {
+    // Loaded here, before any child: each child speaks through the library it inherits.
+    if (!LoadSpeechLibrary(&error)) return;
     int32_t status = kNoStart;
     std::vector<int16_t> none;
     if (!RunChild(nullptr, "", &status, &none, &error)) return;
