@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-8}
-bash scripts/packages.sh clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev
+bash scripts/packages.sh clang libclang-rt-14-dev cmake ninja-build nlohmann-json3-dev zlib1g-dev \
+  libexpat1-dev
 
 if [ ! -f build-fuzz/build.ninja ]; then
   cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

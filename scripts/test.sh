@@ -14,6 +14,10 @@ bash scripts/locales.sh
 bash scripts/check-layers.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The open navigation data for the planner's end-to-end tests (cached after the first
+# run; only the navigation files of the package are kept).
+bash scripts/navdata.sh
+
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ninja -C build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -7,6 +7,7 @@
 #include "cli/exit_status.h"
 #include "cli/check_command.h"
 #include "cli/generate_command.h"
+#include "cli/plan_command.h"
 #include "cli/preview_command.h"
 #include "cli/voices_command.h"
 
@@ -22,8 +23,14 @@ static const char kUsage[] =
     "        report the faults of an adventure script\n"
     "  preview FLIGHT.json [options] | preview SCRIPT.adv --flight FLIGHT.json\n"
     "        run the adventure with a simulated flight and print its transcript\n"
+    "  plan ROUTE|PLANFILE -o FLIGHT.json [options]\n"
+    "        build a flight file and its runway INI file from a route line or a\n"
+    "        planner's file and open navigation data\n"
     "  voices SCRIPT.adv -o DIR [options]\n"
-    "        write the sound files the script plays and DIR lacks\n"
+    "        write the sound files the script plays and lacks\n"
+    "\n"
+    "generate and preview also take a route line or a plan file in place of the flight\n"
+    "file (with the options of plan).\n"
     "\n"
     "Run 'advtwk2 COMMAND --help' for a command's options; 'advtwk2 --version' (-V)\n"
     "prints the version.\n";
@@ -46,6 +53,7 @@ int RunCli(int argc, char** argv) {
     if (std::strcmp(command, "generate") == 0) return RunGenerateCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "check") == 0) return RunCheckCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "preview") == 0) return RunPreviewCommand(argc - 1, argv + 1);
+    if (std::strcmp(command, "plan") == 0) return RunPlanCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "voices") == 0) return RunVoicesCommand(argc - 1, argv + 1);
     std::fprintf(stderr, "advtwk2: unknown command '%s' (try 'advtwk2 --help')\n", command);
     return kExitUsage;

@@ -12,6 +12,8 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "cli/plan_command.h"
+#include "plan/plan_output.h"
 #include "cli/voices_command.h"
 #include "cli/run_checks.h"
 #include "flightdata/plan_leg.h"
@@ -21,13 +23,17 @@
 #include "standin/flight_file.h"
 #include "standin/standin_host.h"
 
-const char kGenerateUsage[] =
+static const char kGenerateUsageText[] =
     "usage: advtwk2 generate FLIGHT.json -o OUT.adv [options]\n"
+    "       advtwk2 generate ROUTE|PLANFILE -o OUT.adv [options]\n"
     "\n"
     "Acts as the host planner: loads the flight file, lays out the settings record and\n"
     "calls the plug-in, which writes the adventure script OUT.adv and the briefing\n"
     "beside it (OUT.brf). An earlier script and briefing are replaced only when the\n"
-    "run succeeds. FLIGHT.json '-' reads the flight file from standard input.\n"
+    "run succeeds. FLIGHT.json '-' reads the flight file from standard input. Given a\n"
+    "route line or a plan file instead of a flight file, it plans the flight first, as\n"
+    "'advtwk2 plan' does, into OUT.json and OUT.ini beside the script, and generates\n"
+    "from them.\n"
     "\n"
     "options (a value may also follow '=': --seed=1; -oOUT.adv; '--' ends the options):\n"
     "  -o, --output OUT.adv        the script to write (required; not '-': the briefing\n"
@@ -52,20 +58,25 @@ const char kGenerateUsage[] =
     "  --rate N                    with --voices: samples a second (default 22050)\n"
     "  -h, --help                  show this text\n"
     "\n"
+    "planning options, with a route or a plan file (see 'advtwk2 plan --help'):\n"
+    "%s"
+    "\n"
     "The date in the script is the local time, or SOURCE_DATE_EPOCH when it is set.\n"
     "\n"
     "exit status: 0 success; 2 the script could not be created or written; 7 the leg\n"
-    "list could not be created; 1 the flight file cannot be read or is refused;\n"
-    "64 a usage error (also an output that would overwrite the flight file); 66 the\n"
-    "host folder does not exist or holds no system/ folder; 128 + the signal's number\n"
-    "when interrupted (SIGINT, SIGTERM, SIGHUP). With --voices, once the script is\n"
-    "written: the status of 'advtwk2 voices' (1 a sound path with no phrase or refused,\n"
-    "2 a sound file could not be written or a voice library cannot be loaded, 66 the\n"
-    "phrase table cannot be read).\n";
+    "list could not be created; 1 the flight file cannot be read or is refused, or the\n"
+    "route cannot be planned; 64 a usage error (also an output that would overwrite the\n"
+    "flight file); 66 the host folder does not exist or holds no system/ folder, or no\n"
+    "navigation data found; 128 + the signal's number when interrupted (SIGINT,\n"
+    "SIGTERM, SIGHUP). With --voices, once the script is written: the status of\n"
+    "'advtwk2 voices' (1 a sound path with no phrase or refused, 2 a sound file could\n"
+    "not be written or a voice library cannot be loaded, 66 the phrase table cannot be\n"
+    "read).\n";
 
 struct GenerateOptions {
     std::string flightPath;
     std::string outputPath;
+    PlanRequest plan;
     bool voices = false;
     VoicesRequest voicesRequest;
 };
@@ -76,8 +87,12 @@ static int UsageError(const std::string& message) {
 }
 
 // The options of generate that take a value, in every spelling.
-static const std::vector<std::string> kGenerateValueOptions = {
-    "-o", "--output", "--host-dir", "--seed", "--country-code", "--voices", "--phrases", "--rate"};
+static std::vector<std::string> GenerateValueOptions() {
+    std::vector<std::string> options = {"-o",     "--output",  "--host-dir", "--seed",
+                                        "--country-code", "--voices", "--phrases", "--rate"};
+    options.insert(options.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
+    return options;
+}
 
 // Parses the arguments into options and the platform settings; returns -1 to go on,
 // else the exit status.
@@ -85,7 +100,7 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
     PosixPlatformConfig& config = PosixConfig();
     config.hostDir.clear();
     ExpandedArguments expanded;
-    ExpandArguments(argc, argv, kGenerateValueOptions, &expanded);
+    ExpandArguments(argc, argv, GenerateValueOptions(), &expanded);
     argc = expanded.argc();
     argv = expanded.argv.data();
     bool operandsOnly = false;
@@ -109,8 +124,11 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
         HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
         if (host == HostOptionResult::Invalid) return UsageError(problem);
         if (host == HostOptionResult::Taken) continue;
+        PlanOptionResult planned = TakePlanOption(argc, argv, &i, &options->plan, &problem);
+        if (planned == PlanOptionResult::Invalid) return UsageError(problem);
+        if (planned == PlanOptionResult::Taken) continue;
         if (arg == "-h" || arg == "--help") {
-            std::fputs(kGenerateUsage, stdout);
+            std::printf(kGenerateUsageText, kPlanOptionsHelp);
             return kExitSuccess;
         } else if (arg == "-o" || arg == "--output") {
             if (!value(&options->outputPath) || options->outputPath.empty())
@@ -133,6 +151,9 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
     if (options->outputPath == "-")
         return UsageError("the script cannot go to standard output (-o -): it needs a file, "
                           "beside which the briefing is written");
+    std::string planOption = FirstPlanOption(options->plan);
+    if (!planOption.empty() && !IsPlanInput(options->flightPath))
+        return UsageError(planOption + " goes with a route or a plan file, not with a flight file");
     std::string problem;
     if (!SettleHostDir(&config, &problem)) return UsageError(problem);
     if (options->voicesRequest.phrases.empty())
@@ -177,6 +198,20 @@ int RunGenerateCommand(int argc, char** argv) {
     if (!HostFolderUsable(PosixConfig().hostDir, &problem)) {
         std::fprintf(stderr, "advtwk2: %s\n", problem.c_str());
         return kExitUnreadable;
+    }
+
+    if (IsPlanInput(options.flightPath)) {
+        // The planned flight stays beside the script, so that the script's INI file
+        // name stays valid.
+        std::string planned = PathWithExtension(options.outputPath, ".json");
+        std::string plannedIni = PathWithExtension(options.outputPath, ".ini");
+        if (planned == options.outputPath) return UsageError("the script must not be named .json when planning");
+        if (SameFileAs(planned, options.flightPath) || SameFileAs(plannedIni, options.flightPath))
+            return UsageError("the planned " + planned + " and " + plannedIni + " would overwrite the plan file");
+        status = PlanToFiles(options.plan, options.flightPath, planned, plannedIni);
+        if (status != kExitSuccess) return status;
+        std::printf("advtwk2: wrote the flight file %s\n", planned.c_str());
+        options.flightPath = planned;
     }
 
     FlightFile flight;

@@ -2,4 +2,3 @@
 #pragma once
 
 int RunGenerateCommand(int argc, char** argv);  // argv[0] is "generate"
-extern const char kGenerateUsage[];

@@ -13,6 +13,7 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "cli/plan_command.h"
 #include "cli/output_file.h"
 #include "cli/voices_command.h"
 #include "cli/run_checks.h"
@@ -33,8 +34,8 @@
 // The text of --help; kStepsMark stands for the default of --max-steps.
 static const char kStepsMark[] = "KDEFAULTSTEPS";
 static const char kPreviewUsage[] =
-    "usage: advtwk2 preview FLIGHT.json [options]\n"
-    "       advtwk2 preview SCRIPT.adv --flight FLIGHT.json [options]\n"
+    "usage: advtwk2 preview FLIGHT.json|ROUTE|PLANFILE [options]\n"
+    "       advtwk2 preview SCRIPT.adv --flight FLIGHT.json|ROUTE|PLANFILE [options]\n"
     "\n"
     "Runs the adventure of a flight in an interpreter of the adventure language, with a\n"
     "simulated aircraft that flies the plan: gate, taxi, take-off, each leg at its\n"
@@ -47,6 +48,8 @@ static const char kPreviewUsage[] =
     "also follow '=' (--wind=250/10); '--' ends the options.\n"
     "With FLIGHT.json the script is generated first, as 'advtwk2 generate' would (into a\n"
     "temporary folder); with SCRIPT.adv that script is run against the flight file.\n"
+    "A route line or a plan file is planned first, as 'advtwk2 plan' does (into the\n"
+    "temporary folder), with the planning options of 'advtwk2 plan --help'.\n"
     "\n"
     "options:\n"
     "  --flight FLIGHT.json        the flight the aircraft flies (with SCRIPT.adv)\n"
@@ -96,6 +99,7 @@ namespace {
 
 struct PreviewOptions {
     std::string input, flightPath;
+    PlanRequest plan;
     bool haveRandomSeed = false;
     uint64_t randomSeed = 0;
     double windDirection = 0.0, windKnots = 0.0;
@@ -138,10 +142,11 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     PosixPlatformConfig& config = PosixConfig();
     config.hostDir.clear();
     ExpandedArguments expanded;
-    ExpandArguments(argc, argv,
-                    {"--flight", "--wind", "--random-seed", "--max-steps", "--host-dir", "--seed",
-                     "--country-code", "--audio", "--phrases", "--rate"},
-                    &expanded);
+    std::vector<std::string> valueOptions = {"--flight", "--wind",  "--random-seed", "--max-steps",
+                                             "--host-dir", "--seed", "--country-code", "--audio",
+                                             "--phrases", "--rate"};
+    valueOptions.insert(valueOptions.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
+    ExpandArguments(argc, argv, valueOptions, &expanded);
     argc = expanded.argc();
     argv = expanded.argv.data();
     bool operandsOnly = false;
@@ -166,6 +171,9 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
         HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
         if (host == HostOptionResult::Invalid) return UsageError(problem);
         if (host == HostOptionResult::Taken) continue;
+        PlanOptionResult planned = TakePlanOption(argc, argv, &i, &options->plan, &problem);
+        if (planned == PlanOptionResult::Invalid) return UsageError(problem);
+        if (planned == PlanOptionResult::Taken) continue;
         if (arg == "-h" || arg == "--help") {
             std::string usage = kPreviewUsage;
             usage.replace(usage.find(kStepsMark), sizeof kStepsMark - 1, std::to_string(kDefaultStepsWithoutWait));
@@ -202,12 +210,15 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     }
     if (options->input.empty()) return UsageError("no flight file or script given");
     // "-" is a flight file on standard input.
-    bool isFlight = options->input == "-" || EndsWith(options->input, ".json");
+    bool isFlight = options->input == "-" || EndsWith(options->input, ".json") || IsPlanInput(options->input);
     if (isFlight && !options->flightPath.empty())
         return UsageError("--flight goes with a script, not with a flight file");
     if (!isFlight && options->flightPath.empty())
         return UsageError("a script needs its flight: --flight FLIGHT.json");
     if (isFlight) options->flightPath = options->input;
+    std::string planOption = FirstPlanOption(options->plan);
+    if (!planOption.empty() && !IsPlanInput(options->flightPath))
+        return UsageError(planOption + " goes with a route or a plan file, not with a flight file");
     // A script runs without the host's templates: only a flight needs the host folder.
     std::string problem;
     bool settled = SettleHostDir(&config, &problem);
@@ -361,6 +372,26 @@ int RunPreviewCommand(int argc, char** argv) {
         return kExitUnreadable;
     }
 
+    TempFolder planFolder;
+    bool generateFromFlight = options.input == options.flightPath;
+    if (IsPlanInput(options.flightPath)) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/advtwk2-plan-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data())) {
+            std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(errno));
+            return 2;
+        }
+        planFolder.path = buffer.data();
+        planFolder.files = {"flight.json", "flight.ini"};
+        planFolder.NoteForInterrupts();
+        int planned = PlanToFiles(options.plan, options.flightPath, planFolder.path + "/flight.json",
+                                  planFolder.path + "/flight.ini");
+        if (planned != kExitSuccess) return planned;
+        options.flightPath = planFolder.path + "/flight.json";
+    }
+
     FlightFile flight;
     std::string error;
     if (!LoadFlightFile(options.flightPath, &flight, &error)) {
@@ -373,7 +404,7 @@ int RunPreviewCommand(int argc, char** argv) {
 
     std::string scriptText;
     TempFolder folder;
-    if (options.input == options.flightPath) {
+    if (generateFromFlight) {
         WarnAboutMissingInputs(params, config.hostDir);
         int32_t result = GenerateInto(&flight, &folder, &scriptText);
         if (result != 1) return result;

@@ -1,0 +1,331 @@
+// The plan command and the planning options shared with generate and preview.
+#include "cli/plan_command.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+
+#include "cli/argument_forms.h"
+#include "cli/exit_status.h"
+#include "cli/option_values.h"
+#include "plan/aircraft.h"
+#include "plan/centres_file.h"
+#include "plan/flight_plan.h"
+#include "plan/nav_data.h"
+#include "plan/plan_files.h"
+#include "plan/plan_output.h"
+#include "plan/route.h"
+#include "plan/wmm.h"
+#include "shell/adv_params.h"
+
+const char kPlanOptionsHelp[] =
+    "  --navdata DIR               navigation data: a FlightGear data root or a folder\n"
+    "                              holding apt.dat, nav.dat, fix.dat, awy.dat (plain or\n"
+    "                              .gz); default: $FG_ROOT, /usr/share/games/flightgear,\n"
+    "                              then the cache that scripts/navdata.sh fills\n"
+    "  --cruise FL310|31000        cruise altitude (default: the aircraft's)\n"
+    "  --aircraft TYPE             a preset: A320 (default), B738, B744, B77W, CRJ9, AT72, C172\n"
+    "  --aircraft-file FILE        your own aircraft (JSON; see docs/plan.md)\n"
+    "  --callsign NAME             the spoken airline or radio name (Lufthansa)\n"
+    "  --registration REG          the identification spelt after it (DAIPX), or\n"
+    "  --flight-number N           the flight number (1028)\n"
+    "  --flags LIST|N              option bits as in the flight file: a number or names\n"
+    "                              separated by commas (ADVF_DEBUG_STRINGS,ADVF_FLY_SID)\n"
+    "  --dep-runway R[,R...]       only these departure runways (25C,25L)\n"
+    "  --arr-runway R[,R...]       only these arrival runways\n"
+    "  --metar-dep TEXT            departure weather from a METAR\n"
+    "  --metar-arr TEXT            arrival weather from a METAR\n"
+    "  --centres FILE              your own control centres (CSV: name, latitude,\n"
+    "                              longitude, range, frequency, lower, upper altitude)\n"
+    "                              instead of those derived from the airports' units\n"
+    "  --date YYYY-MM-DD           the date of the magnetic variation (default:\n"
+    "                              SOURCE_DATE_EPOCH when set, else today)\n";
+
+static const char kPlanUsage[] =
+    "usage: advtwk2 plan ROUTE|PLANFILE -o FLIGHT.json [options]\n"
+    "\n"
+    "Builds a flight file and its runway INI file (FLIGHT.ini beside it) from a route\n"
+    "line such as \"EDDF SOBRA NTM DIK REM LFPG\" or a planner's file (FlightGear route\n"
+    "XML, X-Plane .fms, simulator .PLN), looking airports, aids, fixes and airways up in\n"
+    "open navigation data. A route line: blank-separated identifiers, first and last\n"
+    "airports; FIX AIRWAY FIX follows the airway; DCT is allowed; 5000N00830E is a\n"
+    "latitude/longitude point; a name shared by several aids is the one nearest the\n"
+    "point before it. Nothing is written when the plan fails.\n"
+    "\n"
+    "options:\n"
+    "  -o, --output FLIGHT.json    the flight file to write (required)\n"
+    "%s"
+    "  -h, --help                  show this text\n"
+    "\n"
+    "Get the data with scripts/navdata.sh. Details: docs/plan.md.\n"
+    "\n"
+    "exit status: 0 success; 1 an unknown identifier, a route or plan that cannot be\n"
+    "planned, an unreadable plan or data file; 66 no navigation data found; 64 a usage\n"
+    "error.\n";
+
+PlanOptionResult TakePlanOption(int argc, char** argv, int* index, PlanRequest* request, std::string* error) {
+    std::string arg = argv[*index];
+    struct {
+        const char* name;
+        std::string* field;
+    } options[] = {{"--navdata", &request->navdata},         {"--cruise", &request->cruise},
+                   {"--aircraft", &request->aircraft},       {"--aircraft-file", &request->aircraftFile},
+                   {"--callsign", &request->callsign},       {"--registration", &request->registration},
+                   {"--flight-number", &request->flightNumber}, {"--flags", &request->flags},
+                   {"--dep-runway", &request->depRunways},   {"--arr-runway", &request->arrRunways},
+                   {"--metar-dep", &request->metarDep},      {"--metar-arr", &request->metarArr},
+                   {"--centres", &request->centresFile},     {"--date", &request->date}};
+    for (auto& o : options) {
+        if (arg != o.name) continue;
+        if (*index + 1 >= argc) {
+            *error = arg + " needs a value";
+            return PlanOptionResult::Invalid;
+        }
+        *o.field = argv[++*index];
+        return PlanOptionResult::Taken;
+    }
+    return PlanOptionResult::NotPlanOption;
+}
+
+std::string FirstPlanOption(const PlanRequest& r) {
+    const std::pair<const char*, const std::string*> options[] = {
+        {"--navdata", &r.navdata},         {"--cruise", &r.cruise},           {"--aircraft", &r.aircraft},
+        {"--aircraft-file", &r.aircraftFile}, {"--callsign", &r.callsign},   {"--registration", &r.registration},
+        {"--flight-number", &r.flightNumber}, {"--flags", &r.flags},         {"--dep-runway", &r.depRunways},
+        {"--arr-runway", &r.arrRunways},   {"--metar-dep", &r.metarDep},     {"--metar-arr", &r.metarArr},
+        {"--centres", &r.centresFile},     {"--date", &r.date}};
+    for (const auto& o : options)
+        if (!o.second->empty()) return o.first;
+    return "";
+}
+
+bool IsPlanInput(const std::string& argument) {
+    struct stat info;
+    if (stat(argument.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return false;
+        std::string extension = argument.substr(std::min(argument.size(), argument.find_last_of('.')));
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".fms" || extension == ".pln" || extension == ".xml") return true;
+        std::ifstream in(argument, std::ios::binary);
+        std::string head(65536, '\0');
+        in.read(&head[0], static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(in.gcount()));
+        return PlanFileKindOf(head) != PlanFileKind::Unknown;
+    }
+    return argument.find_first_of(" \t") != std::string::npos;
+}
+
+namespace {
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::string current;
+    for (char c : text + ",") {
+        if (c == ',' || c == ' ') {
+            if (!current.empty()) items.push_back(current);
+            current.clear();
+        } else {
+            current += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return items;
+}
+
+bool ParseCruise(const std::string& text, int* feet) {
+    std::string t = text;
+    bool level = t.size() > 2 && (t[0] == 'F' || t[0] == 'f') && (t[1] == 'L' || t[1] == 'l');
+    if (level) t = t.substr(2);
+    uint32_t n = 0;
+    if (!ParseUnsigned32(t, &n)) return false;
+    long value = level ? static_cast<long>(n) * 100 : static_cast<long>(n);
+    if (value < 1000 || value > 60000) return false;
+    *feet = static_cast<int>(value);
+    return true;
+}
+
+bool ParseFlags(const std::string& text, uint32_t* flags) {
+    uint32_t n = 0;
+    if (ParseUnsigned32(text, &n)) {
+        *flags = n;
+        return true;
+    }
+    *flags = 0;
+    for (const std::string& name : SplitList(text)) {
+        bool found = false;
+        for (const AdvFlagInfo& info : kAdvFlags)
+            if (name == info.name) {
+                *flags |= info.bit;
+                found = true;
+            }
+        if (!found) return false;
+    }
+    return true;
+}
+
+// The decimal year of --date, else of SOURCE_DATE_EPOCH, else of today (UTC).
+bool PlanDate(const std::string& date, double* year) {
+    if (!date.empty()) {
+        int y = 0, m = 0, d = 0;
+        char extra = 0;
+        if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3 || y < 1900 || y > 2200 || m < 1 ||
+            m > 12 || d < 1 || d > 31)
+            return false;
+        *year = DecimalYear(y, m, d);
+        return true;
+    }
+    std::time_t now = std::time(nullptr);
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch && *epoch) {
+        char* end = nullptr;
+        long long seconds = std::strtoll(epoch, &end, 10);
+        if (*end == '\0' && seconds >= 0) now = static_cast<std::time_t>(seconds);
+    }
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    *year = DecimalYear(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+    return true;
+}
+
+// The usage problems of the options, before any data is loaded; "" when none.
+std::string CheckRequest(const PlanRequest& r, PlanOptions* options) {
+    if (!r.cruise.empty() && !ParseCruise(r.cruise, &options->cruiseFeet))
+        return "--cruise needs FL10 to FL600 or 1000 to 60000 (feet)";
+    if (!r.aircraft.empty() && !r.aircraftFile.empty()) return "--aircraft and --aircraft-file exclude each other";
+    FindAircraftPreset("A320", &options->aircraft);
+    if (!r.aircraft.empty() && !FindAircraftPreset(r.aircraft, &options->aircraft)) {
+        std::string list;
+        for (const std::string& t : AircraftPresetTypes()) list += (list.empty() ? "" : ", ") + t;
+        return "--aircraft: no preset '" + r.aircraft + "' (presets: " + list + ")";
+    }
+    if (!r.registration.empty() && !r.flightNumber.empty())
+        return "--registration and --flight-number exclude each other";
+    options->aircraftId = !r.registration.empty() ? r.registration : r.flightNumber;
+    if (options->aircraftId.size() > 30) return "the registration or flight number is longer than 30 characters";
+    options->callsign = r.callsign;
+    if (options->callsign.size() > 255) return "--callsign is longer than 255 characters";
+    if (!r.flags.empty()) {
+        if (!ParseFlags(r.flags, &options->flags))
+            return "--flags needs a number or flag names as in the flight file (ADVF_DEBUG_STRINGS,...)";
+        options->flagsGiven = true;
+    }
+    options->departureRunways = SplitList(r.depRunways);
+    options->arrivalRunways = SplitList(r.arrRunways);
+    if (!PlanDate(r.date, &options->decimalYear)) return "--date needs a date as YYYY-MM-DD";
+    options->metarDeparture = r.metarDep;
+    options->metarArrival = r.metarArr;
+    return "";
+}
+
+int Fail(const std::string& message, int status) {
+    std::fprintf(stderr, "advtwk2: %s\n", message.c_str());
+    return status;
+}
+
+}  // namespace
+
+int PlanToFiles(const PlanRequest& request, const std::string& input, const std::string& flightPath,
+                const std::string& iniPath) {
+    PlanOptions options;
+    std::string problem = CheckRequest(request, &options);
+    if (!problem.empty()) return Fail(problem, kExitUsage);
+    std::string error;
+    if (!request.aircraftFile.empty() && !LoadAircraftFile(request.aircraftFile, &options.aircraft, &error))
+        return Fail(error, kExitRefusedFlight);
+    if (!request.centresFile.empty()) {
+        if (!ReadCentresFile(request.centresFile, &options.centres, &error)) return Fail(error, kExitRefusedFlight);
+        options.centresGiven = true;
+    }
+
+    std::vector<RouteToken> tokens;
+    struct stat info;
+    if (stat(input.c_str(), &info) == 0) {
+        if (!ReadPlanFile(input, &tokens, &error)) return Fail(error, kExitRefusedFlight);
+    } else {
+        tokens = RouteLineTokens(input);
+    }
+
+    NavDataFiles files;
+    std::string dir;
+    if (!LocateNavData(request.navdata, &files, &dir)) {
+        if (!request.navdata.empty())
+            return Fail("no navigation data (apt.dat and nav.dat) in " + request.navdata +
+                            "; run scripts/navdata.sh to fetch it",
+                        kExitUnreadable);
+        return Fail("no navigation data found; run scripts/navdata.sh to fetch it (or give --navdata DIR)",
+                    kExitUnreadable);
+    }
+    NavData data;
+    if (!LoadNavData(files, &data, &error)) return Fail(error, kExitRefusedFlight);
+
+    Route route;
+    if (!ResolveRoute(data, tokens, &route, &error)) return Fail(error, kExitRefusedFlight);
+    PlannedFlight flight;
+    if (!PlanFlight(data, route, options, &flight, &error)) return Fail(error, kExitRefusedFlight);
+    if (!WritePlannedFlight(flight, flightPath, iniPath, &error)) return Fail(error, kExitRefusedFlight);
+    return kExitSuccess;
+}
+
+const std::vector<std::string> kPlanValueOptions = {
+    "--navdata",  "--cruise",     "--aircraft",  "--aircraft-file", "--callsign",
+    "--registration", "--flight-number", "--flags", "--dep-runway", "--arr-runway",
+    "--metar-dep", "--metar-arr", "--centres",   "--date"};
+
+static int PlanUsageError(const std::string& message) {
+    std::fprintf(stderr, "advtwk2: %s (try 'advtwk2 plan --help')\n", message.c_str());
+    return kExitUsage;
+}
+
+int RunPlanCommand(int argc, char** argv) {
+    std::vector<std::string> valueOptions = kPlanValueOptions;
+    valueOptions.insert(valueOptions.end(), {"-o", "--output"});
+    ExpandedArguments expanded;
+    ExpandArguments(argc, argv, valueOptions, &expanded);
+    argc = expanded.argc();
+    argv = expanded.argv.data();
+    PlanRequest request;
+    std::string input, output;
+    bool operandsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (operandsOnly || !IsOptionWord(arg)) {
+            if (!input.empty())
+                return PlanUsageError("unexpected argument " + arg + " (quote the route line as one argument)");
+            input = arg;
+            continue;
+        }
+        if (arg == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        std::string problem;
+        PlanOptionResult taken = TakePlanOption(argc, argv, &i, &request, &problem);
+        if (taken == PlanOptionResult::Invalid) return PlanUsageError(problem);
+        if (taken == PlanOptionResult::Taken) continue;
+        if (arg == "-h" || arg == "--help") {
+            std::printf(kPlanUsage, kPlanOptionsHelp);
+            return kExitSuccess;
+        } else if (arg == "-o" || arg == "--output") {
+            if (i + 1 >= argc) return PlanUsageError(arg + " needs a path");
+            output = argv[++i];
+        } else {
+            return PlanUsageError("unknown option " + arg);
+        }
+    }
+    if (input.empty()) return PlanUsageError("no route or plan file given");
+    if (output.empty()) return PlanUsageError("no output given (-o FLIGHT.json)");
+    std::string iniPath = IniPathFor(output);
+    int status = PlanToFiles(request, input, output, iniPath);
+    if (status != kExitSuccess) {
+        if (status == kExitUsage) std::fprintf(stderr, "advtwk2: try 'advtwk2 plan --help'\n");
+        return status;
+    }
+    std::printf("advtwk2: wrote the flight file %s\n", output.c_str());
+    std::printf("advtwk2: wrote the runway file %s\n", iniPath.c_str());
+    return kExitSuccess;
+}

@@ -1,0 +1,115 @@
+// The aircraft presets and the reader of aircraft files.
+#include "plan/aircraft.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Round figures from public type data: enough for a plausible profile.
+const AircraftProfile kPresets[] = {
+    // type, name, heavy, copilot, craft, v1, vr, v2, climb, cruise, descent kt,
+    // climb, descent ft/min, approach min, max, speed, cruise ft
+    {"A320", "Airbus A320", false, true, 1, 142, 145, 148, 290, 450, 290, 2500, 2000, 130, 160, 140, 35000},
+    {"B738", "Boeing 737-800", false, true, 1, 145, 148, 153, 290, 453, 290, 2500, 2000, 135, 165, 145, 35000},
+    {"B744", "Boeing 747-400", true, true, 1, 155, 165, 175, 310, 490, 300, 2000, 2000, 145, 175, 155, 37000},
+    {"B77W", "Boeing 777-300ER", true, true, 1, 160, 165, 172, 310, 490, 300, 2200, 2000, 145, 170, 150, 37000},
+    {"CRJ9", "Bombardier CRJ900", false, true, 1, 135, 140, 145, 290, 447, 290, 2500, 2000, 130, 155, 140, 35000},
+    {"AT72", "ATR 72-600", false, true, 2, 105, 108, 113, 170, 275, 230, 1500, 1500, 105, 125, 110, 22000},
+    {"C172", "Cessna 172 Skyhawk", false, false, 0, 55, 55, 62, 75, 115, 100, 600, 500, 60, 75, 65, 6500},
+};
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+bool FindAircraftPreset(const std::string& type, AircraftProfile* out) {
+    for (const AircraftProfile& p : kPresets)
+        if (p.type == Upper(type)) {
+            *out = p;
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string> AircraftPresetTypes() {
+    std::vector<std::string> types;
+    for (const AircraftProfile& p : kPresets) types.push_back(p.type);
+    return types;
+}
+
+bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        *error = path + ": not a JSON object";
+        return false;
+    }
+    AircraftProfile p;
+    FindAircraftPreset("A320", &p);
+    p.type = "custom";
+    struct IntMember {
+        const char* name;
+        int* field;
+        int low, high;
+    } ints[] = {{"craftType", &p.craftType, 0, 255},         {"v1", &p.v1, 0, 400},
+                {"vr", &p.vr, 0, 400},                       {"v2", &p.v2, 0, 400},
+                {"climbSpeed", &p.climbSpeed, 30, 700},      {"cruiseSpeed", &p.cruiseSpeed, 30, 700},
+                {"descentSpeed", &p.descentSpeed, 30, 700},  {"climbRate", &p.climbRate, 100, 10000},
+                {"descentRate", &p.descentRate, 100, 10000}, {"minApproachSpeed", &p.minApproachSpeed, 0, 400},
+                {"maxApproachSpeed", &p.maxApproachSpeed, 0, 400},
+                {"approachSpeed", &p.approachSpeed, 0, 400}, {"cruiseAltitude", &p.cruiseAltitude, 1000, 60000}};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type" || key == "name") {
+            if (!it->is_string()) {
+                *error = path + ": " + key + ": not a text";
+                return false;
+            }
+            (key == "type" ? p.type : p.name) = it->get<std::string>();
+            continue;
+        }
+        if (key == "heavy" || key == "usesCopilot") {
+            if (!it->is_boolean()) {
+                *error = path + ": " + key + ": not true or false";
+                return false;
+            }
+            (key == "heavy" ? p.heavy : p.usesCopilot) = it->get<bool>();
+            continue;
+        }
+        bool known = false;
+        for (IntMember& m : ints) {
+            if (key != m.name) continue;
+            known = true;
+            if (!it->is_number_integer() || it->get<long long>() < m.low || it->get<long long>() > m.high) {
+                *error = path + ": " + key + ": not a whole number from " + std::to_string(m.low) + " to " +
+                         std::to_string(m.high);
+                return false;
+            }
+            *m.field = static_cast<int>(it->get<long long>());
+        }
+        if (!known) {
+            *error = path + ": unknown member '" + key + "'";
+            return false;
+        }
+    }
+    if (p.name.size() > 79) {
+        *error = path + ": name: longer than 79 characters";
+        return false;
+    }
+    *out = p;
+    return true;
+}

@@ -1,0 +1,82 @@
+// Reading the user's control centre list.
+#include "plan/centres_file.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "plan/single_byte.h"
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+bool Number(const std::string& s, double* out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+}  // namespace
+
+bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centres, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (;;) {
+            size_t comma = trimmed.find(',', start);
+            size_t length = comma == std::string::npos ? std::string::npos : comma - start;
+            fields.push_back(Trim(trimmed.substr(start, length)));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (number == 1 && !fields.empty() && (fields[0] == "name" || fields[0] == "NAME")) continue;
+        std::string where = path + ":" + std::to_string(number) + ": ";
+        if (fields.size() != 7) {
+            *error = where + "7 fields expected (name, latitude, longitude, range, frequency, lower, upper), found " +
+                     std::to_string(fields.size());
+            return false;
+        }
+        PlannedCentre c;
+        c.name = SingleByteText(fields[0], 36);
+        double v[6];
+        const char* names[6] = {"latitude", "longitude", "range", "frequency", "lower altitude", "upper altitude"};
+        for (int k = 0; k < 6; ++k) {
+            if (!Number(fields[k + 1], &v[k])) {
+                *error = where + names[k] + " '" + fields[k + 1] + "' is not a number";
+                return false;
+            }
+        }
+        if (c.name.empty() || std::fabs(v[0]) > 90 || std::fabs(v[1]) > 180 || v[2] <= 0) {
+            *error = where + "a centre needs a name, a position on the earth and a range above 0";
+            return false;
+        }
+        c.latitude = v[0];
+        c.longitude = v[1];
+        c.range = v[2];
+        c.frequency = v[3];
+        c.minAltitude = v[4];
+        c.maxAltitude = v[5];
+        c.centerType = 1;
+        centres->push_back(c);
+    }
+    return true;
+}

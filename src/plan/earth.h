@@ -1,0 +1,20 @@
+// Great-circle steps the planner needs beyond the plug-in's own geometry: moving from a
+// point along a true course, and the point a fraction of the way along a leg. Same
+// sphere as GreatCircleDistance.
+#pragma once
+
+constexpr double kMetresPerNauticalMile = 1852.0;
+constexpr double kMetresPerFoot = 0.3048;
+
+// The point metres away from (lat, lon) on the initial true course.
+void MoveAlong(double lat, double lon, double trueCourse, double metres, double* latOut, double* lonOut);
+
+// The point at fraction f (0 to 1) of the great circle from the first point to the
+// second.
+void PointAlong(double lat1, double lon1, double lat2, double lon2, double f, double* latOut, double* lonOut);
+
+// The initial true course from the first point to the second, degrees in [0, 360).
+double TrueCourse(double lat1, double lon1, double lat2, double lon2);
+
+// Distance in metres (the plug-in's haversine).
+double DistanceMetres(double lat1, double lon1, double lat2, double lon2);

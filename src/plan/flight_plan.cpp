@@ -1,0 +1,320 @@
+// The planner: legs with the profile's altitudes and speeds, runway tables, radio
+// frequencies, altitude windows, radio aids and centres of a planned flight.
+#include "plan/flight_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "plan/earth.h"
+#include "plan/magnetic.h"
+#include "plan/runway_values.h"
+#include "plan/single_byte.h"
+#include "plan/vertical_profile.h"
+#include "shell/adv_params.h"
+
+namespace {
+
+int RoundUpToThousand(double feet) { return static_cast<int>(std::ceil(feet / 1000.0)) * 1000; }
+
+// Whole degrees in 1 to 360.
+double WholeHeading(double degrees) {
+    long h = std::lround(std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0));
+    if (h <= 0) h += 360;
+    if (h > 360) h -= 360;
+    return static_cast<double>(h);
+}
+
+PlannedLeg PointLeg(const RoutePoint& p, const RoutePoint* previous) {
+    PlannedLeg leg;
+    leg.latitude = p.latitude;
+    leg.longitude = p.longitude;
+    leg.ident = SingleByteText(p.ident, 5);
+    leg.name = SingleByteText(p.name, 126);
+    if (p.kind == PointKind::Vor) {
+        leg.type = 3;
+        leg.frequency = p.frequency / 100.0;
+        if (previous) {
+            // The course inbound: the course from the aid back to the previous point,
+            // turned round, in the VOR's own (slaved) magnetic reference.
+            double inbound = TrueCourse(p.latitude, p.longitude, previous->latitude, previous->longitude) + 180.0;
+            leg.course = WholeHeading(inbound - p.variation);
+        }
+    } else if (p.kind == PointKind::Ndb) {
+        leg.type = 1;
+        leg.frequency = p.frequency;
+    }
+    return leg;
+}
+
+PlannedLeg ProfileLeg(int type, const char* ident, const char* name, double lat, double lon) {
+    PlannedLeg leg;
+    leg.type = type;
+    leg.latitude = lat;
+    leg.longitude = lon;
+    leg.ident = ident;
+    leg.name = name;
+    return leg;
+}
+
+// Legs of the route with the top of climb and bottom of descent put in where the
+// profile has them.
+void BuildLegs(const Route& route, const AircraftProfile& aircraft, const VerticalProfile& profile,
+               const std::vector<double>& along, std::vector<PlannedLeg>* legs) {
+    const std::vector<RoutePoint>& points = route.points;
+    struct Marker {
+        double at;
+        int type;
+        const char* ident;
+        const char* name;
+    };
+    std::vector<Marker> markers;
+    // A climb or descent of no length (cruise at an airport's elevation) is not marked.
+    if (profile.topOfClimbNm > 0 && profile.topOfClimbNm < profile.totalNm)
+        markers.push_back({profile.topOfClimbNm, 11, "TOC", "TOP OF CLIMB"});
+    if (profile.bottomOfDescentNm > 0 && profile.bottomOfDescentNm < profile.totalNm)
+        markers.push_back({profile.bottomOfDescentNm, 12, "BOD", "BOTTOM OF DESCENT"});
+    size_t nextMarker = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        // Markers on the stretch from point i-1 to point i.
+        while (i > 0 && nextMarker < markers.size() && markers[nextMarker].at < along[i]) {
+            const Marker& m = markers[nextMarker];
+            double span = along[i] - along[i - 1];
+            double f = span > 0 ? (m.at - along[i - 1]) / span : 0.0;
+            double lat = 0, lon = 0;
+            PointAlong(points[i - 1].latitude, points[i - 1].longitude, points[i].latitude, points[i].longitude, f,
+                       &lat, &lon);
+            PlannedLeg leg = ProfileLeg(m.type, m.ident, m.name, lat, lon);
+            leg.altitude = std::round(ProfileAltitude(profile, m.at));
+            leg.speed = aircraft.cruiseSpeed;
+            legs->push_back(leg);
+            ++nextMarker;
+        }
+        PlannedLeg leg = PointLeg(points[i], i > 0 ? &points[i - 1] : nullptr);
+        if (i == 0) {
+            leg.altitude = profile.departureFeet;
+            leg.speed = 0;
+        } else if (i + 1 == points.size()) {
+            leg.altitude = profile.arrivalFeet;
+            leg.speed = aircraft.approachSpeed;
+        } else {
+            leg.altitude = std::round(ProfileAltitude(profile, along[i]));
+            leg.speed = ProfileSpeed(profile, aircraft, along[i]);
+        }
+        legs->push_back(leg);
+    }
+}
+
+// "127.75" from 12775 (units of 10 kHz).
+std::string FrequencyText(int tenKilohertz) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d.%02d", tenKilohertz / 100, tenKilohertz % 100);
+    return text;
+}
+
+// The first frequency of any of the rows, in order of preference; "" when none.
+std::string FirstFrequency(const Airport& a, std::initializer_list<int> rows) {
+    for (int row : rows)
+        for (const AirportFrequency& f : a.frequencies)
+            if (f.row == row && f.frequency > 0 && f.frequency < 100000) return FrequencyText(f.frequency);
+    return "";
+}
+
+// The frequencies of the settings, each the first of its row in apt.dat; where an
+// airport lacks a unit, the unit that does the job there: the tower for ground and
+// clearance, the common traffic frequency (row 51) for a field without a tower.
+// "0" where the data hold nothing that fits (the flight service has no row at all).
+void FillFrequencies(const Airport& dep, const Airport& arr, PlannedParams* p) {
+    auto orZero = [](const std::string& f) { return f.empty() ? std::string("0") : f; };
+    p->atisDepartureFreq = orZero(FirstFrequency(dep, {50}));
+    p->clearanceFreq = orZero(FirstFrequency(dep, {52, 53, 54, 51}));
+    p->groundDepartureFreq = orZero(FirstFrequency(dep, {53, 54, 51}));
+    p->towerDepartureFreq = orZero(FirstFrequency(dep, {54, 51}));
+    p->departureFreq = orZero(FirstFrequency(dep, {56, 55, 54, 51}));
+    p->flightServiceFreq = "0";
+    p->atisArrivalFreq = orZero(FirstFrequency(arr, {50}));
+    p->groundArrivalFreq = orZero(FirstFrequency(arr, {53, 54, 51}));
+    p->towerArrivalFreq = orZero(FirstFrequency(arr, {54, 51}));
+    p->approachArrivalFreq = orZero(FirstFrequency(arr, {55, 54, 51}));
+}
+
+void FillAltitudes(const VerticalProfile& profile, PlannedParams* p) {
+    int cruise = static_cast<int>(std::round(profile.cruiseFeet));
+    p->departureMinAlt = RoundUpToThousand(profile.departureFeet + 2000);
+    p->departureMaxAlt = std::max(p->departureMinAlt, std::min(cruise, p->departureMinAlt + 6000));
+    p->arrivalMinAlt = RoundUpToThousand(profile.arrivalFeet + 2000);
+    p->arrivalMaxAlt = std::max(p->arrivalMinAlt, std::min(cruise, p->arrivalMinAlt + 7000));
+    p->missedApproachAlt = RoundUpToThousand(profile.arrivalFeet + 3000);
+}
+
+// VORs and NDBs within a degree of the departure, for the radios' pre-tuning.
+void NearbyAids(const NavData& data, const RoutePoint& dep, PlannedFlight* out) {
+    for (const Navaid& n : data.navaids) {
+        if (std::fabs(n.latitude - dep.latitude) >= 1.0 || std::fabs(n.longitude - dep.longitude) >= 1.0) continue;
+        if (n.row == kRowVor) out->vors.push_back({n.latitude, n.longitude, n.frequency / 100.0});
+        if (n.row == kRowNdb) out->ndbs.push_back({n.latitude, n.longitude, static_cast<double>(n.frequency)});
+    }
+}
+
+constexpr double kCentreReachNm = 40.0;  // how far from the route an airport's units count
+constexpr double kCentreRangeNm = 60.0;  // the range given to a derived centre
+
+std::string UpperText(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// A unit's name that says only what kind of unit it is ("APP", "APP/DEP", "GCA") gets
+// its airport's identifier in front, so that centres stay apart.
+std::string CentreName(const Airport& a, const std::string& unit) {
+    static const char* const kGeneric[] = {"APP",     "DEP",  "APPROACH", "DEPARTURE", "ARRIVAL",
+                                           "RADAR",   "CON",  "CONTROL",  "DIRECTOR",  "GCA",
+                                           "TRACON",  "TMA",  "FINAL",    "RADIO",     "INFO"};
+    std::string name = UpperText(unit.empty() ? a.ident : unit);
+    std::string word;
+    bool telling = false;
+    for (char c : name + " ") {
+        if (c == ' ' || c == '/' || c == '-' || c == '(' || c == ')') {
+            bool generic = word.empty();
+            for (const char* g : kGeneric) generic = generic || word == g;
+            telling = telling || !generic;
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!telling) name = a.ident + " " + name;
+    return SingleByteText(name, 36);
+}
+
+// The approach and departure units of the airports near the route, in the order the
+// route meets them (at one point of the route, the nearer airport first).
+void DerivedCentres(const NavData& data, const Route& route, std::vector<PlannedCentre>* centres) {
+    std::vector<std::pair<double, double>> samples;
+    const std::vector<RoutePoint>& pts = route.points;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        double d = DistanceMetres(pts[i].latitude, pts[i].longitude, pts[i + 1].latitude, pts[i + 1].longitude);
+        int steps = std::max(1, static_cast<int>(d / 30000.0));
+        for (int k = 0; k < steps; ++k) {
+            double lat = 0, lon = 0;
+            PointAlong(pts[i].latitude, pts[i].longitude, pts[i + 1].latitude, pts[i + 1].longitude,
+                       static_cast<double>(k) / steps, &lat, &lon);
+            samples.push_back({lat, lon});
+        }
+    }
+    samples.push_back({pts.back().latitude, pts.back().longitude});
+    std::set<std::string> taken;
+    double reach = kCentreReachNm * kMetresPerNauticalMile;
+    double box = kCentreReachNm / 60.0 + 0.01;
+    for (const auto& s : samples) {
+        double lonBox = box / std::max(0.05, std::cos(s.first * 0.017453292519943295));
+        std::vector<std::pair<double, const Airport*>> near;
+        for (const Airport& a : data.airports) {
+            if (a.runways.empty()) continue;
+            if (std::fabs(a.latitude - s.first) > box || std::fabs(a.longitude - s.second) > lonBox) continue;
+            double d = DistanceMetres(s.first, s.second, a.latitude, a.longitude);
+            if (d < reach) near.push_back({d, &a});
+        }
+        std::stable_sort(near.begin(), near.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (const auto& entry : near) {
+            const Airport& a = *entry.second;
+            // One unit per airport: its approach control, else its departure control.
+            const AirportFrequency* unit = nullptr;
+            for (const AirportFrequency& f : a.frequencies)
+                if (f.row == 55 && !unit) unit = &f;
+            for (const AirportFrequency& f : a.frequencies)
+                if (f.row == 56 && !unit) unit = &f;
+            if (!unit) continue;
+            std::string name = CentreName(a, unit->name);
+            if (name.empty() || !taken.insert(name).second) continue;
+            PlannedCentre c;
+            c.name = name;
+            c.latitude = a.latitude;
+            c.longitude = a.longitude;
+            c.frequency = unit->frequency / 100.0;
+            c.minAltitude = 0;
+            c.maxAltitude = 24500;
+            c.range = kCentreRangeNm;
+            c.centerType = 1;
+            centres->push_back(c);
+        }
+    }
+}
+
+}  // namespace
+
+uint32_t DefaultPlanFlags() {
+    return ADVF_POSITION_AIRCRAFT | ADVF_RADAR_DEPARTURE | ADVF_RADAR_APPROACH | ADVF_ATC_CHATTER |
+           ADVF_ENFORCE_250_KTS;
+}
+
+bool PlanFlight(const NavData& data, const Route& route, const PlanOptions& options, PlannedFlight* out,
+                std::string* error) {
+    *out = PlannedFlight();
+    if (route.points.size() < 2 || !route.points.front().airport || !route.points.back().airport) {
+        *error = "a route needs a departure and an arrival airport";
+        return false;
+    }
+    const Airport& dep = *route.points.front().airport;
+    const Airport& arr = *route.points.back().airport;
+    const AircraftProfile& aircraft = options.aircraft;
+    out->aircraft = aircraft;
+
+    std::vector<double> along(route.points.size(), 0.0);
+    for (size_t i = 1; i < route.points.size(); ++i) {
+        const RoutePoint& a = route.points[i - 1];
+        const RoutePoint& b = route.points[i];
+        double metres = DistanceMetres(a.latitude, a.longitude, b.latitude, b.longitude);
+        along[i] = along[i - 1] + metres / kMetresPerNauticalMile;
+    }
+    double cruise = options.cruiseFeet > 0 ? options.cruiseFeet : aircraft.cruiseAltitude;
+    VerticalProfile profile = MakeProfile(aircraft, along.back(), dep.elevationFeet, arr.elevationFeet, cruise);
+    out->cruiseFeet = profile.cruiseFeet;
+    BuildLegs(route, aircraft, profile, along, &out->legs);
+
+    std::string depSource;
+    double depVariation = MagneticVariation(data, dep.latitude, dep.longitude, options.decimalYear, &depSource);
+    double arrVariation =
+        MagneticVariation(data, arr.latitude, arr.longitude, options.decimalYear, &out->variationSource);
+    out->headingCorrection = -arrVariation;
+
+    if (!DepartureRunwayValues(dep, -depVariation, options.departureRunways, &out->departureRunwayValues, error))
+        return false;
+    if (!ArrivalRunwayValues(data, arr, aircraft, options.arrivalRunways, &out->arrivalRunwayValues, error))
+        return false;
+
+    PlannedParams& p = out->params;
+    p.flags = options.flagsGiven ? options.flags : DefaultPlanFlags();
+    p.aircraftId = options.aircraftId;
+    p.aircraftCallSign = options.callsign;
+    FillFrequencies(dep, arr, &p);
+    FillAltitudes(profile, &p);
+    p.minApproachSpeed = aircraft.minApproachSpeed;
+    p.maxApproachSpeed = aircraft.maxApproachSpeed;
+
+    if (!options.metarDeparture.empty()) {
+        if (!ParseMetar(options.metarDeparture, dep.elevationFeet, &p.departureWeather, error)) {
+            *error = "--metar-dep: " + *error;
+            return false;
+        }
+        p.hasDepartureWeather = true;
+    }
+    if (!options.metarArrival.empty()) {
+        if (!ParseMetar(options.metarArrival, arr.elevationFeet, &p.arrivalWeather, error)) {
+            *error = "--metar-arr: " + *error;
+            return false;
+        }
+        p.hasArrivalWeather = true;
+    }
+    if ((p.hasDepartureWeather || p.hasArrivalWeather) && !options.flagsGiven) p.flags |= ADVF_EXPORT_WEATHER;
+
+    NearbyAids(data, route.points.front(), out);
+    if (options.centresGiven)
+        out->centres = options.centres;
+    else
+        DerivedCentres(data, route, &out->centres);
+    return true;
+}

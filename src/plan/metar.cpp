@@ -1,0 +1,222 @@
+// Reading a METAR into the values of a weather block.
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "plan/weather_report.h"
+
+namespace {
+
+bool Digits(const std::string& s, size_t from, size_t count) {
+    if (s.size() < from + count) return false;
+    for (size_t i = from; i < from + count; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+// Wind: dddff[Gff]KT, also MPS and KMH; VRB for a variable direction.
+bool ReadWind(const std::string& g, int* direction, int* speed, int* gust) {
+    double factor = 0;
+    std::string body;
+    auto ends = [&](const char* unit) {
+        size_t n = std::char_traits<char>::length(unit);
+        return g.size() > n && g.compare(g.size() - n, n, unit) == 0;
+    };
+    if (ends("KT")) {
+        factor = 1.0;
+        body = g.substr(0, g.size() - 2);
+    } else if (ends("MPS")) {
+        factor = 1.943844;
+        body = g.substr(0, g.size() - 3);
+    } else if (ends("KMH")) {
+        factor = 0.539957;
+        body = g.substr(0, g.size() - 3);
+    } else {
+        return false;
+    }
+    if (body.size() < 5) return false;
+    if (body.compare(0, 3, "VRB") == 0)
+        *direction = 0;
+    else if (Digits(body, 0, 3))
+        *direction = std::atoi(body.substr(0, 3).c_str());
+    else
+        return false;
+    size_t g_at = body.find('G');
+    std::string sp = body.substr(3, g_at == std::string::npos ? std::string::npos : g_at - 3);
+    if (sp.empty() || !Digits(sp, 0, sp.size())) return false;
+    *speed = static_cast<int>(std::lround(std::atoi(sp.c_str()) * factor));
+    *gust = 0;
+    if (g_at != std::string::npos) {
+        std::string gs = body.substr(g_at + 1);
+        if (gs.empty() || !Digits(gs, 0, gs.size())) return false;
+        *gust = static_cast<int>(std::lround(std::atoi(gs.c_str()) * factor));
+    }
+    return *direction <= 360;
+}
+
+// The visibility table's index for a visibility in statute miles: the largest entry
+// not above it.
+int VisibilityIndex(double miles) {
+    static const double kMiles[] = {40, 30, 20, 15, 10, 7, 5, 2.5, 2, 1.5, 1, 0.75, 0.5, 0.37, 0.25, 0.12, 0.06};
+    for (int i = 0; i < 17; ++i)
+        if (miles >= kMiles[i]) return i + 1;
+    return 17;
+}
+
+// Statute miles from "10SM", "1/2SM", "P6SM" (and a whole-number group before a fraction).
+bool ReadMiles(const std::string& g, double* miles) {
+    if (g.size() < 3 || g.compare(g.size() - 2, 2, "SM") != 0) return false;
+    std::string v = g.substr(0, g.size() - 2);
+    if (!v.empty() && (v[0] == 'P' || v[0] == 'M')) v = v.substr(1);
+    size_t slash = v.find('/');
+    if (slash != std::string::npos) {
+        if (!Digits(v, 0, slash) || !Digits(v, slash + 1, v.size() - slash - 1) || slash == 0) return false;
+        double den = std::atoi(v.substr(slash + 1).c_str());
+        if (den == 0) return false;
+        *miles = std::atoi(v.substr(0, slash).c_str()) / den;
+        return true;
+    }
+    if (v.empty() || !Digits(v, 0, v.size())) return false;
+    *miles = std::atoi(v.c_str());
+    return true;
+}
+
+int Temperature(const std::string& t, bool* ok) {
+    std::string v = t;
+    int sign = 1;
+    if (!v.empty() && v[0] == 'M') {
+        sign = -1;
+        v = v.substr(1);
+    }
+    *ok = v.size() == 2 && Digits(v, 0, 2);
+    return sign * std::atoi(v.c_str());
+}
+
+struct Layer {
+    int coverage;
+    int baseFeet;
+    bool storm;
+};
+
+}  // namespace
+
+bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, std::string* error) {
+    WeatherValues w;
+    std::istringstream in(text);
+    std::vector<std::string> groups;
+    for (std::string g; in >> g;) {
+        for (char& c : g) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        groups.push_back(g);
+    }
+    bool haveWind = false, havePressure = false, thunder = false;
+    double wholeMiles = 0;
+    std::vector<Layer> layers;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const std::string& g = groups[i];
+        if (g == "RMK" || g == "NOSIG" || g == "BECMG" || g == "TEMPO") break;
+        if (g == "METAR" || g == "SPECI" || g == "AUTO" || g == "COR") continue;
+        if (i == 0 && g.size() == 4 && std::isalpha(static_cast<unsigned char>(g[0]))) continue;  // station
+        if (g.size() == 7 && g.back() == 'Z' && Digits(g, 0, 6)) continue;                     // time
+        int direction = 0, speed = 0, gust = 0;
+        if (ReadWind(g, &direction, &speed, &gust)) {
+            haveWind = true;
+            w.wind1.base = 0;
+            w.wind1.top = elevationFeet + 2000;
+            w.wind1.winds5 = direction;
+            w.wind1.winds6 = speed;
+            w.wind1.windType = gust > speed ? 1 : 0;
+            continue;
+        }
+        if (g.size() == 7 && g[3] == 'V' && Digits(g, 0, 3) && Digits(g, 4, 3)) continue;  // varying direction
+        if (g == "CAVOK") {
+            w.visibility = VisibilityIndex(10);
+            continue;
+        }
+        if (g.size() == 4 && Digits(g, 0, 4)) {
+            int metres = std::atoi(g.c_str());
+            w.visibility = VisibilityIndex(metres >= 9999 ? 10.0 : metres / 1609.344);
+            continue;
+        }
+        if (g.size() == 1 && Digits(g, 0, 1) && i + 1 < groups.size() && groups[i + 1].find("/") != std::string::npos &&
+            groups[i + 1].find("SM") != std::string::npos) {
+            wholeMiles = std::atoi(g.c_str());
+            continue;
+        }
+        double miles = 0;
+        if (ReadMiles(g, &miles)) {
+            w.visibility = VisibilityIndex(miles + wholeMiles);
+            continue;
+        }
+        static const struct {
+            const char* code;
+            int coverage;
+        } kCover[] = {{"FEW", 1}, {"SCT", 3}, {"BKN", 6}, {"OVC", 8}, {"VV", 8}};
+        bool cloud = false;
+        for (const auto& c : kCover) {
+            std::string code = c.code;
+            if (g.compare(0, code.size(), code) != 0 || !Digits(g, code.size(), 3)) continue;
+            std::string rest = g.substr(code.size() + 3);
+            if (!rest.empty() && rest != "CB" && rest != "TCU" && rest != "///") continue;
+            layers.push_back({c.coverage, std::atoi(g.substr(code.size(), 3).c_str()) * 100, rest == "CB"});
+            cloud = true;
+            break;
+        }
+        if (cloud) continue;
+        if (g == "NSC" || g == "NCD" || g == "SKC" || g == "CLR") continue;
+        size_t slash = g.find('/');
+        if (slash != std::string::npos && g[0] != 'R') {
+            bool okT = false, okD = false;
+            int t = Temperature(g.substr(0, slash), &okT);
+            Temperature(g.substr(slash + 1), &okD);
+            if (okT && (okD || slash + 1 == g.size())) {
+                w.temperature1.level = elevationFeet > 0 ? elevationFeet : 1;
+                w.temperature1.temperature = t;
+                continue;
+            }
+        }
+        if (g.size() == 5 && (g[0] == 'Q' || g[0] == 'A') && Digits(g, 1, 4)) {
+            int v = std::atoi(g.c_str() + 1);
+            w.pressure = g[0] == 'A' ? v : static_cast<int>(std::lround(v * 2.9529983));
+            havePressure = true;
+            continue;
+        }
+        if (g.find("TS") != std::string::npos) thunder = true;
+        // Other groups (runway visual range, present weather, wind shear) do not reach
+        // the weather block.
+    }
+    if (!haveWind && !havePressure) {
+        *error = "no wind or QNH group in '" + text + "'";
+        return false;
+    }
+    const Layer* storm = nullptr;
+    std::vector<const Layer*> plain;
+    for (const Layer& l : layers) {
+        if (l.storm && !storm)
+            storm = &l;
+        else
+            plain.push_back(&l);
+    }
+    if (!plain.empty()) {
+        const Layer& lower = *plain.front();
+        w.lowerCloud.base = elevationFeet + lower.baseFeet;
+        w.lowerCloud.top = w.lowerCloud.base + 2000;
+        w.lowerCloud.coverage = lower.coverage;
+    }
+    if (plain.size() > 1) {
+        const Layer& upper = *plain.back();
+        w.upperCloud.base = elevationFeet + upper.baseFeet;
+        w.upperCloud.top = w.upperCloud.base + 2000;
+        w.upperCloud.coverage = upper.coverage;
+    }
+    if (storm || thunder) {
+        int base = storm ? storm->baseFeet : (layers.empty() ? 3000 : layers.front().baseFeet);
+        w.stormPresent = 1;
+        w.stormCloud.base = elevationFeet + base;
+        w.stormCloud.top = w.stormCloud.base + 20000;
+        w.stormCloud.coverage = 1;  // "scattered" storm cells
+    }
+    *out = w;
+    return true;
+}

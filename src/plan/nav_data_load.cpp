@@ -1,0 +1,273 @@
+// Loading apt.dat, nav.dat, fix.dat and awy.dat into the planner's records.
+#include "plan/nav_data.h"
+
+#include <string_view>
+
+#include "plan/data_lines.h"
+
+namespace {
+
+// The row code at the start of a line (digits before the first blank); -1 when none.
+int RowCode(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    int code = 0;
+    size_t digits = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && digits < 6) {
+        code = code * 10 + (line[i] - '0');
+        ++i;
+        ++digits;
+    }
+    if (digits == 0) return -1;
+    if (i < line.size() && line[i] != ' ' && line[i] != '\t') return -1;
+    return code;
+}
+
+bool IsBlank(std::string_view line) {
+    for (char c : line)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
+bool OpenData(DataLines* lines, const std::vector<int>& versions, std::string* error) {
+    if (!lines->opened()) {
+        *error = lines->path + ": cannot be opened";
+        return false;
+    }
+    return ReadDataHeader(lines, versions, error);
+}
+
+// The end of a file: a read error, or the file ended without its closing "99" line
+// (a file cut short).
+bool CheckEnd(const DataLines& lines, bool sawEnd, std::string* error) {
+    if (lines.failed()) {
+        *error = lines.path + ":" + std::to_string(lines.number) + ": " + lines.problem();
+        return false;
+    }
+    if (!sawEnd) {
+        *error = lines.path + ":" + std::to_string(lines.number) +
+                 ": the file ends without its closing line 99 (cut short?)";
+        return false;
+    }
+    return true;
+}
+
+bool ValidLatLon(double lat, double lon) {
+    return lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0;
+}
+
+bool ReadRunway(const std::vector<std::string_view>& f, RunwayEnds* rw) {
+    if (f.size() < 26) return false;
+    for (int end = 0; end < 2; ++end) {
+        size_t base = 8 + static_cast<size_t>(end) * 9;
+        rw->name[end] = std::string(f[base]);
+        if (!FieldDouble(f[base + 1], &rw->latitude[end]) || !FieldDouble(f[base + 2], &rw->longitude[end]) ||
+            !FieldDouble(f[base + 3], &rw->displaced[end]))
+            return false;
+        if (!ValidLatLon(rw->latitude[end], rw->longitude[end])) return false;
+    }
+    return true;
+}
+
+void FinishAirport(NavData* data) {
+    if (data->airports.empty()) return;
+    Airport& a = data->airports.back();
+    if (!a.runways.empty()) {
+        const RunwayEnds& r = a.runways.front();
+        a.latitude = (r.latitude[0] + r.latitude[1]) / 2.0;
+        a.longitude = (r.longitude[0] + r.longitude[1]) / 2.0;
+    }
+}
+
+}  // namespace
+
+bool LoadAirports(const std::string& path, NavData* data, std::string* error) {
+    DataLines lines(path);
+    if (!OpenData(&lines, {1000, 1050, 1100}, error)) return false;
+    std::string_view line;
+    std::vector<std::string_view> f;
+    bool sawEnd = false;
+    bool inAirport = false;  // rows after a header belong to it
+    while (lines.next(&line)) {
+        int row = RowCode(line);
+        if (row < 0) {
+            if (IsBlank(line)) continue;
+            *error = LineError(lines, "not a row of airport data");
+            return false;
+        }
+        if (row == 99) {
+            sawEnd = true;
+            break;
+        }
+        if (row == 1 || row == 16 || row == 17) {
+            FinishAirport(data);
+            SplitFields(line, 6, &f);
+            Airport a;
+            if (f.size() < 5 || !FieldInt(f[1], &a.elevationFeet)) {
+                *error = LineError(lines, "airport header row without elevation and identifier");
+                return false;
+            }
+            a.ident = std::string(f[4]);
+            if (f.size() > 5) a.name = std::string(f[5]);
+            a.line = static_cast<int>(lines.number);
+            data->airports.push_back(std::move(a));
+            inAirport = true;
+        } else if (row == 100 && inAirport) {
+            SplitFields(line, 0, &f);
+            RunwayEnds rw;
+            if (!ReadRunway(f, &rw)) {
+                *error = LineError(lines, "runway row 100 with missing or unreadable fields");
+                return false;
+            }
+            data->airports.back().runways.push_back(std::move(rw));
+        } else if (((row >= 50 && row <= 56) || (row >= 1050 && row <= 1056)) && inAirport) {
+            SplitFields(line, 3, &f);
+            AirportFrequency fr;
+            if (f.size() < 2 || !FieldInt(f[1], &fr.frequency)) {
+                *error = LineError(lines, "frequency row without a frequency");
+                return false;
+            }
+            fr.row = row;
+            if (row >= 1050) {  // kHz: keep the 10 kHz units of the older rows
+                fr.row = row - 1000;
+                fr.frequency /= 10;
+            }
+            if (f.size() > 2) fr.name = std::string(f[2]);
+            data->airports.back().frequencies.push_back(std::move(fr));
+        }
+    }
+    FinishAirport(data);
+    if (!CheckEnd(lines, sawEnd, error)) return false;
+    for (size_t i = 0; i < data->airports.size(); ++i)
+        data->airportByIdent.emplace(data->airports[i].ident, i);
+    return true;
+}
+
+bool LoadNavaids(const std::string& path, NavData* data, std::string* error) {
+    DataLines lines(path);
+    if (!OpenData(&lines, {810}, error)) return false;
+    std::string_view line;
+    std::vector<std::string_view> f;
+    bool sawEnd = false;
+    size_t first = data->navaids.size();
+    while (lines.next(&line)) {
+        int row = RowCode(line);
+        if (row < 0) {
+            if (IsBlank(line)) continue;
+            *error = LineError(lines, "not a row of radio aid data");
+            return false;
+        }
+        if (row == 99) {
+            sawEnd = true;
+            break;
+        }
+        bool withAirport = row == 4 || row == 5 || row == 6 || row == 7 || row == 8 || row == 9;
+        SplitFields(line, withAirport ? 11 : 9, &f);
+        if (row != 2 && row != 3 && !withAirport && row != 13) continue;
+        Navaid n;
+        n.row = row;
+        if (f.size() < 8 || !FieldDouble(f[1], &n.latitude) || !FieldDouble(f[2], &n.longitude) ||
+            !FieldInt(f[3], &n.elevationFeet) || !FieldInt(f[4], &n.frequency) || !FieldInt(f[5], &n.range) ||
+            !FieldDouble(f[6], &n.bearing) || !ValidLatLon(n.latitude, n.longitude)) {
+            // The published data hold a few glide slope and DME rows with a field left
+            // out; the planner can do without them (3 degrees, no DME).
+            if (row == kRowGlideSlope || row == kRowDmeIls || row == kRowDme) continue;
+            *error = LineError(lines, "radio aid row " + std::to_string(row) + " with missing or unreadable fields");
+            return false;
+        }
+        n.ident = std::string(f[7]);
+        if (withAirport) {
+            if (f.size() < 10) {
+                *error = LineError(lines, "row " + std::to_string(row) + " without its airport and runway");
+                return false;
+            }
+            n.airport = std::string(f[8]);
+            n.runway = std::string(f[9]);
+            if (f.size() > 10) n.name = std::string(f[10]);
+        } else if (f.size() > 8) {
+            n.name = std::string(f[8]);
+        }
+        if (row == 7 || row == 8 || row == 9) continue;  // marker beacons
+        data->navaids.push_back(std::move(n));
+    }
+    if (!CheckEnd(lines, sawEnd, error)) return false;
+    for (size_t i = first; i < data->navaids.size(); ++i) data->navaidsByIdent.emplace(data->navaids[i].ident, i);
+    return true;
+}
+
+bool LoadFixes(const std::string& path, NavData* data, std::string* error) {
+    DataLines lines(path);
+    if (!OpenData(&lines, {600, 1101}, error)) return false;
+    std::string_view line;
+    std::vector<std::string_view> f;
+    bool sawEnd = false;
+    size_t first = data->fixes.size();
+    while (lines.next(&line)) {
+        if (IsBlank(line)) continue;
+        SplitFields(line, 4, &f);
+        if (f.size() == 1 && f[0] == "99") {
+            sawEnd = true;
+            break;
+        }
+        Fix x;
+        if (f.size() < 3 || !FieldDouble(f[0], &x.latitude) || !FieldDouble(f[1], &x.longitude) ||
+            !ValidLatLon(x.latitude, x.longitude)) {
+            *error = LineError(lines, "fix row with missing or unreadable fields");
+            return false;
+        }
+        x.ident = std::string(f[2]);
+        data->fixes.push_back(std::move(x));
+    }
+    if (!CheckEnd(lines, sawEnd, error)) return false;
+    for (size_t i = first; i < data->fixes.size(); ++i) data->fixesByIdent.emplace(data->fixes[i].ident, i);
+    return true;
+}
+
+bool LoadAirways(const std::string& path, NavData* data, std::string* error) {
+    DataLines lines(path);
+    if (!OpenData(&lines, {640}, error)) return false;
+    std::string_view line;
+    std::vector<std::string_view> f;
+    bool sawEnd = false;
+    size_t first = data->airwaySegments.size();
+    while (lines.next(&line)) {
+        if (IsBlank(line)) continue;
+        SplitFields(line, 0, &f);
+        if (f.size() == 1 && f[0] == "99") {
+            sawEnd = true;
+            break;
+        }
+        AirwaySegment s;
+        if (f.size() < 10 || !FieldDouble(f[1], &s.fromLatitude) || !FieldDouble(f[2], &s.fromLongitude) ||
+            !FieldDouble(f[4], &s.toLatitude) || !FieldDouble(f[5], &s.toLongitude) ||
+            !ValidLatLon(s.fromLatitude, s.fromLongitude) || !ValidLatLon(s.toLatitude, s.toLongitude)) {
+            *error = LineError(lines, "airway row with missing or unreadable fields");
+            return false;
+        }
+        s.fromIdent = std::string(f[0]);
+        s.toIdent = std::string(f[3]);
+        std::string_view names = f[9];
+        while (!names.empty()) {
+            size_t dash = names.find('-');
+            std::string_view one = names.substr(0, dash);
+            if (!one.empty()) {
+                s.name = std::string(one);
+                data->airwaySegments.push_back(s);
+            }
+            if (dash == std::string_view::npos) break;
+            names.remove_prefix(dash + 1);
+        }
+    }
+    if (!CheckEnd(lines, sawEnd, error)) return false;
+    for (size_t i = first; i < data->airwaySegments.size(); ++i)
+        data->segmentsByAirway.emplace(data->airwaySegments[i].name, i);
+    return true;
+}
+
+bool LoadNavData(const NavDataFiles& files, NavData* data, std::string* error) {
+    if (!LoadAirports(files.apt, data, error)) return false;
+    if (!LoadNavaids(files.nav, data, error)) return false;
+    if (!files.fix.empty() && !LoadFixes(files.fix, data, error)) return false;
+    if (!files.awy.empty() && !LoadAirways(files.awy, data, error)) return false;
+    return true;
+}

@@ -1,0 +1,274 @@
+// The flight file and the runway INI file of a planned flight.
+#include "plan/plan_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/posix/interrupt_cleanup.h"
+#include "shell/adv_params.h"
+#include "standin/lexical_path.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Single-byte text as the flight file writes it: each byte is the character of that
+// code (so 0xE9 is U+00E9), in UTF-8.
+std::string JsonText(const std::string& bytes) {
+    std::string out;
+    for (char ch : bytes) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+Json FlagsJson(uint32_t flags) {
+    if (flags >> 16) return flags;  // bits without names: the number itself
+    Json names = Json::array();
+    for (const AdvFlagInfo& info : kAdvFlags)
+        if (flags & info.bit) names.push_back(info.name);
+    return names;
+}
+
+Json CloudJson(const CloudValues& c) {
+    return Json{{"top", c.top},         {"base", c.base},       {"coverage", c.coverage},
+                {"clouds6", c.clouds6}, {"clouds7", c.clouds7}, {"clouds8", c.clouds8}};
+}
+
+Json WindJson(const WindValues& w) {
+    return Json{{"top", w.top},       {"base", w.base},         {"winds5", w.winds5},
+                {"winds6", w.winds6}, {"windType", w.windType}, {"winds7", w.winds7}};
+}
+
+Json TemperatureJson(const TemperatureValues& t) { return Json{{"level", t.level}, {"temperature", t.temperature}}; }
+
+Json WeatherJson(const WeatherValues& w) {
+    Json j;
+    j["present"] = w.present;
+    j["upperCloud"] = CloudJson(w.upperCloud);
+    j["lowerCloud"] = CloudJson(w.lowerCloud);
+    j["stormCloud"] = CloudJson(w.stormCloud);
+    j["wind1"] = WindJson(w.wind1);
+    j["wind2"] = WindJson(w.wind2);
+    j["wind3"] = WindJson(w.wind3);
+    j["wind4"] = WindJson(w.wind4);
+    j["pressure"] = w.pressure;
+    j["baroValue"] = w.baroValue;
+    j["temperature1"] = TemperatureJson(w.temperature1);
+    j["temperature2"] = TemperatureJson(w.temperature2);
+    j["temperature3"] = TemperatureJson(w.temperature3);
+    j["temperatureValue"] = w.temperatureValue;
+    j["visibility"] = w.visibility;
+    j["stormPresent"] = w.stormPresent;
+    return j;
+}
+
+Json ParamsJson(const PlannedParams& p, const std::string& iniFileName) {
+    Json j;
+    j["flags"] = FlagsJson(p.flags);
+    j["atcRate"] = p.atcRate;
+    j["atcChatterRate"] = p.atcChatterRate;
+    j["maxHdgDeviation"] = p.maxHdgDeviation;
+    j["maxSpdDeviation"] = p.maxSpdDeviation;
+    j["maxAltDeviation"] = p.maxAltDeviation;
+    j["weatherChangeRate"] = p.weatherChangeRate;
+    j["aircraftId"] = JsonText(p.aircraftId);
+    j["aircraftCallSign"] = JsonText(p.aircraftCallSign);
+    j["adventureFormat"] = p.adventureFormat;
+    j["outFileBufferSize"] = p.outFileBufferSize;
+    j["atisDepartureFreq"] = p.atisDepartureFreq;
+    j["atisArrivalFreq"] = p.atisArrivalFreq;
+    j["clearanceFreq"] = p.clearanceFreq;
+    j["groundDepartureFreq"] = p.groundDepartureFreq;
+    j["towerDepartureFreq"] = p.towerDepartureFreq;
+    j["departureFreq"] = p.departureFreq;
+    j["flightServiceFreq"] = p.flightServiceFreq;
+    j["groundArrivalFreq"] = p.groundArrivalFreq;
+    j["approachArrivalFreq"] = p.approachArrivalFreq;
+    j["towerArrivalFreq"] = p.towerArrivalFreq;
+    j["iniFileName"] = JsonText(iniFileName);
+    j["departureMinAlt"] = p.departureMinAlt;
+    j["departureMaxAlt"] = p.departureMaxAlt;
+    j["arrivalMinAlt"] = p.arrivalMinAlt;
+    j["arrivalMaxAlt"] = p.arrivalMaxAlt;
+    j["missedApproachAlt"] = p.missedApproachAlt;
+    j["minApproachSpeed"] = p.minApproachSpeed;
+    j["maxApproachSpeed"] = p.maxApproachSpeed;
+    j["craftReliability"] = p.craftReliability;
+    j["artccFreq"] = p.artccFreq;
+    j["artccId"] = JsonText(p.artccId);
+    if (p.hasDepartureWeather) j["departureWeather"] = WeatherJson(p.departureWeather);
+    if (p.hasArrivalWeather) j["arrivalWeather"] = WeatherJson(p.arrivalWeather);
+    return j;
+}
+
+Json LegJson(const PlannedLeg& leg) {
+    Json j;
+    j["type"] = leg.type;
+    j["latitude"] = leg.latitude;
+    j["longitude"] = leg.longitude;
+    j["altitude"] = leg.altitude;
+    j["frequency"] = leg.frequency;
+    j["course"] = leg.course;
+    j["speed"] = leg.speed;
+    j["ident"] = JsonText(leg.ident);
+    j["name"] = JsonText(leg.name);
+    return j;
+}
+
+Json CentreJson(const PlannedCentre& c) {
+    Json j;
+    j["latitude"] = c.latitude;
+    j["longitude"] = c.longitude;
+    j["frequency"] = c.frequency;
+    j["maxAltitude"] = c.maxAltitude;
+    j["minAltitude"] = c.minAltitude;
+    j["range"] = c.range;
+    j["name"] = JsonText(c.name);
+    j["centerType"] = c.centerType;
+    return j;
+}
+
+Json AidsJson(const std::vector<PlannedNavaid>& aids) {
+    Json list = Json::array();
+    for (const PlannedNavaid& a : aids)
+        list.push_back(Json{{"latitude", a.latitude}, {"longitude", a.longitude}, {"frequency", a.frequency}});
+    return list;
+}
+
+// Removes a temporary file that is no longer wanted.
+void DropTemporary(const std::string& name) {
+    unlink(name.c_str());
+    PosixForgetTemporary(name.c_str());
+}
+
+// Writes text to a new temporary file beside path; returns its name, or "" on failure.
+std::string WriteTemporary(const std::string& path, const std::string& text, std::string* error) {
+    std::string temp = path + ".tmpXXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        *error = path + ": cannot be written (" + std::strerror(errno) + ")";
+        return "";
+    }
+    PosixNoteTemporary(name.data());  // an interrupted run removes it
+    fchmod(fd, 0644);
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *error = path + ": cannot be written (" + std::strerror(errno) + ")";
+            close(fd);
+            DropTemporary(name.data());
+            return "";
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0) {
+        *error = path + ": cannot be written (" + std::strerror(errno) + ")";
+        DropTemporary(name.data());
+        return "";
+    }
+    return name.data();
+}
+
+}  // namespace
+
+std::string FlightFileText(const PlannedFlight& flight, const std::string& iniFileName) {
+    Json j;
+    j["params"] = ParamsJson(flight.params, iniFileName);
+    const AircraftProfile& a = flight.aircraft;
+    j["aircraft"] = Json{{"heavy", a.heavy}, {"usesCopilot", a.usesCopilot}, {"name", JsonText(a.name)},
+                         {"craftType", a.craftType}, {"v1", a.v1}, {"v2", a.v2}, {"vr", a.vr}};
+    Json legs = Json::array();
+    for (const PlannedLeg& leg : flight.legs) legs.push_back(LegJson(leg));
+    j["legs"] = legs;
+    Json centres = Json::array();
+    for (const PlannedCentre& c : flight.centres) centres.push_back(CentreJson(c));
+    j["centers"] = centres;
+    j["navaids"] = Json{{"vor", AidsJson(flight.vors)}, {"ndb", AidsJson(flight.ndbs)}};
+    j["starEnabled"] = true;
+    j["headingCorrection"] = flight.headingCorrection;
+    return j.dump(2) + "\n";
+}
+
+std::string RunwayIniText(const PlannedFlight& flight) {
+    std::string text;
+    text += "; Runways planned from the navigation data.\n";
+    text += "; Departure: designator, magnetic runway heading, length in feet.\n";
+    text += "[DEPARTURE_RWY]\n";
+    for (size_t i = 0; i < flight.departureRunwayValues.size(); ++i)
+        text += "R" + std::to_string(i + 1) + "=" + flight.departureRunwayValues[i] + "\n";
+    text += "\n; Arrival: designator, true heading, length in feet, final-approach distance (nm),\n";
+    text += "; final-approach altitude (ft), threshold latitude, longitude, localiser frequency, aid type.\n";
+    text += "[ARRIVAL_RWY]\n";
+    for (size_t i = 0; i < flight.arrivalRunwayValues.size(); ++i)
+        text += "R" + std::to_string(i + 1) + "=" + flight.arrivalRunwayValues[i] + "\n";
+    return text;
+}
+
+std::string PathWithExtension(const std::string& path, const char* extension) {
+    size_t slash = path.find_last_of("/\\");
+    size_t dot = path.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+        return path.substr(0, dot) + extension;
+    return path + extension;
+}
+
+std::string IniPathFor(const std::string& flightPath) { return PathWithExtension(flightPath, ".ini"); }
+
+bool WritePlannedFlight(const PlannedFlight& flight, const std::string& flightPath, const std::string& iniPath,
+                        std::string* error) {
+    // The flight file names its INI file relative to its own folder when they share
+    // one, else by the INI file's absolute path.
+    std::string iniName;
+    if (FolderOf(iniPath) == FolderOf(flightPath)) {
+        size_t slash = iniPath.find_last_of("/\\");
+        iniName = slash == std::string::npos ? iniPath : iniPath.substr(slash + 1);
+    } else if (IsAbsolutePath(iniPath)) {
+        iniName = iniPath;
+    } else {
+        char cwd[4096];
+        if (!getcwd(cwd, sizeof cwd)) {
+            *error = iniPath + ": the current folder cannot be read";
+            return false;
+        }
+        iniName = JoinLexically(cwd, iniPath);
+    }
+    std::string iniTemp = WriteTemporary(iniPath, RunwayIniText(flight), error);
+    if (iniTemp.empty()) return false;
+    std::string flightTemp = WriteTemporary(flightPath, FlightFileText(flight, iniName), error);
+    if (flightTemp.empty()) {
+        DropTemporary(iniTemp);
+        return false;
+    }
+    if (std::rename(iniTemp.c_str(), iniPath.c_str()) != 0) {
+        *error = iniPath + ": cannot be replaced (" + std::strerror(errno) + ")";
+        DropTemporary(iniTemp);
+        DropTemporary(flightTemp);
+        return false;
+    }
+    PosixForgetTemporary(iniTemp.c_str());
+    if (std::rename(flightTemp.c_str(), flightPath.c_str()) != 0) {
+        *error = flightPath + ": cannot be replaced (" + std::strerror(errno) + ")";
+        DropTemporary(flightTemp);
+        return false;
+    }
+    PosixForgetTemporary(flightTemp.c_str());
+    return true;
+}

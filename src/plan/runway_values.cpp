@@ -1,0 +1,133 @@
+// Runway table values for the flight INI file.
+#include "plan/runway_values.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "plan/earth.h"
+
+namespace {
+
+int WholeDegrees(double degrees) {
+    long h = std::lround(std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0));
+    if (h <= 0) h += 360;
+    if (h > 360) h -= 360;
+    return static_cast<int>(h);
+}
+
+bool Wanted(const std::string& designator, const std::vector<std::string>& only) {
+    if (only.empty()) return true;
+    for (const std::string& d : only)
+        if (d == designator) return true;
+    return false;
+}
+
+// Every designator of only must be a runway end of the airport.
+bool CheckWanted(const Airport& airport, const std::vector<RunwayEndFacts>& ends, const std::vector<std::string>& only,
+                 const char* option, std::string* error) {
+    for (const std::string& d : only) {
+        bool found = false;
+        for (const RunwayEndFacts& e : ends) found = found || e.designator == d;
+        if (found) continue;
+        std::string list;
+        for (const RunwayEndFacts& e : ends) list += (list.empty() ? "" : ", ") + e.designator;
+        *error = std::string(option) + ": " + airport.ident + " has no runway " + d + " (its runways: " + list + ")";
+        return false;
+    }
+    return true;
+}
+
+// The localiser of this runway end: a full ILS first, else a localiser alone.
+const Navaid* LocaliserOf(const NavData& data, const Airport& airport, const std::string& designator) {
+    const Navaid* alone = nullptr;
+    for (const Navaid& n : data.navaids) {
+        if ((n.row != kRowLocaliserIls && n.row != kRowLocaliserOnly) || n.airport != airport.ident ||
+            n.runway != designator)
+            continue;
+        if (n.row == kRowLocaliserIls) return &n;
+        if (!alone) alone = &n;
+    }
+    return alone;
+}
+
+// The glide slope's angle in degrees: the row packs the angle in hundredths of a
+// degree before the course's three digits (300069.590: 3.00 degrees, course 69.590).
+// 0 when the runway has none.
+double GlideSlopeDegrees(const NavData& data, const Airport& airport, const std::string& designator) {
+    for (const Navaid& n : data.navaids) {
+        if (n.row != kRowGlideSlope || n.airport != airport.ident || n.runway != designator) continue;
+        double angle = std::floor(n.bearing / 1000.0) / 100.0;
+        if (angle > 0.5 && angle < 10.0) return angle;
+    }
+    return 0.0;
+}
+
+}  // namespace
+
+std::vector<RunwayEndFacts> RunwayEndsOf(const Airport& airport) {
+    std::vector<RunwayEndFacts> ends;
+    for (const RunwayEnds& r : airport.runways) {
+        double length = DistanceMetres(r.latitude[0], r.longitude[0], r.latitude[1], r.longitude[1]);
+        for (int k = 0; k < 2; ++k) {
+            int other = 1 - k;
+            RunwayEndFacts e;
+            e.designator = r.name[k];
+            e.trueHeading = TrueCourse(r.latitude[k], r.longitude[k], r.latitude[other], r.longitude[other]);
+            e.lengthFeet = length / kMetresPerFoot;
+            e.thresholdLatitude = r.latitude[k];
+            e.thresholdLongitude = r.longitude[k];
+            if (r.displaced[k] > 0)
+                MoveAlong(r.latitude[k], r.longitude[k], e.trueHeading, r.displaced[k], &e.thresholdLatitude,
+                          &e.thresholdLongitude);
+            ends.push_back(e);
+        }
+    }
+    return ends;
+}
+
+int FinalApproachMiles(const AircraftProfile& aircraft) { return aircraft.craftType == 0 ? 5 : 10; }
+
+int FinalApproachFeet(int elevationFeet, int miles, double glideDegrees) {
+    double height = miles * kMetresPerNauticalMile / kMetresPerFoot * std::tan(glideDegrees * 0.017453292519943295);
+    return static_cast<int>(std::lround((elevationFeet + height) / 100.0)) * 100;
+}
+
+bool DepartureRunwayValues(const Airport& airport, double correction, const std::vector<std::string>& only,
+                           std::vector<std::string>* values, std::string* error) {
+    std::vector<RunwayEndFacts> ends = RunwayEndsOf(airport);
+    if (!CheckWanted(airport, ends, only, "--dep-runway", error)) return false;
+    for (const RunwayEndFacts& e : ends) {
+        if (!Wanted(e.designator, only)) continue;
+        char text[96];
+        std::snprintf(text, sizeof text, "%s %03d %ld", e.designator.c_str(), WholeDegrees(e.trueHeading + correction),
+                      std::lround(e.lengthFeet));
+        values->push_back(text);
+    }
+    return true;
+}
+
+bool ArrivalRunwayValues(const NavData& data, const Airport& airport, const AircraftProfile& aircraft,
+                         const std::vector<std::string>& only, std::vector<std::string>* values, std::string* error) {
+    std::vector<RunwayEndFacts> ends = RunwayEndsOf(airport);
+    if (!CheckWanted(airport, ends, only, "--arr-runway", error)) return false;
+    int miles = FinalApproachMiles(aircraft);
+    for (const RunwayEndFacts& e : ends) {
+        if (!Wanted(e.designator, only)) continue;
+        double glide = GlideSlopeDegrees(data, airport, e.designator);
+        if (glide == 0.0) glide = 3.0;
+        const Navaid* loc = LocaliserOf(data, airport, e.designator);
+        std::string aid = "0";
+        if (loc) {
+            char frequency[16];
+            std::snprintf(frequency, sizeof frequency, "%d.%02d", loc->frequency / 100, loc->frequency % 100);
+            aid = std::string(frequency) + (loc->row == kRowLocaliserIls ? " ILS" : " LLZ");
+        }
+        char text[160];
+        std::snprintf(text, sizeof text, "%s %03d %ld %d %d %.6f %.6f %s", e.designator.c_str(),
+                      WholeDegrees(e.trueHeading), std::lround(e.lengthFeet), miles,
+                      FinalApproachFeet(airport.elevationFeet, miles, glide), e.thresholdLatitude,
+                      e.thresholdLongitude, aid.c_str());
+        values->push_back(text);
+    }
+    return true;
+}

@@ -1,0 +1,39 @@
+// The runway tables of the flight INI file: one value per runway end, in the field
+// order the plug-in reads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plan/aircraft.h"
+#include "plan/nav_data.h"
+
+// One runway end, worked out from the airport data.
+struct RunwayEndFacts {
+    std::string designator;
+    double trueHeading = 0;         // from this end's threshold towards the other end
+    double lengthFeet = 0;          // end to end
+    double thresholdLatitude = 0, thresholdLongitude = 0;  // moved past a displaced threshold
+};
+
+// Every runway end of the airport, in file order (both ends of the first runway, ...).
+std::vector<RunwayEndFacts> RunwayEndsOf(const Airport& airport);
+
+// Departure values "DES MAGHDG LENGTHFT": the magnetic heading is the true heading plus
+// correction (minus the east variation), in whole degrees 1 to 360. only: designators
+// to keep (empty: all); a designator the airport does not have is an error.
+bool DepartureRunwayValues(const Airport& airport, double correction, const std::vector<std::string>& only,
+                           std::vector<std::string>* values, std::string* error);
+
+// Arrival values "DES TRUEHDG LENGTHFT FAFNM FAFALT LAT LON ILSFREQ [AID]": true heading
+// in whole degrees; the final-approach fix FAFNM miles out on the glide path (the glide
+// slope's angle from nav.dat, else 3 degrees) at FAFALT feet; the threshold position;
+// the localiser's frequency (0 when the runway has none) and aid ILS or LLZ.
+bool ArrivalRunwayValues(const NavData& data, const Airport& airport, const AircraftProfile& aircraft,
+                         const std::vector<std::string>& only, std::vector<std::string>* values, std::string* error);
+
+// Final-approach distance for the aircraft: 5 nm for a piston aircraft, else 10.
+int FinalApproachMiles(const AircraftProfile& aircraft);
+// Final-approach fix altitude: threshold elevation plus the glide path's height at the
+// distance, rounded to the nearest 100 ft.
+int FinalApproachFeet(int elevationFeet, int miles, double glideDegrees);

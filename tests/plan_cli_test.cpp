@@ -1,0 +1,198 @@
+// advtwk2 plan, and generate and preview given a route: the files they write, what the
+// plug-in makes of them, and one clear line with a non-zero exit and no file touched
+// for every kind of bad input.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/plan_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs advtwk2 in dir with the arguments (already quoted where needed); env goes
+// before the program (VAR=value ...). Output goes to files outside dir.
+CliRun Advtwk2(const TempDir& dir, const std::string& args, const std::string& env = "") {
+    static TempDir outputs;
+    std::string command = "cd " + Quote(dir.path) + " && " + env + " " + Quote(ADVTWK2_CLI_PATH) + " " + args +
+                          " >" + Quote(outputs.file("out")) + " 2>" + Quote(outputs.file("err")) + " </dev/null";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(outputs.file("out")),
+            ReadFileBytes(outputs.file("err"))};
+}
+
+std::string Navdata() { return " --navdata " + Quote(PlanFixtureDir()); }
+const char kRoute[] = "'EDDF SOBRA NTM DIK UN857 REM LFPG'";
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(PlanCli, PlanWritesTheFlightAndRunwayFiles) {
+    TempDir dir;
+    CliRun r = Advtwk2(dir, std::string("plan ") + kRoute + " -o f.json --registration DAIPX --callsign Lufthansa" +
+                             " --aircraft B738 --cruise FL310 --date 2026-03-01" + Navdata());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"f.ini", "f.json"}));
+    EXPECT_TRUE(Has(r.out, "wrote the flight file f.json"));
+    std::string json = ReadFileBytes(dir.file("f.json"));
+    EXPECT_TRUE(Has(json, "\"aircraftId\": \"DAIPX\""));
+    EXPECT_TRUE(Has(json, "\"aircraftCallSign\": \"Lufthansa\""));
+    EXPECT_TRUE(Has(json, "\"name\": \"Boeing 737-800\""));
+    EXPECT_TRUE(Has(json, "\"altitude\": 31000.0"));
+    EXPECT_TRUE(Has(json, "\"iniFileName\": \"f.ini\""));
+}
+
+TEST(PlanCli, GenerateFromARouteGoesThroughThePlugInsOwnReaders) {
+    TempDir dir;
+    CliRun r = Advtwk2(dir, std::string("generate ") + kRoute + " -o out.adv --seed 1 --no-takeoff-announce" +
+                             " --no-landing-announce --flight-number 1028 --callsign Lufthansa" + Navdata(),
+                    "SOURCE_DATE_EPOCH=1767225600");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"out.adv", "out.brf", "out.ini", "out.json"}));
+    std::string script = ReadFileBytes(dir.file("out.adv"));
+    // The arrival table as the plug-in read it from out.ini: 09L ILS 110.10 with its
+    // fix at 3800 ft, 27R ILS, 08R without an aid, 26L localiser only.
+    EXPECT_TRUE(Has(script, "\tarrRunway0 = 091\r\n")) << script.substr(0, 200);
+    EXPECT_TRUE(Has(script, "\tArrIls0 = 110.10\r\n"));
+    EXPECT_TRUE(Has(script, "\tIlsFlags0 = 194 ; ILS\r\n"));
+    EXPECT_TRUE(Has(script, "\tfaAltitude0 = 380\r\n"));
+    EXPECT_TRUE(Has(script, "\tArrIls1 = 110.35\r\n"));
+    EXPECT_TRUE(Has(script, "\tArrIls2 = 0\r\n"));
+    EXPECT_TRUE(Has(script, "\tIlsFlags2 = -1\r\n"));
+    EXPECT_TRUE(Has(script, "\tIlsFlags3 = 130 ; LLZ\r\n"));
+    EXPECT_TRUE(Has(script, "\tdepRunway0 = 072\r\n"));
+    EXPECT_TRUE(Has(script, "\tatisdep_freq = 118.025\r\n"));
+    EXPECT_TRUE(Has(script, "\tapproach_freq = 125.825\r\n"));  // 125.82, completed
+    EXPECT_TRUE(Has(script, "\tNAV1_FREQ = 114.20\r\n"));
+    EXPECT_TRUE(Has(script, "\tADF_FREQ = 423.0\r\n"));
+    EXPECT_TRUE(Has(script, "\tnbLegs = 10\r\n"));
+    // Four centres: Frankfurt's, Hahn's (49.945N), Luxembourg's and de Gaulle's units.
+    EXPECT_TRUE(Has(script, "\tCenter2Lat = 49.9450\r\n"));
+    EXPECT_TRUE(Has(script, "\tCenter4Lat = 49.0257\r\n"));
+    EXPECT_FALSE(Has(script, "Center5Lat"));
+    CliRun check = Advtwk2(dir, "check out.adv");
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_TRUE(check.out.empty()) << check.out;
+}
+
+TEST(PlanCli, PreviewFromARouteAndFromAPlanFile) {
+    TempDir dir;
+    CliRun r = Advtwk2(dir, std::string("preview ") + kRoute + " --seed 1 --wind 270/10" + Navdata());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "touchdown at LFPG")) << r.out;
+    EXPECT_TRUE(FilesIn(dir.path).empty());
+    std::string plan = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg.pln");
+    CliRun p = Advtwk2(dir, "preview " + plan + " --seed 1" + Navdata());
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_TRUE(Has(p.out, "touchdown at LFPG")) << p.out;
+    CliRun f = Advtwk2(dir, "plan " + Quote(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg.xml") +
+                             " -o x.json" + Navdata());
+    ASSERT_EQ(f.status, 0) << f.err;
+    // A script run against a route: the route is planned for the simulated flight.
+    ASSERT_EQ(Advtwk2(dir, "generate x.json -o x.adv --seed 1 --no-takeoff-announce --no-landing-announce").status, 0);
+    CliRun s = Advtwk2(dir, std::string("preview x.adv --flight ") + kRoute + " --seed 1" + Navdata());
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_TRUE(Has(s.out, "touchdown at LFPG")) << s.out;
+}
+
+TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
+    TempDir damaged;
+    for (const char* f : {"apt.dat", "nav.dat"}) {
+        std::string text = ReadFileBytes(PlanFixtureDir() + "/" + f);
+        if (std::string(f) == "nav.dat") text.replace(text.find("11690 130"), 9, "11690");
+        WriteFileBytes(damaged.file(f), text);
+    }
+    TempDir emptyData;
+    WriteFileBytes(emptyData.file("broken.xml"), "<PropertyList>\n  <route>\n</PropertyList>\n");
+    std::string broken = Quote(emptyData.file("broken.xml"));
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {std::string("plan 'EDDF SOBRX LFPG' -o f.json") + Navdata(), 1, "unknown identifier 'SOBRX' (did you mean SOBRA?)"},
+        {std::string("plan 'EDXH SOBRA LFPG' -o f.json") + Navdata(), 1, "EDXH (Frankfurt Heliport) has no runways"},
+        {std::string("plan 'EDDF DIK UN857 XAMAN LFPG' -o f.json") + Navdata(), 1, "airway UN857 does not join DIK and XAMAN"},
+        {"plan " + broken + " -o f.json" + Navdata(), 1, "broken.xml:3:3: mismatched tag"},
+        {std::string("plan ") + kRoute + " -o f.json --navdata " + Quote(damaged.path), 1, "nav.dat:6: radio aid row 3"},
+        {std::string("plan ") + kRoute + " -o f.json --navdata " + Quote(emptyData.path), 66, "scripts/navdata.sh"},
+        {std::string("plan ") + kRoute + " -o f.json --dep-runway 09" + Navdata(), 1, "EDDF has no runway 09"},
+        {std::string("plan ") + kRoute + " -o f.json --metar-dep 'fine day'" + Navdata(), 1, "--metar-dep: no wind or QNH"},
+        {std::string("plan ") + kRoute + " -o f.json --aircraft-file missing.json" + Navdata(), 1, "missing.json: cannot be read"},
+        {std::string("plan ") + kRoute + Navdata(), 64, "no output given"},
+        {std::string("plan ") + kRoute + " -o f.json --cruise FL999" + Navdata(), 64, "--cruise needs"},
+        {std::string("plan ") + kRoute + " -o f.json --aircraft Z999" + Navdata(), 64, "no preset 'Z999'"},
+        {std::string("plan ") + kRoute + " -o f.json --flags ADVF_NOPE" + Navdata(), 64, "--flags needs"},
+        {std::string("plan ") + kRoute + " -o f.json --date 2026-13-01" + Navdata(), 64, "--date needs"},
+        {std::string("plan ") + kRoute + " -o f.json --registration D --flight-number 1" + Navdata(), 64, "exclude each other"},
+        {std::string("plan ") + kRoute + " -o f.json --bogus" + Navdata(), 64, "unknown option --bogus"},
+        {std::string("plan EDDF SOBRA LFPG -o f.json") + Navdata(), 64, "quote the route line"},
+        {std::string("generate 'EDDF SOBRX LFPG' -o out.adv") + Navdata(), 1, "unknown identifier 'SOBRX'"},
+        {std::string("preview 'EDDF SOBRX LFPG'") + Navdata(), 1, "unknown identifier 'SOBRX'"},
+        {std::string("generate f.json -o out.adv --cruise FL300"), 64, "--cruise goes with a route or a plan file"},
+        {std::string("preview f.json --aircraft B738"), 64, "--aircraft goes with a route or a plan file"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFileBytes(dir.file("f.json"), "earlier");
+        CliRun r = Advtwk2(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_TRUE(Has(r.err, c.message)) << c.args << "\n" << r.err;
+        std::string firstLine = r.err.substr(0, r.err.find('\n'));
+        EXPECT_TRUE(Has(firstLine, c.message) || c.status == 64) << r.err;
+        EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"f.json"}) << c.args;
+        EXPECT_EQ(ReadFileBytes(dir.file("f.json")), "earlier") << c.args;
+    }
+}
+
+TEST(PlanCli, GenerateNeverPlansOverItsOwnPlanFile) {
+    TempDir dir;
+    std::string plan = ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg-v3.fms");
+    WriteFileBytes(dir.file("x.ini"), plan);  // a plan file by its content
+    CliRun r = Advtwk2(dir, "generate x.ini -o x.adv" + Navdata());
+    EXPECT_EQ(r.status, 64) << r.err;
+    EXPECT_TRUE(Has(r.err, "would overwrite the plan file")) << r.err;
+    EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"x.ini"});
+    EXPECT_EQ(ReadFileBytes(dir.file("x.ini")), plan);
+}
+
+TEST(PlanCli, NoDataAnywhereSaysHowToGetIt) {
+    struct stat;
+    TempDir dir, home;
+    CliRun r = Advtwk2(dir, std::string("plan ") + kRoute + " -o f.json",
+                    "env -u FG_ROOT -u XDG_CACHE_HOME HOME=" + Quote(home.path));
+    if (FileExists("/usr/share/games/flightgear/Airports/apt.dat.gz")) GTEST_SKIP() << "system data installed";
+    EXPECT_EQ(r.status, 66) << r.err;
+    EXPECT_EQ(r.err, "advtwk2: no navigation data found; run scripts/navdata.sh to fetch it (or give --navdata DIR)\n");
+    EXPECT_TRUE(FilesIn(dir.path).empty());
+}
+
+TEST(PlanCli, HelpTellsTheOptions) {
+    TempDir dir;
+    CliRun r = Advtwk2(dir, "plan --help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--navdata", "--cruise", "--aircraft", "--aircraft-file", "--callsign", "--registration",
+                               "--flight-number", "--flags", "--dep-runway", "--arr-runway", "--metar-dep",
+                               "--metar-arr", "--centres", "--date", "-o, --output"})
+        EXPECT_TRUE(Has(r.out, option)) << option;
+    CliRun g = Advtwk2(dir, "generate --help");
+    EXPECT_TRUE(Has(g.out, "ROUTE|PLANFILE"));
+    EXPECT_TRUE(Has(g.out, "--metar-arr"));
+    CliRun top = Advtwk2(dir, "--help");
+    EXPECT_TRUE(Has(top.out, "plan ROUTE|PLANFILE -o FLIGHT.json"));
+}

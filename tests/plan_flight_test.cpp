@@ -1,0 +1,455 @@
+// The planner's values, each against the fixture row it comes from: legs and their
+// kinds, the top of climb and bottom of descent, runway tables, frequencies, altitude
+// windows, radio aids, centres, weather from METARs, the magnetic model, and the files
+// as the stand-in host reads them back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "plan/aircraft.h"
+#include "plan/centres_file.h"
+#include "plan/earth.h"
+#include "plan/flight_plan.h"
+#include "plan/plan_output.h"
+#include "plan/single_byte.h"
+#include "plan/wmm.h"
+#include "shell/adv_params.h"
+#include "standin/flight_file.h"
+#include "tests/support/plan_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Climbs 600 ft per nautical mile (3000 ft/min at 300 kt) and descends 500 ft per
+// nautical mile (2000 ft/min at 240 kt): figures easy to follow by hand.
+AircraftProfile HandAircraft() {
+    AircraftProfile a;
+    FindAircraftPreset("A320", &a);
+    a.climbRate = 3000;
+    a.climbSpeed = 300;
+    a.descentRate = 2000;
+    a.descentSpeed = 240;
+    a.cruiseSpeed = 450;
+    a.approachSpeed = 140;
+    return a;
+}
+
+PlannedFlight Plan(const std::string& line, PlanOptions options = PlanOptions()) {
+    if (options.aircraft.climbRate == 0) options.aircraft = HandAircraft();
+    Route route;
+    std::string error;
+    EXPECT_TRUE(ResolveRoute(PlanFixture(), RouteLineTokens(line), &route, &error)) << error;
+    PlannedFlight flight;
+    EXPECT_TRUE(PlanFlight(PlanFixture(), route, options, &flight, &error)) << error;
+    return flight;
+}
+
+const char kRoute[] = "EDDF SOBRA NTM DIK UN857 REM LFPG";
+
+double Nm(const PlannedLeg& a, const PlannedLeg& b) {
+    return DistanceMetres(a.latitude, a.longitude, b.latitude, b.longitude) / kMetresPerNauticalMile;
+}
+
+std::vector<std::string> Fields(const std::string& value) {
+    std::istringstream in(value);
+    std::vector<std::string> f;
+    for (std::string w; in >> w;) f.push_back(w);
+    return f;
+}
+
+size_t IndexOf(const PlannedFlight& f, const std::string& ident) {
+    for (size_t i = 0; i < f.legs.size(); ++i)
+        if (f.legs[i].ident == ident) return i;
+    ADD_FAILURE() << ident;
+    return 0;
+}
+
+}  // namespace
+
+TEST(PlanFlight, LegsCarryKindsFrequenciesAndCourses) {
+    PlanOptions options;
+    options.cruiseFeet = 30000;
+    PlannedFlight f = Plan(kRoute, options);
+    std::vector<std::string> idents;
+    std::vector<int> types;
+    for (const PlannedLeg& leg : f.legs) {
+        idents.push_back(leg.ident);
+        types.push_back(leg.type);
+    }
+    EXPECT_EQ(idents, (std::vector<std::string>{"EDDF", "SOBRA", "TOC", "NTM", "DIK", "LASAT", "BODRU", "CHV", "REM",
+                                                "BOD", "LFPG"}));
+    EXPECT_EQ(types, (std::vector<int>{0, 0, 11, 3, 3, 0, 0, 1, 3, 12, 0}));
+    const PlannedLeg& ntm = f.legs[3];  // "3 49.947 6.561 1690 11690 130 1.000 NTM NATTENHEIM VORTAC"
+    EXPECT_DOUBLE_EQ(ntm.latitude, 49.947);
+    EXPECT_DOUBLE_EQ(ntm.frequency, 116.90);
+    EXPECT_EQ(ntm.name, "NATTENHEIM VORTAC");
+    // The course towards the VOR, in its slaved reference (variation 1.0 east): the
+    // course from SOBRA arriving at NTM, less one degree.
+    const PlannedLeg& sobra = f.legs[1];
+    double inbound = TrueCourse(ntm.latitude, ntm.longitude, sobra.latitude, sobra.longitude) + 180.0;
+    EXPECT_DOUBLE_EQ(ntm.course, std::round(inbound - 1.0));
+    EXPECT_GT(ntm.course, 260);
+    EXPECT_LT(ntm.course, 275);
+    const PlannedLeg& dik = f.legs[4];  // variation -1.000: one degree more
+    double dikInbound = TrueCourse(dik.latitude, dik.longitude, ntm.latitude, ntm.longitude) + 180.0;
+    EXPECT_DOUBLE_EQ(dik.course, std::round(dikInbound + 1.0));
+    EXPECT_DOUBLE_EQ(dik.frequency, 114.40);
+    const PlannedLeg& chv = f.legs[7];  // "2 49.78 4.64 0 417 50 0.000 CHV CHARLEVILLE NDB"
+    EXPECT_DOUBLE_EQ(chv.frequency, 417.0);
+    EXPECT_DOUBLE_EQ(chv.course, 0.0);
+    // Airports: their elevations ("1 364 ... EDDF", "1 392 ... LFPG"); the arrival at
+    // the approach speed.
+    EXPECT_DOUBLE_EQ(f.legs.front().altitude, 364);
+    EXPECT_DOUBLE_EQ(f.legs.front().speed, 0);
+    EXPECT_DOUBLE_EQ(f.legs.back().altitude, 392);
+    EXPECT_DOUBLE_EQ(f.legs.back().speed, 140);
+    EXPECT_EQ(f.legs.back().name, "Paris Charles de Gaulle");
+}
+
+TEST(PlanFlight, TopOfClimbAndBottomOfDescentWhereTheProfilePutsThem) {
+    PlanOptions options;
+    options.cruiseFeet = 30000;
+    PlannedFlight f = Plan(kRoute, options);
+    size_t toc = IndexOf(f, "TOC"), bod = IndexOf(f, "BOD");
+    // By hand: (30000 - 364) ft at 600 ft/nm is 49.3933 nm of climb; (30000 - 392) ft
+    // at 500 ft/nm is 59.216 nm of descent.
+    double climbed = Nm(f.legs[0], f.legs[1]) + Nm(f.legs[1], f.legs[toc]);
+    EXPECT_NEAR(climbed, 49.3933, 0.001);
+    EXPECT_NEAR(Nm(f.legs[toc], f.legs[toc + 1]) + Nm(f.legs[toc - 1], f.legs[toc]), Nm(f.legs[toc - 1], f.legs[toc + 1]),
+                0.001);  // on the leg from SOBRA to NTM
+    EXPECT_NEAR(Nm(f.legs[bod], f.legs.back()), 59.216, 0.001);
+    EXPECT_NEAR(Nm(f.legs[bod - 1], f.legs[bod]) + Nm(f.legs[bod], f.legs.back()), Nm(f.legs[bod - 1], f.legs.back()),
+                0.001);  // on the leg from REM to LFPG
+    EXPECT_DOUBLE_EQ(f.legs[toc].altitude, 30000);
+    EXPECT_DOUBLE_EQ(f.legs[bod].altitude, 30000);
+    // SOBRA lies in the climb: 364 ft plus 600 ft for each mile from the airport.
+    EXPECT_DOUBLE_EQ(f.legs[1].altitude, std::round(364 + 600 * Nm(f.legs[0], f.legs[1])));
+    EXPECT_DOUBLE_EQ(f.legs[1].speed, 300);
+    EXPECT_DOUBLE_EQ(f.legs[3].altitude, 30000);
+    EXPECT_DOUBLE_EQ(f.legs[3].speed, 450);
+}
+
+TEST(PlanFlight, AShortRouteClimbsOnlyToWhereClimbAndDescentMeet) {
+    PlanOptions options;
+    options.cruiseFeet = 30000;
+    PlannedFlight f = Plan("EDDF EDFH", options);
+    ASSERT_EQ(f.legs.size(), 4u);
+    const PlannedLeg& toc = f.legs[1];
+    const PlannedLeg& bod = f.legs[2];
+    EXPECT_EQ(toc.type, 11);
+    EXPECT_EQ(bod.type, 12);
+    EXPECT_DOUBLE_EQ(toc.latitude, bod.latitude);
+    double up = Nm(f.legs[0], toc), down = Nm(toc, f.legs[3]);
+    // The climb line from 364 ft and the descent line to 1187 ft ("1 1187 ... EDFH")
+    // meet at the top.
+    EXPECT_NEAR(toc.altitude, 364 + 600 * up, 0.5);
+    EXPECT_NEAR(toc.altitude, 1187 + 500 * down, 0.5);
+    EXPECT_LT(toc.altitude, 30000);
+}
+
+TEST(PlanFlight, RunwayTablesFromTheThresholdsAndTheLocalisers) {
+    PlanOptions options;  // no date: the variation of the nearest VOR
+    PlannedFlight f = Plan(kRoute, options);
+    // Departure: EDDF, nearest VOR FFM with variation 1.0 east.
+    ASSERT_EQ(f.departureRunwayValues.size(), 4u);
+    const char* depNames[] = {"07C", "25C", "18", "36"};
+    const double ends[4][4] = {{50.032617, 8.534631, 50.045128, 8.586981},
+                               {50.045128, 8.586981, 50.032617, 8.534631},
+                               {50.034196, 8.525931, 49.998417, 8.526083},
+                               {49.998417, 8.526083, 50.034196, 8.525931}};
+    for (int i = 0; i < 4; ++i) {
+        std::vector<std::string> v = Fields(f.departureRunwayValues[i]);
+        ASSERT_EQ(v.size(), 3u) << f.departureRunwayValues[i];
+        EXPECT_EQ(v[0], depNames[i]);
+        double course = TrueCourse(ends[i][0], ends[i][1], ends[i][2], ends[i][3]);
+        EXPECT_EQ(std::stoi(v[1]), static_cast<int>(std::lround(course - 1.0)));
+        EXPECT_EQ(v[1].size(), 3u);  // 069, not 69
+        EXPECT_NEAR(std::stod(v[2]), DistanceMetres(ends[i][0], ends[i][1], ends[i][2], ends[i][3]) / 0.3048, 0.5);
+    }
+    EXPECT_EQ(Fields(f.departureRunwayValues[0])[1], "069");
+    EXPECT_NEAR(std::stod(Fields(f.departureRunwayValues[0])[2]), 13080, 10);
+
+    // Arrival: LFPG's 09L (ILS, glide slope 3.20, 300 m displaced threshold), 27R
+    // (ILS, 3.00), 08R (nothing), 26L (localiser only).
+    ASSERT_EQ(f.arrivalRunwayValues.size(), 4u);
+    std::vector<std::string> r09 = Fields(f.arrivalRunwayValues[0]);
+    std::vector<std::string> r27 = Fields(f.arrivalRunwayValues[1]);
+    std::vector<std::string> r08 = Fields(f.arrivalRunwayValues[2]);
+    std::vector<std::string> r26 = Fields(f.arrivalRunwayValues[3]);
+    ASSERT_EQ(r09.size(), 9u);
+    ASSERT_EQ(r27.size(), 9u);
+    ASSERT_EQ(r08.size(), 8u);
+    ASSERT_EQ(r26.size(), 9u);
+    EXPECT_EQ(r27[0], "27R");
+    // True heading from the 27R threshold to the 09L end, whole degrees.
+    EXPECT_EQ(std::stoi(r27[1]), std::lround(TrueCourse(49.026678, 2.561694, 49.024736, 2.524890)));
+    EXPECT_EQ(r27[3], "10");
+    // 392 ft + 10 nm x tan 3.00 (3184 ft) = 3576, to the nearest 100 ft.
+    EXPECT_EQ(r27[4], "3600");
+    EXPECT_EQ(r27[5], "49.026678");
+    EXPECT_EQ(r27[6], "2.561694");
+    EXPECT_EQ(r27[7], "110.35");  // "4 ... 11035 ... IGLE LFPG 27R"
+    EXPECT_EQ(r27[8], "ILS");
+    // 392 ft + 10 nm x tan 3.20 (3397 ft) = 3789.
+    EXPECT_EQ(r09[4], "3800");
+    EXPECT_EQ(r09[7], "110.10");
+    // The 09L threshold lies 300 m into the runway from its end.
+    double lat = std::stod(r09[5]), lon = std::stod(r09[6]);
+    EXPECT_NEAR(DistanceMetres(49.024736, 2.524890, lat, lon), 300.0, 0.5);
+    EXPECT_NEAR(DistanceMetres(lat, lon, 49.026678, 2.561694) + 300.0,
+                DistanceMetres(49.024736, 2.524890, 49.026678, 2.561694), 0.5);
+    EXPECT_EQ(r08[7], "0");
+    EXPECT_EQ(r26[7], "108.35");  // "5 ... 10835 ... ILQ LFPG 26L LOC"
+    EXPECT_EQ(r26[8], "LLZ");
+    EXPECT_EQ(r26[4], "3600");  // no glide slope: 3 degrees
+    // Every field fits the width the plug-in's table gives it.
+    const size_t widths[] = {4, 4, 9, 9, 9, 19, 19, 11, 11};
+    for (const std::string& value : f.arrivalRunwayValues) {
+        std::vector<std::string> v = Fields(value);
+        for (size_t k = 0; k < v.size(); ++k) EXPECT_LE(v[k].size(), widths[k]) << value;
+        EXPECT_LE(value.size(), 79u);
+    }
+}
+
+TEST(PlanFlight, RunwayChoicesRestrictTheTables) {
+    PlanOptions options;
+    options.aircraft = HandAircraft();
+    options.departureRunways = {"25C"};
+    options.arrivalRunways = {"27R", "26L"};
+    PlannedFlight f = Plan(kRoute, options);
+    ASSERT_EQ(f.departureRunwayValues.size(), 1u);
+    EXPECT_EQ(Fields(f.departureRunwayValues[0])[0], "25C");
+    ASSERT_EQ(f.arrivalRunwayValues.size(), 2u);
+    EXPECT_EQ(Fields(f.arrivalRunwayValues[1])[0], "26L");
+
+    Route route;
+    std::string error;
+    ASSERT_TRUE(ResolveRoute(PlanFixture(), RouteLineTokens(kRoute), &route, &error));
+    options.arrivalRunways = {"27X"};
+    PlannedFlight g;
+    EXPECT_FALSE(PlanFlight(PlanFixture(), route, options, &g, &error));
+    EXPECT_EQ(error, "--arr-runway: LFPG has no runway 27X (its runways: 09L, 27R, 08R, 26L)");
+}
+
+TEST(PlanFlight, FrequenciesAndAltitudeWindowsFromTheAirports) {
+    PlannedFlight f = Plan(kRoute);
+    const PlannedParams& p = f.params;
+    EXPECT_EQ(p.atisDepartureFreq, "118.02");    // "50 11802 ATIS"
+    EXPECT_EQ(p.clearanceFreq, "121.90");        // "52 12190 DELIVERY"
+    EXPECT_EQ(p.groundDepartureFreq, "121.80");  // "53 12180 GROUND"
+    EXPECT_EQ(p.towerDepartureFreq, "119.90");   // "54 11990 TOWER"
+    EXPECT_EQ(p.departureFreq, "120.15");        // "56 12015 LANGEN DEPARTURE"
+    EXPECT_EQ(p.atisArrivalFreq, "127.12");
+    EXPECT_EQ(p.groundArrivalFreq, "121.60");
+    EXPECT_EQ(p.towerArrivalFreq, "118.65");
+    EXPECT_EQ(p.approachArrivalFreq, "125.82");  // "55 12582 DE GAULLE APPROACH"
+    EXPECT_EQ(p.flightServiceFreq, "0");
+    // 364 ft and 392 ft: windows 2000 ft above, rounded up to thousands.
+    EXPECT_EQ(p.departureMinAlt, 3000);
+    EXPECT_EQ(p.departureMaxAlt, 9000);
+    EXPECT_EQ(p.arrivalMinAlt, 3000);
+    EXPECT_EQ(p.arrivalMaxAlt, 10000);
+    EXPECT_EQ(p.missedApproachAlt, 4000);
+    EXPECT_EQ(p.minApproachSpeed, 130);
+    EXPECT_EQ(p.maxApproachSpeed, 160);
+    EXPECT_EQ(p.flags, DefaultPlanFlags());
+
+    // A strip without a tower: its common traffic frequency ("51 12300 CTAF") stands
+    // in for tower, ground and approach; no ATIS.
+    PlannedFlight s = Plan("EDDF XSTR");
+    EXPECT_EQ(s.params.towerArrivalFreq, "123.00");
+    EXPECT_EQ(s.params.groundArrivalFreq, "123.00");
+    EXPECT_EQ(s.params.approachArrivalFreq, "123.00");
+    EXPECT_EQ(s.params.atisArrivalFreq, "0");
+    EXPECT_EQ(s.arrivalRunwayValues.size(), 2u);
+    EXPECT_EQ(Fields(s.arrivalRunwayValues[0])[4], "3300");  // 100 ft + 3184 ft
+}
+
+TEST(PlanFlight, RadioAidsNearTheDepartureAndCentresAlongTheRoute) {
+    PlannedFlight f = Plan(kRoute);
+    ASSERT_EQ(f.vors.size(), 1u);  // FFM; FAR AWAY at 51.5N is outside
+    EXPECT_DOUBLE_EQ(f.vors[0].frequency, 114.20);
+    ASSERT_EQ(f.ndbs.size(), 1u);
+    EXPECT_DOUBLE_EQ(f.ndbs[0].frequency, 423);
+    std::vector<std::string> names;
+    for (const PlannedCentre& c : f.centres) names.push_back(c.name);
+    // Koeln's LANGEN RADAR is far from the route and would be Frankfurt's name again;
+    // the strip has no approach unit; Luxembourg's unit, named only "APP", takes the
+    // airport's identifier.
+    EXPECT_EQ(names, (std::vector<std::string>{"LANGEN RADAR", "HAHN RADAR", "ELLX APP", "DE GAULLE APPROACH"}));
+    EXPECT_DOUBLE_EQ(f.centres[2].frequency, 118.90);
+    EXPECT_DOUBLE_EQ(f.centres[1].frequency, 125.05);
+    EXPECT_DOUBLE_EQ(f.centres[1].latitude, 49.945);  // EDFH's first runway midpoint
+    EXPECT_EQ(f.centres[1].centerType, 1);
+    EXPECT_DOUBLE_EQ(f.centres[1].range, 60);
+
+    TempDir dir;
+    WriteFileBytes(dir.file("c.csv"), "name, latitude, longitude, range, frequency, lower, upper\n"
+                                      "# the upper area\nRHEIN RADAR, 50.0, 7.0, 150, 133.65, 24500, 66000\n");
+    PlanOptions options;
+    std::string error;
+    ASSERT_TRUE(ReadCentresFile(dir.file("c.csv"), &options.centres, &error)) << error;
+    options.centresGiven = true;
+    PlannedFlight g = Plan(kRoute, options);
+    ASSERT_EQ(g.centres.size(), 1u);
+    EXPECT_EQ(g.centres[0].name, "RHEIN RADAR");
+    EXPECT_DOUBLE_EQ(g.centres[0].range, 150);
+    EXPECT_DOUBLE_EQ(g.centres[0].minAltitude, 24500);
+    EXPECT_DOUBLE_EQ(g.centres[0].maxAltitude, 66000);
+    EXPECT_DOUBLE_EQ(g.centres[0].frequency, 133.65);
+
+    const char* bad[][2] = {{"A, 50, 7, 100, 133.1, 0\n", "c.csv:1: 7 fields expected"},
+                            {"A, 50, east, 100, 133.1, 0, 1\n", "c.csv:1: longitude 'east' is not a number"},
+                            {"# x\nA, 95, 7, 100, 133.1, 0, 1\n", "c.csv:2: a centre needs"}};
+    for (auto& b : bad) {
+        WriteFileBytes(dir.file("c.csv"), b[0]);
+        std::vector<PlannedCentre> centres;
+        EXPECT_FALSE(ReadCentresFile(dir.file("c.csv"), &centres, &error));
+        EXPECT_NE(error.find(b[1]), std::string::npos) << error;
+    }
+}
+
+TEST(PlanFlight, HeadingCorrectionIsMinusTheEastVariationAtTheArrival) {
+    PlanOptions options;
+    PlannedFlight vor = Plan(kRoute, options);  // no date: REM's slaved variation -2.0
+    EXPECT_DOUBLE_EQ(vor.headingCorrection, 2.0);
+    EXPECT_EQ(vor.variationSource, "VOR REM");
+    options.decimalYear = 2026.0;
+    PlannedFlight model = Plan(kRoute, options);
+    EXPECT_EQ(model.variationSource, "WMM2025");
+    EXPECT_DOUBLE_EQ(model.headingCorrection, -WmmDeclination(49.025707, 2.543292, 0, 2026.0));
+    EXPECT_GT(model.headingCorrection, -3.0);  // Paris: about 2 degrees east
+    EXPECT_LT(model.headingCorrection, -1.0);
+}
+
+TEST(PlanFlight, MagneticModelAgreesWithItsPublishedTestPoint) {
+    // The model's test point at 2025.0, 80N 0E, sea level: declination 1.28 degrees.
+    EXPECT_NEAR(WmmDeclination(80, 0, 0, 2025.0), 1.28, 0.005);
+    EXPECT_DOUBLE_EQ(DecimalYear(2026, 1, 1), 2026.0);
+    EXPECT_DOUBLE_EQ(DecimalYear(2025, 7, 2), 2025.0 + 182.0 / 365.0);
+    EXPECT_DOUBLE_EQ(DecimalYear(2028, 3, 1), 2028.0 + 60.0 / 366.0);
+}
+
+TEST(PlanFlight, MetarsFillTheWeatherBlocks) {
+    WeatherValues w;
+    std::string error;
+    ASSERT_TRUE(ParseMetar("EDDF 221150Z 25012G25KT 9999 FEW030 BKN250 12/08 Q1015 NOSIG", 364, &w, &error)) << error;
+    EXPECT_EQ(w.wind1.winds5, 250);
+    EXPECT_EQ(w.wind1.winds6, 12);
+    EXPECT_EQ(w.wind1.windType, 1);  // gusty
+    EXPECT_EQ(w.wind1.base, 0);
+    EXPECT_EQ(w.wind1.top, 2364);
+    EXPECT_EQ(w.visibility, 5);  // 10 km or more: the table's 10 miles
+    EXPECT_EQ(w.lowerCloud.base, 3364);
+    EXPECT_EQ(w.lowerCloud.coverage, 1);
+    EXPECT_EQ(w.upperCloud.base, 25364);
+    EXPECT_EQ(w.upperCloud.coverage, 6);
+    EXPECT_EQ(w.temperature1.temperature, 12);
+    EXPECT_EQ(w.temperature1.level, 364);
+    EXPECT_EQ(w.pressure, 2997);  // 1015 hPa = 29.97 inHg
+    EXPECT_EQ(w.stormPresent, 0);
+
+    ASSERT_TRUE(ParseMetar("KSFO 221156Z VRB03KT 1/2SM OVC004CB M02/M05 A2992", 13, &w, &error)) << error;
+    EXPECT_EQ(w.wind1.winds5, 0);
+    EXPECT_EQ(w.wind1.windType, 0);
+    EXPECT_EQ(w.visibility, 13);  // 0.5 miles
+    EXPECT_EQ(w.stormPresent, 1);
+    EXPECT_EQ(w.stormCloud.base, 413);
+    EXPECT_EQ(w.lowerCloud.top, 0);  // the only layer is the storm's
+    EXPECT_EQ(w.temperature1.temperature, -2);
+    EXPECT_EQ(w.pressure, 2992);
+
+    struct {
+        const char* metar;
+        int visibility, speed;
+    } more[] = {{"XXXX 20010MPS 1 1/2SM A3001", 10, 19}, {"27005KT CAVOK 20/10 Q1020", 5, 5},
+                {"27005KMH 4000 Q1020", 9, 3}};
+    for (auto& m : more) {
+        ASSERT_TRUE(ParseMetar(m.metar, 0, &w, &error)) << m.metar;
+        EXPECT_EQ(w.visibility, m.visibility) << m.metar;
+        EXPECT_EQ(w.wind1.winds6, m.speed) << m.metar;
+    }
+    EXPECT_FALSE(ParseMetar("sunny and warm", 0, &w, &error));
+    EXPECT_NE(error.find("no wind or QNH group"), std::string::npos);
+
+    PlanOptions options;
+    options.metarDeparture = "EDDF 221150Z 25012KT 9999 Q1015";
+    PlannedFlight f = Plan(kRoute, options);
+    EXPECT_TRUE(f.params.hasDepartureWeather);
+    EXPECT_FALSE(f.params.hasArrivalWeather);
+    EXPECT_EQ(f.params.flags, DefaultPlanFlags() | ADVF_EXPORT_WEATHER);
+}
+
+TEST(PlanFlight, TextsBecomeSingleByteAndFitTheirFields) {
+    EXPECT_EQ(SingleByteText("Z\xC3\xBCrich", 126), "Z\xFCrich");         // UTF-8 u umlaut
+    EXPECT_EQ(SingleByteText("\xE6\x9D\xB1\xE4\xBA\xAC Airport", 126), "?? Airport");
+    EXPECT_EQ(SingleByteText("M\xFCnchen", 126), "M\xFCnchen");           // Latin-1 kept
+    EXPECT_EQ(SingleByteText("ABC\tDEF", 126), "ABCDEF");
+    EXPECT_EQ(SingleByteText("LONGIDENT", 5), "LONGI");
+}
+
+TEST(PlanFlight, TheFilesReadBackThroughTheFlightFileReader) {
+    PlanOptions options;
+    options.aircraftId = "DAIPX";
+    options.callsign = "Lufthansa";
+    options.metarArrival = "LFPG 221200Z 27008KT 8000 SCT020 10/05 Q1012";
+    PlannedFlight planned = Plan(kRoute, options);
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(WritePlannedFlight(planned, dir.file("f.json"), dir.file("f.ini"), &error)) << error;
+    EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"f.ini", "f.json"}));
+    FlightFile flight;
+    ASSERT_TRUE(LoadFlightFile(dir.file("f.json"), &flight, &error)) << error;
+    const AdvParams* p = reinterpret_cast<const AdvParams*>(flight.params.data());
+    // The host's records are packed: their numbers are compared as values (+field), never
+    // bound to references.
+    EXPECT_STREQ(p->aircraftId, "DAIPX");
+    EXPECT_STREQ(p->aircraftCallSign, "Lufthansa");
+    EXPECT_STREQ(p->atisDepartureFreq, "118.02");
+    EXPECT_EQ(std::string(p->iniFileName), dir.file("f.ini"));
+    EXPECT_EQ(+p->flags, DefaultPlanFlags() | ADVF_EXPORT_WEATHER);
+    EXPECT_EQ(+p->departureMinAlt, 3000);
+    EXPECT_EQ(+p->arrivalWeather.present, 1);
+    EXPECT_EQ(+p->arrivalWeather.wind1.winds5, 270);
+    EXPECT_EQ(+p->departureWeather.present, 0);
+    ASSERT_EQ(flight.flight.legs.size(), planned.legs.size());
+    EXPECT_STREQ(flight.flight.legs[3].ident, "NTM");
+    EXPECT_EQ(+flight.flight.legs[3].type, 3);
+    EXPECT_DOUBLE_EQ(+flight.flight.legs[3].frequency, 116.90);
+    EXPECT_DOUBLE_EQ(+flight.flight.legs[2].latitude, planned.legs[2].latitude);
+    EXPECT_EQ(flight.flight.centers.size(), planned.centres.size());
+    EXPECT_EQ(flight.flight.vors.size(), 1u);
+    EXPECT_DOUBLE_EQ(flight.flight.headingCorrection, planned.headingCorrection);
+    EXPECT_TRUE(flight.flight.hasAircraft);
+    std::string ini = ReadFileBytes(dir.file("f.ini"));
+    EXPECT_NE(ini.find("[DEPARTURE_RWY]\nR1=" + planned.departureRunwayValues[0] + "\n"), std::string::npos);
+    EXPECT_NE(ini.find("[ARRIVAL_RWY]\nR1=" + planned.arrivalRunwayValues[0] + "\n"), std::string::npos);
+}
+
+TEST(PlanFlight, AircraftFiles) {
+    TempDir dir;
+    WriteFileBytes(dir.file("a.json"), R"({"type": "DA42", "name": "Diamond DA42", "craftType": 0,
+        "v1": 70, "vr": 72, "v2": 80, "climbSpeed": 100, "climbRate": 1200, "heavy": false})");
+    AircraftProfile a;
+    std::string error;
+    ASSERT_TRUE(LoadAircraftFile(dir.file("a.json"), &a, &error)) << error;
+    EXPECT_EQ(a.name, "Diamond DA42");
+    EXPECT_EQ(a.craftType, 0);
+    EXPECT_EQ(a.vr, 72);
+    EXPECT_EQ(a.climbRate, 1200);
+    EXPECT_EQ(a.cruiseSpeed, 450);  // left out: the A320's
+    const char* bad[][2] = {{R"({"v1": 1.5})", "v1: not a whole number"},
+                            {R"({"climbRate": 0})", "climbRate: not a whole number from 100"},
+                            {R"({"wingspan": 30})", "unknown member 'wingspan'"},
+                            {R"({"heavy": "yes"})", "heavy: not true or false"},
+                            {"[1, 2]", "not a JSON object"}};
+    for (auto& b : bad) {
+        WriteFileBytes(dir.file("a.json"), b[0]);
+        EXPECT_FALSE(LoadAircraftFile(dir.file("a.json"), &a, &error)) << b[0];
+        EXPECT_NE(error.find(b[1]), std::string::npos) << error;
+    }
+    EXPECT_FALSE(FindAircraftPreset("Z999", &a));
+    ASSERT_TRUE(FindAircraftPreset("b744", &a));
+    EXPECT_TRUE(a.heavy);
+}

@@ -1,0 +1,190 @@
+// Route lines and plan files to points: latitude/longitude points, airways, the
+// nearest of several aids of one name, and every way a route can be wrong.
+#include <gtest/gtest.h>
+
+#include "plan/plan_files.h"
+#include "plan/route.h"
+#include "tests/support/plan_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::vector<std::string> Idents(const Route& route) {
+    std::vector<std::string> idents;
+    for (const RoutePoint& p : route.points) idents.push_back(p.kind == PointKind::LatLon ? p.name : p.ident);
+    return idents;
+}
+
+std::string ResolveError(const std::string& line) {
+    Route route;
+    std::string error;
+    EXPECT_FALSE(ResolveRoute(PlanFixture(), RouteLineTokens(line), &route, &error)) << line;
+    return error;
+}
+
+std::string PlanDir() { return std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/"; }
+
+}  // namespace
+
+TEST(PlanRoute, LatitudeLongitudePoints) {
+    struct Case {
+        const char* text;
+        bool valid;
+        double lat, lon;
+    } cases[] = {
+        {"5000N00830E", true, 50.0, 8.5},          {"50N008E", true, 50.0, 8.0},
+        {"500030N0083015E", true, 50.008333333333333, 8.5041666666666664},
+        {"4930S07015W", true, -49.5, -70.25},      {"50.5N8.25E", true, 50.5, 8.25},
+        {"9000N18000W", true, 90.0, -180.0},       {"5060N00830E", false, 0, 0},
+        {"9100N00000E", false, 0, 0},              {"50N8E", false, 0, 0},
+        {"5000N00830", false, 0, 0},               {"SOBRA", false, 0, 0},
+        {"N5000E00830", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double lat = 0, lon = 0;
+        EXPECT_EQ(ParseLatLonPoint(c.text, &lat, &lon), c.valid) << c.text;
+        if (!c.valid) continue;
+        EXPECT_DOUBLE_EQ(lat, c.lat) << c.text;
+        EXPECT_DOUBLE_EQ(lon, c.lon) << c.text;
+    }
+}
+
+TEST(PlanRoute, AirwayAidsFixesAndNearestOfDuplicates) {
+    Route route;
+    std::string error;
+    ASSERT_TRUE(ResolveRoute(PlanFixture(), RouteLineTokens("eddf sobra DCT NTM DIK UN857 REM 4930N00300E LFPG"),
+                             &route, &error))
+        << error;
+    EXPECT_EQ(Idents(route), (std::vector<std::string>{"EDDF", "SOBRA", "NTM", "DIK", "LASAT", "BODRU", "CHV", "REM",
+                                                       "4930N00300E", "LFPG"}));
+    const std::vector<RoutePoint>& p = route.points;
+    EXPECT_EQ(p[0].kind, PointKind::Airport);
+    // Two fixes SOBRA (49.9602N and 10N): the one near Frankfurt.
+    EXPECT_EQ(p[1].kind, PointKind::Fix);
+    EXPECT_DOUBLE_EQ(p[1].latitude, 49.9602);
+    EXPECT_EQ(p[2].kind, PointKind::Vor);
+    EXPECT_EQ(p[2].frequency, 11690);
+    // Two VORs DIK: Diekirch, not Dickinson.
+    EXPECT_EQ(p[3].name, "DIEKIRCH VOR-DME");
+    EXPECT_DOUBLE_EQ(p[3].variation, -1.0);
+    // The airway's points: fixes, and the NDB on it as an NDB.
+    EXPECT_EQ(p[4].kind, PointKind::Fix);
+    EXPECT_EQ(p[6].kind, PointKind::Ndb);
+    EXPECT_EQ(p[6].frequency, 417);
+    // REM is a VOR and a DME at one spot: the VOR.
+    EXPECT_EQ(p[7].kind, PointKind::Vor);
+    EXPECT_EQ(p[8].kind, PointKind::LatLon);
+    EXPECT_DOUBLE_EQ(p[8].latitude, 49.5);
+    EXPECT_DOUBLE_EQ(p[8].longitude, 3.0);
+    EXPECT_EQ(p[9].airport->ident, "LFPG");
+}
+
+TEST(PlanRoute, AirwaysRunEitherWay) {
+    Route route;
+    std::string error;
+    ASSERT_TRUE(ResolveRoute(PlanFixture(), RouteLineTokens("LFPG REM UN857 DIK EDDF"), &route, &error)) << error;
+    EXPECT_EQ(Idents(route), (std::vector<std::string>{"LFPG", "REM", "CHV", "BODRU", "LASAT", "DIK", "EDDF"}));
+    ASSERT_TRUE(ResolveRoute(PlanFixture(), RouteLineTokens("EDDF DIK UN857 BODRU UL603 XAMAN LFPG"), &route, &error))
+        << error;
+    EXPECT_EQ(Idents(route), (std::vector<std::string>{"EDDF", "DIK", "LASAT", "BODRU", "XAMAN", "LFPG"}));
+}
+
+TEST(PlanRoute, EveryBadRouteIsOneClearLine) {
+    struct Case {
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"EDDF SOBRX LFPG", "unknown identifier 'SOBRX' (did you mean SOBRA?)"},
+        {"EDDX SOBRA LFPG", "unknown departure airport 'EDDX' (did you mean EDDF, EDDK"},
+        {"EDDF SOBRA LFPX", "unknown arrival airport 'LFPX' (did you mean LFPG?)"},
+        {"EDXH SOBRA LFPG", "airport EDXH (Frankfurt Heliport) has no runways"},
+        {"EDDF SOBRA EDXH", "airport EDXH (Frankfurt Heliport) has no runways"},
+        {"SOBRA NTM LFPG", "the route must begin at an airport; 'SOBRA' is not one"},
+        {"EDDF NTM", "the route must end at an airport; 'NTM' is not one"},
+        {"EDDF DIK UN857 XAMAN LFPG", "airway UN857 does not join DIK and XAMAN"},
+        {"EDDF NTM UN857 CHV LFPG", "airway UN857 does not pass NTM"},
+        {"EDDF DIK UN857 LFPG", "airway UN857 must end at a fix or aid before the arrival airport"},
+        {"EDDF", "a route needs at least a departure and an arrival airport"},
+        {"EDDF DCT", "a route needs at least a departure and an arrival airport"},
+    };
+    for (const Case& c : cases) {
+        std::string error = ResolveError(c.line);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.line << " -> " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(PlanRoute, SuggestionsAreTheClosestSpellingsNearestFirst) {
+    // SOBRA is one edit from SOBRX; nothing else is within two.
+    EXPECT_EQ(SimilarIdentifiers(PlanFixture(), "SOBRX", false, 50, 8), (std::vector<std::string>{"SOBRA"}));
+    // EDDF and EDDK are both one edit from EDDX, the one nearer the point first; EDFH,
+    // two edits away, after them.
+    EXPECT_EQ(SimilarIdentifiers(PlanFixture(), "EDDX", true, 50.87, 7.14),
+              (std::vector<std::string>{"EDDK", "EDDF", "EDFH"}));
+    EXPECT_EQ(SimilarIdentifiers(PlanFixture(), "EDDX", true, 50.03, 8.55),
+              (std::vector<std::string>{"EDDF", "EDDK", "EDFH"}));
+    EXPECT_TRUE(SimilarIdentifiers(PlanFixture(), "QQQQQQ", false, 0, 0).empty());
+}
+
+TEST(PlanRoute, PlanFilesOfEachKind) {
+    struct Case {
+        const char* file;
+        PlanFileKind kind;
+        std::vector<std::string> idents;
+    } cases[] = {
+        {"eddf-lfpg-v3.fms", PlanFileKind::XPlaneFms, {"EDDF", "SOBRA", "DIK", "49.500000N5.500000E", "LFPG"}},
+        {"eddf-lfpg-v1100.fms", PlanFileKind::XPlaneFms, {"EDDF", "SOBRA", "DIK", "LFPG"}},
+        {"eddf-lfpg.xml", PlanFileKind::FlightGearXml, {"EDDF", "SOBRA", "DIK", "LFPG"}},
+        {"eddf-lfpg.pln", PlanFileKind::SimulatorPln, {"EDDF", "SOBRA", "49.500000N5.500000E", "LFPG"}},
+    };
+    for (const Case& c : cases) {
+        std::string path = PlanDir() + c.file;
+        EXPECT_EQ(PlanFileKindOf(ReadFileBytes(path)), c.kind) << c.file;
+        std::vector<RouteToken> tokens;
+        std::string error;
+        ASSERT_TRUE(ReadPlanFile(path, &tokens, &error)) << error;
+        std::vector<std::string> texts;
+        for (const RouteToken& t : tokens) texts.push_back(t.text);
+        EXPECT_EQ(texts, c.idents) << c.file;
+        Route route;
+        ASSERT_TRUE(ResolveRoute(PlanFixture(), tokens, &route, &error)) << c.file << ": " << error;
+        EXPECT_EQ(route.points.back().ident, "LFPG");
+    }
+}
+
+TEST(PlanRoute, PlanFilePositionsPickTheAidOfThatName) {
+    // A waypoint SOBRA at 10N 10E in the file is the fix there, not the one near
+    // Frankfurt that a route line would take.
+    std::string text = ReadFileBytes(PlanDir() + "eddf-lfpg-v3.fms");
+    size_t at = text.find("49.960200 7.763000");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 18, "10.000000 10.000000");
+    std::vector<RouteToken> tokens;
+    std::string error;
+    ASSERT_TRUE(ReadPlanText("p.fms", text, &tokens, &error)) << error;
+    Route route;
+    ASSERT_TRUE(ResolveRoute(PlanFixture(), tokens, &route, &error)) << error;
+    EXPECT_DOUBLE_EQ(route.points[1].latitude, 10.0);
+}
+
+TEST(PlanRoute, BrokenPlanFilesNameLineAndColumn) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<PropertyList>\n  <route>\n    <wp></route>\n</PropertyList>\n",
+         "p:4:11: mismatched tag"},
+        {"<SimBase.Document>\n<FlightPlan.FlightPlan>\n<DepartureID>EDDF\n", "p:4:1: "},
+        {"I\n3 version\n1\n2\n1 EDDF 0 50.0 8.5\n  11 SOBRA 0 49.9\n1 LFPG 0 49.0 2.5\n",
+         "p:6:3: a waypoint row needs type, identifier, altitude, latitude, longitude"},
+        {"I\n1100 Version\nADEP EDDF\n1 EDDF ADEP 0 50.0 north\n", "p:4:1: the latitude or longitude does not read"},
+        {"<notaplan/>\n", "p: not a plan file this program reads"},
+        {"just some words\n", "p: not a plan file this program reads"},
+    };
+    for (const Case& c : cases) {
+        std::vector<RouteToken> tokens;
+        std::string error;
+        EXPECT_FALSE(ReadPlanText("p", c.text, &tokens, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+}
