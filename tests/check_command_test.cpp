@@ -2,29 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "adventure/builtin_values.h"
 #include "adventure/builtins.h"
 #include "adventure/statement_table.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-struct ProgramResult {
-    int status;
-    std::string out, err;
-};
-
 ProgramResult RunCheck(const TempDir& dir, const std::string& args) {
-    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' check " + args +
-                          " >stdout.txt 2>stderr.txt </dev/null";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
-            ReadFileBytes(dir.file("stderr.txt"))};
+    return RunAdvtwk2(dir.path, "check " + args);
 }
 
 }  // namespace

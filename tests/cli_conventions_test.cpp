@@ -8,30 +8,19 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-struct ProgramResult {
-    int status;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 // Runs advtwk2 with the arguments in folder dir, standard input from the file input
 // (in dir; none: /dev/null), with a pinned date.
 ProgramResult RunProgram(const TempDir& dir, const std::string& args, const std::string& input = "") {
-    std::string in = input.empty() ? "/dev/null" : Quote(input);
-    std::string command = "cd " + Quote(dir.path) + " && SOURCE_DATE_EPOCH=0 " + Quote(ADVTWK2_CLI_PATH) +
-                          " " + args + " >stdout.txt 2>stderr.txt <" + in;
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
-            ReadFileBytes(dir.file("stderr.txt"))};
+    ProgramRun run;
+    run.env = "SOURCE_DATE_EPOCH=0";
+    if (!input.empty()) run.input = input;
+    return RunAdvtwk2(dir.path, args, run);
 }
 
 // A folder holding the example flight and its runway INI file.
@@ -224,7 +213,7 @@ TEST(CliConventions, FlightFileHintsNameTheFix) {
 TEST(CliConventions, WarningsStartWithTheProgramNameToo) {
     ExampleFolder example;
     const TempDir& dir = example.dir;
-    std::string command = "cd " + Quote(dir.path) + " && SOURCE_DATE_EPOCH=yesterday " + Quote(ADVTWK2_CLI_PATH) +
+    std::string command = "cd " + ShellQuote(dir.path) + " && SOURCE_DATE_EPOCH=yesterday " + ShellQuote(ADVTWK2_CLI_PATH) +
                           " generate eddf-lfpg.json -o plan.adv" + kAnswers + " >/dev/null 2>stderr.txt </dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadFileBytes(dir.file("stderr.txt")).rfind("advtwk2: warning: SOURCE_DATE_EPOCH \"yesterday\"", 0), 0u);

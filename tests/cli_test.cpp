@@ -9,31 +9,14 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-struct ProgramResult {
-    int status;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 // Runs advtwk2 with the arguments, standard input closed, in folder dir.
-ProgramResult RunProgram(const TempDir& dir, const std::string& args) {
-    std::string command = "cd " + Quote(dir.path) + " && " + Quote(ADVTWK2_CLI_PATH) + " " + args +
-                          " >stdout.txt 2>stderr.txt </dev/null";
-    // bash: an argument may be a process substitution.
-    int raw = std::system(("bash -c " + Quote(command)).c_str());
-    ProgramResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
-                         ReadFileBytes(dir.file("stderr.txt"))};
-    return result;
-}
+ProgramResult RunProgram(const TempDir& dir, const std::string& args) { return RunAdvtwk2(dir.path, args); }
 
 }  // namespace
 
@@ -76,7 +59,7 @@ TEST(Cli, UnreadableFlightFileExitsWith1AndNamesIt) {
 
 TEST(Cli, GenerateTellsOnlyWhatItPutInPlace) {
     TempDir dir;
-    const std::string flight = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    const std::string flight = ShellQuote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
     ProgramResult normal = RunProgram(dir, "generate " + flight + " -o plan.adv --seed 1");
     EXPECT_EQ(normal.status, 0) << normal.err;
     EXPECT_EQ(normal.out, "advtwk2: wrote the adventure script plan.adv\n"
@@ -91,9 +74,9 @@ TEST(Cli, GenerateTellsOnlyWhatItPutInPlace) {
 TEST(Cli, FileSizeLimitIsAFailedWriteNotASilentKill) {
     TempDir dir;
     WriteFileBytes(dir.file("plan.adv"), "earlier script");
-    const std::string flight = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    const std::string flight = ShellQuote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
     // ulimit -f counts blocks of 1024 bytes; the messages fit, the script does not.
-    std::string command = "cd " + Quote(dir.path) + " && ulimit -f 4 && " + Quote(ADVTWK2_CLI_PATH) +
+    std::string command = "cd " + ShellQuote(dir.path) + " && ulimit -f 4 && " + ShellQuote(ADVTWK2_CLI_PATH) +
                           " generate " + flight + " -o plan.adv --seed 1 >stdout.txt 2>stderr.txt </dev/null";
     int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
@@ -110,7 +93,7 @@ TEST(Cli, EndlessInputsAreRefusedAtTheLimit) {
     TempDir dir;
     ASSERT_EQ(symlink("/dev/zero", dir.file("zero.json").c_str()), 0);
     ASSERT_EQ(symlink("/dev/zero", dir.file("zero.adv").c_str()), 0);
-    const std::string flight = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    const std::string flight = ShellQuote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
     struct Case {
         std::string args;
         int status;
@@ -138,7 +121,7 @@ TEST(Cli, FlightFromAPipeFindsItsIniFileInTheCurrentFolder) {
     WriteFileBytes(dir.file("flight.json"), json);
     WriteFileBytes(dir.file("eddf-lfpg.ini"), ReadFileBytes(source + "eddf-lfpg.ini"));
     ProgramResult r = RunProgram(dir, "generate <(cat flight.json) -o piped.adv --seed 1 --host-dir " +
-                                          Quote(std::string(ADVTWK2_SOURCE_DIR) + "/sample-host"));
+                                          ShellQuote(std::string(ADVTWK2_SOURCE_DIR) + "/sample-host"));
     ASSERT_EQ(r.status, 0) << r.err;
     ProgramResult direct = RunProgram(dir, "generate flight.json -o direct.adv --seed 1");
     ASSERT_EQ(direct.status, 0) << direct.err;
@@ -156,7 +139,7 @@ TEST(Cli, FlightFromAPipeFindsItsIniFileInTheCurrentFolder) {
 
 TEST(Cli, HostFolderThatIsNotThereIsRefused) {
     TempDir dir;
-    const std::string flight = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    const std::string flight = ShellQuote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
     ASSERT_EQ(mkdir(dir.file("empty-host").c_str(), 0700), 0);
     for (const char* host : {"no-such-folder", "empty-host"}) {
         for (const std::string& command : {"generate " + flight + " -o out.adv", "preview " + flight}) {
@@ -193,7 +176,7 @@ TEST(Cli, MissingIniAndTemplateFilesAreWarnedAbout) {
 
 TEST(Cli, BriefingLeftOutIsWarnedAbout) {
     TempDir dir;
-    const std::string flight = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
+    const std::string flight = ShellQuote(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
     ProgramResult r = RunProgram(dir, "generate " + flight + " -o plan.brf --seed 1");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "advtwk2: warning: no briefing written: its name would be the script's own\n");

@@ -34,7 +34,9 @@ TEST(Utf8Check, AcceptsWellFormedAndRefusesEveryIllFormedSequence) {
     for (const Case& c : cases) {
         std::string fault;
         EXPECT_EQ(CheckUtf8(c.text, &fault), c.valid) << c.why;
-        if (!c.valid) EXPECT_NE(fault.find("save the file as UTF-8"), std::string::npos) << c.why;
+        if (!c.valid) {
+            EXPECT_NE(fault.find("save the file as UTF-8"), std::string::npos) << c.why;
+        }
     }
 }
 

@@ -3,39 +3,27 @@
 // for every kind of bad input.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/support/plan_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using CliRun = ProgramResult;
 
 // Runs advtwk2 in dir with the arguments (already quoted where needed); env goes
 // before the program (VAR=value ...). Output goes to files outside dir.
 CliRun Advtwk2(const TempDir& dir, const std::string& args, const std::string& env = "") {
-    static TempDir outputs;
-    std::string command = "cd " + Quote(dir.path) + " && " + env + " " + Quote(ADVTWK2_CLI_PATH) + " " + args +
-                          " >" + Quote(outputs.file("out")) + " 2>" + Quote(outputs.file("err")) + " </dev/null";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(outputs.file("out")),
-            ReadFileBytes(outputs.file("err"))};
+    ProgramRun run;
+    run.env = env;
+    run.outputsInFolder = false;
+    return RunAdvtwk2(dir.path, args, run);
 }
 
-std::string Navdata() { return " --navdata " + Quote(PlanFixtureDir()); }
+std::string Navdata() { return " --navdata " + ShellQuote(PlanFixtureDir()); }
 const char kRoute[] = "'EDDF SOBRA NTM DIK UN857 REM LFPG'";
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -96,11 +84,11 @@ TEST(PlanCli, PreviewFromARouteAndFromAPlanFile) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "touchdown at LFPG")) << r.out;
     EXPECT_TRUE(FilesIn(dir.path).empty());
-    std::string plan = Quote(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg.pln");
+    std::string plan = ShellQuote(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg.pln");
     CliRun p = Advtwk2(dir, "preview " + plan + " --seed 1" + Navdata());
     ASSERT_EQ(p.status, 0) << p.err;
     EXPECT_TRUE(Has(p.out, "touchdown at LFPG")) << p.out;
-    CliRun f = Advtwk2(dir, "plan " + Quote(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg.xml") +
+    CliRun f = Advtwk2(dir, "plan " + ShellQuote(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg.xml") +
                              " -o x.json" + Navdata());
     ASSERT_EQ(f.status, 0) << f.err;
     // A script run against a route: the route is planned for the simulated flight.
@@ -119,7 +107,7 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
     }
     TempDir emptyData;
     WriteFileBytes(emptyData.file("broken.xml"), "<PropertyList>\n  <route>\n</PropertyList>\n");
-    std::string broken = Quote(emptyData.file("broken.xml"));
+    std::string broken = ShellQuote(emptyData.file("broken.xml"));
     struct Case {
         std::string args;
         int status;
@@ -129,8 +117,8 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("plan 'EDXH SOBRA LFPG' -o f.json") + Navdata(), 1, "EDXH (Frankfurt Heliport) has no runways"},
         {std::string("plan 'EDDF DIK UN857 XAMAN LFPG' -o f.json") + Navdata(), 1, "airway UN857 does not join DIK and XAMAN"},
         {"plan " + broken + " -o f.json" + Navdata(), 1, "broken.xml:3:3: mismatched tag"},
-        {std::string("plan ") + kRoute + " -o f.json --navdata " + Quote(damaged.path), 1, "nav.dat:6: radio aid row 3"},
-        {std::string("plan ") + kRoute + " -o f.json --navdata " + Quote(emptyData.path), 66, "scripts/navdata.sh"},
+        {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(damaged.path), 1, "nav.dat:6: radio aid row 3"},
+        {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(emptyData.path), 66, "scripts/navdata.sh"},
         {std::string("plan ") + kRoute + " -o f.json --dep-runway 09" + Navdata(), 1, "EDDF has no runway 09"},
         {std::string("plan ") + kRoute + " -o f.json --metar-dep 'fine day'" + Navdata(), 1, "--metar-dep: no wind or QNH"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft-file missing.json" + Navdata(), 1, "missing.json: cannot be read"},
@@ -175,7 +163,7 @@ TEST(PlanCli, NoDataAnywhereSaysHowToGetIt) {
     struct stat;
     TempDir dir, home;
     CliRun r = Advtwk2(dir, std::string("plan ") + kRoute + " -o f.json",
-                    "env -u FG_ROOT -u XDG_CACHE_HOME HOME=" + Quote(home.path));
+                    "env -u FG_ROOT -u XDG_CACHE_HOME HOME=" + ShellQuote(home.path));
     if (FileExists("/usr/share/games/flightgear/Airports/apt.dat.gz")) GTEST_SKIP() << "system data installed";
     EXPECT_EQ(r.status, 66) << r.err;
     EXPECT_EQ(r.err, "advtwk2: no navigation data found; run scripts/navdata.sh to fetch it (or give --navdata DIR)\n");

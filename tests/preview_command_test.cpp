@@ -1,26 +1,16 @@
 // advtwk2 preview as a program: exit statuses and the example flight's transcript.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-struct ProgramResult {
-    int status;
-    std::string out, err;
-};
-
 ProgramResult RunPreview(const TempDir& dir, const std::string& args) {
-    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' preview " + args +
-                          " >stdout.txt 2>stderr.txt </dev/null";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
-            ReadFileBytes(dir.file("stderr.txt"))};
+    return RunAdvtwk2(dir.path, "preview " + args);
 }
 
 const std::string kExample = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";

@@ -2,23 +2,20 @@
 // as UTF-8, runway headings in three digits.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "sim/transcript.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 std::string RunPreview(const TempDir& dir, const std::string& args) {
-    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' preview " + args +
-                          " >stdout.txt 2>stderr.txt </dev/null";
-    int raw = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << ReadFileBytes(dir.file("stderr.txt"));
-    return ReadFileBytes(dir.file("stdout.txt"));
+    ProgramResult result = RunAdvtwk2(dir.path, "preview " + args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return result.out;
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

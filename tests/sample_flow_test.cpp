@@ -284,7 +284,9 @@ TEST(SampleFlow, LanguagePageListsEveryBuiltInTheSamplesUse) {
         ASSERT_FALSE(row.empty()) << name << " is used but not listed";
         ++listed;
         ExpectColumns(row, name, byGenerated, byTemplates);
-        if (!byGenerated) EXPECT_NE(row.find("*assumed name"), std::string::npos) << name;
+        if (!byGenerated) {
+            EXPECT_NE(row.find("*assumed name"), std::string::npos) << name;
+        }
     }
     EXPECT_GE(listed, 14);
     // The statements, by the word a line opens with.

@@ -65,8 +65,12 @@ TEST(SoundPaths, RelativePathsSplitOthersAreRefused) {
         std::vector<std::string> elements;
         std::string problem;
         EXPECT_EQ(SplitSoundPath(c.path, &elements, &problem), c.accepted) << c.path;
-        if (c.accepted) EXPECT_EQ(elements, c.elements) << c.path;
-        if (!c.accepted) EXPECT_FALSE(problem.empty()) << c.path;
+        if (c.accepted) {
+            EXPECT_EQ(elements, c.elements) << c.path;
+        }
+        if (!c.accepted) {
+            EXPECT_FALSE(problem.empty()) << c.path;
+        }
     }
     EXPECT_TRUE(SameSoundPath("twk\\Alpha\\a.WAV", "TWK/alpha/A.wav"));
     EXPECT_FALSE(SameSoundPath("twk\\alpha\\A.wav", "twk\\alpha\\B.wav"));
@@ -97,7 +101,9 @@ TEST(PhraseTable, PatternsMatchIgnoringCaseWithinOneElement) {
     for (const Case& c : cases) {
         std::vector<std::string> captures;
         EXPECT_EQ(MatchSoundPattern(c.pattern, c.path, &captures), c.matches) << c.pattern << " " << c.path;
-        if (c.matches) EXPECT_EQ(captures, c.captures) << c.path;
+        if (c.matches) {
+            EXPECT_EQ(captures, c.captures) << c.path;
+        }
     }
 }
 

@@ -12,22 +12,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
 #include "voice/flight_audio.h"
 
 namespace {
 
-struct ProgramResult {
-    int status;
-    std::string out, err;
-};
-
 ProgramResult RunVoices(const TempDir& dir, const std::string& args) {
-    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' voices " + args +
-                          " >stdout.txt 2>stderr.txt </dev/null";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
-            ReadFileBytes(dir.file("stderr.txt"))};
+    return RunAdvtwk2(dir.path, "voices " + args);
 }
 
 const std::string kPhrases = std::string(ADVTWK2_SOURCE_DIR) + "/sample-host/voices.txt";
@@ -334,11 +326,9 @@ namespace {
 // Runs the program in dir with the dynamic loader looking first in dir/libs, which holds
 // files named as the voices' libraries that are no libraries at all.
 ProgramResult RunWithBrokenLibraries(const TempDir& dir, const std::string& args) {
-    std::string command = "cd '" + dir.path + "' && LD_LIBRARY_PATH='" + dir.file("libs") + "' '" +
-                          ADVTWK2_CLI_PATH + "' " + args + " >stdout.txt 2>stderr.txt </dev/null";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir.file("stdout.txt")),
-            ReadFileBytes(dir.file("stderr.txt"))};
+    ProgramRun run;
+    run.env = "LD_LIBRARY_PATH=" + ShellQuote(dir.file("libs"));
+    return RunAdvtwk2(dir.path, args, run);
 }
 
 }  // namespace
