@@ -66,7 +66,8 @@ void PutRepeated(Sink* sink, char c, size_t count) {
     }
 }
 
-struct Spec {
+// One printf directive as written: flags, width, precision, length and conversion letter.
+struct Directive {
     bool left = false, plus = false, space = false, zero = false, alternate = false;
     int width = 0;
     int precision = -1;  // none
@@ -74,8 +75,8 @@ struct Spec {
     char conversion = 0;
 };
 
-bool HasLength(const Spec& spec, const char* length) {
-    return spec.length[0] == length[0] && (!length[0] || spec.length[1] == length[1]);
+bool HasLength(const Directive& directive, const char* length) {
+    return directive.length[0] == length[0] && (!length[0] || directive.length[1] == length[1]);
 }
 
 bool IsLengthLetter(char c) {
@@ -85,83 +86,88 @@ bool IsLengthLetter(char c) {
     }
 }
 
+// A width or precision grows by one decimal digit; past eight digits it stays as it is,
+// which is already wider than any buffer.
+int AppendDigit(int value, char digit) {
+    return value > 99999999 ? value : value * 10 + (digit - '0');
+}
+
 // Reads the conversion after a "%"; returns where the format goes on.
-const char* ParseSpec(const char* p, Spec* spec, va_list* args) {
+const char* ParseDirective(const char* p, Directive* directive, va_list* args) {
     for (;; ++p) {
-        if (*p == '-') spec->left = true;
-        else if (*p == '+') spec->plus = true;
-        else if (*p == ' ') spec->space = true;
-        else if (*p == '0') spec->zero = true;
-        else if (*p == '#') spec->alternate = true;
+        if (*p == '-') directive->left = true;
+        else if (*p == '+') directive->plus = true;
+        else if (*p == ' ') directive->space = true;
+        else if (*p == '0') directive->zero = true;
+        else if (*p == '#') directive->alternate = true;
         else break;
     }
     if (*p == '*') {
         int width = va_arg(*args, int);
         if (width < 0) {
-            spec->left = true;
+            directive->left = true;
             width = width == INT32_MIN ? INT32_MAX : -width;
         }
-        spec->width = width;
+        directive->width = width;
         ++p;
     } else {
         for (; *p >= '0' && *p <= '9'; ++p)
-            spec->width = spec->width > 99999999 ? spec->width : spec->width * 10 + (*p - '0');
+            directive->width = AppendDigit(directive->width, *p);
     }
     if (*p == '.') {
         ++p;
         if (*p == '*') {
             int precision = va_arg(*args, int);
-            spec->precision = precision < 0 ? -1 : precision;
+            directive->precision = precision < 0 ? -1 : precision;
             ++p;
         } else {
-            spec->precision = 0;
+            directive->precision = 0;
             for (; *p >= '0' && *p <= '9'; ++p)
-                spec->precision =
-                    spec->precision > 99999999 ? spec->precision : spec->precision * 10 + (*p - '0');
+                directive->precision = AppendDigit(directive->precision, *p);
         }
     }
     size_t n = 0;
-    while (n < 2 && IsLengthLetter(*p)) spec->length[n++] = *p++;
-    spec->conversion = *p;
+    while (n < 2 && IsLengthLetter(*p)) directive->length[n++] = *p++;
+    directive->conversion = *p;
     return *p ? p + 1 : p;
 }
 
 // Pads to the width around a body of count characters.
-void PutPadded(Sink* sink, const Spec& spec, const char* body, size_t count) {
-    const size_t width = static_cast<size_t>(spec.width);
+void PutPadded(Sink* sink, const Directive& directive, const char* body, size_t count) {
+    const size_t width = static_cast<size_t>(directive.width);
     const size_t pad = width > count ? width - count : 0;
-    if (!spec.left) PutRepeated(sink, ' ', pad);
+    if (!directive.left) PutRepeated(sink, ' ', pad);
     Put(sink, body, count);
-    if (spec.left) PutRepeated(sink, ' ', pad);
+    if (directive.left) PutRepeated(sink, ' ', pad);
 }
 
 // A number: sign, zeros up to the width when asked for, digits.
-void PutNumber(Sink* sink, const Spec& spec, char sign, const char* digits, size_t count,
+void PutNumber(Sink* sink, const Directive& directive, char sign, const char* digits, size_t count,
                bool zeroPad) {
     const size_t signCount = sign ? 1 : 0;
-    const size_t width = static_cast<size_t>(spec.width);
+    const size_t width = static_cast<size_t>(directive.width);
     const size_t pad = width > count + signCount ? width - count - signCount : 0;
-    if (!spec.left && !zeroPad) PutRepeated(sink, ' ', pad);
+    if (!directive.left && !zeroPad) PutRepeated(sink, ' ', pad);
     if (sign) Put(sink, &sign, 1);
     if (zeroPad) PutRepeated(sink, '0', pad);
     Put(sink, digits, count);
-    if (spec.left) PutRepeated(sink, ' ', pad);
+    if (directive.left) PutRepeated(sink, ' ', pad);
 }
 
-char SignOf(const Spec& spec, bool negative) {
+char SignOf(const Directive& directive, bool negative) {
     if (negative) return '-';
-    if (spec.plus) return '+';
-    return spec.space ? ' ' : 0;
+    if (directive.plus) return '+';
+    return directive.space ? ' ' : 0;
 }
 
-void PutInteger(Sink* sink, const Spec& spec, bool negative, uintmax_t magnitude) {
+void PutInteger(Sink* sink, const Directive& directive, bool negative, uintmax_t magnitude) {
     char digits[64];
     char* end = digits + sizeof digits;
     char* p = end;
     for (; magnitude > 0; magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
     // The precision is the least number of digits; none means one, and 0 prints nothing
     // for zero.
-    const size_t least = spec.precision < 0 ? 1 : static_cast<size_t>(spec.precision);
+    const size_t least = directive.precision < 0 ? 1 : static_cast<size_t>(directive.precision);
     std::string longer;
     size_t count = static_cast<size_t>(end - p);
     if (count < least && least <= sizeof digits) {
@@ -173,83 +179,85 @@ void PutInteger(Sink* sink, const Spec& spec, bool negative, uintmax_t magnitude
         p = &longer[0];
         count = longer.size();
     }
-    PutNumber(sink, spec, SignOf(spec, negative), p, count,
-              spec.zero && !spec.left && spec.precision < 0);
+    PutNumber(sink, directive, SignOf(directive, negative), p, count,
+              directive.zero && !directive.left && directive.precision < 0);
 }
 
-intmax_t SignedArgument(const Spec& spec, va_list* args) {
-    if (HasLength(spec, "hh")) return static_cast<signed char>(va_arg(*args, int));
-    if (HasLength(spec, "h")) return static_cast<short>(va_arg(*args, int));
-    if (HasLength(spec, "l")) return va_arg(*args, long);
-    if (HasLength(spec, "ll") || HasLength(spec, "q")) return va_arg(*args, long long);
-    if (HasLength(spec, "j")) return va_arg(*args, intmax_t);
-    if (HasLength(spec, "z") || HasLength(spec, "t")) return va_arg(*args, ptrdiff_t);
+intmax_t SignedArgument(const Directive& directive, va_list* args) {
+    if (HasLength(directive, "hh")) return static_cast<signed char>(va_arg(*args, int));
+    if (HasLength(directive, "h")) return static_cast<short>(va_arg(*args, int));
+    if (HasLength(directive, "l")) return va_arg(*args, long);
+    if (HasLength(directive, "ll") || HasLength(directive, "q")) return va_arg(*args, long long);
+    if (HasLength(directive, "j")) return va_arg(*args, intmax_t);
+    if (HasLength(directive, "z") || HasLength(directive, "t")) return va_arg(*args, ptrdiff_t);
     return va_arg(*args, int);
 }
 
-uintmax_t UnsignedArgument(const Spec& spec, va_list* args) {
-    if (HasLength(spec, "hh")) return static_cast<unsigned char>(va_arg(*args, unsigned));
-    if (HasLength(spec, "h")) return static_cast<unsigned short>(va_arg(*args, unsigned));
-    if (HasLength(spec, "l")) return va_arg(*args, unsigned long);
-    if (HasLength(spec, "ll") || HasLength(spec, "q")) return va_arg(*args, unsigned long long);
-    if (HasLength(spec, "j")) return va_arg(*args, uintmax_t);
-    if (HasLength(spec, "z") || HasLength(spec, "t")) return va_arg(*args, size_t);
+uintmax_t UnsignedArgument(const Directive& directive, va_list* args) {
+    if (HasLength(directive, "hh")) return static_cast<unsigned char>(va_arg(*args, unsigned));
+    if (HasLength(directive, "h")) return static_cast<unsigned short>(va_arg(*args, unsigned));
+    if (HasLength(directive, "l")) return va_arg(*args, unsigned long);
+    if (HasLength(directive, "ll") || HasLength(directive, "q"))
+        return va_arg(*args, unsigned long long);
+    if (HasLength(directive, "j")) return va_arg(*args, uintmax_t);
+    if (HasLength(directive, "z") || HasLength(directive, "t")) return va_arg(*args, size_t);
     return va_arg(*args, unsigned);
 }
 
-bool IsIntegerLength(const Spec& spec) {
-    return !spec.length[0] || HasLength(spec, "hh") || HasLength(spec, "h") ||
-           HasLength(spec, "l") || HasLength(spec, "ll") || HasLength(spec, "q") ||
-           HasLength(spec, "j") || HasLength(spec, "z") || HasLength(spec, "t");
+bool IsIntegerLength(const Directive& directive) {
+    return !directive.length[0] || HasLength(directive, "hh") || HasLength(directive, "h") ||
+           HasLength(directive, "l") || HasLength(directive, "ll") || HasLength(directive, "q") ||
+           HasLength(directive, "j") || HasLength(directive, "z") || HasLength(directive, "t");
 }
 
-void PutReal(Sink* sink, const Spec& spec, double value) {
+void PutReal(Sink* sink, const Directive& directive, double value) {
     char text[kRealDigits];
     const std::to_chars_result result =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
-                      spec.precision < 0 ? 6 : spec.precision);
+                      directive.precision < 0 ? 6 : directive.precision);
     const char* digits = text;
     size_t count = static_cast<size_t>(result.ptr - text);
     const bool negative = std::signbit(value);
     if (*digits == '-') ++digits, --count;
     const bool finite = std::isfinite(value);
-    if (spec.conversion == 'F' && !finite)
+    if (directive.conversion == 'F' && !finite)
         for (char* c = text; c < result.ptr; ++c) *c = static_cast<char>(*c & ~0x20);
     // Infinities and NaNs are padded with blanks, never zeros.
-    PutNumber(sink, spec, SignOf(spec, negative), digits, count, spec.zero && !spec.left && finite);
+    PutNumber(sink, directive, SignOf(directive, negative), digits, count,
+              directive.zero && !directive.left && finite);
 }
 
-void PutText(Sink* sink, const Spec& spec, const char* text) {
+void PutText(Sink* sink, const Directive& directive, const char* text) {
     size_t count;
-    if (spec.precision < 0) {
+    if (directive.precision < 0) {
         count = std::strlen(text);
     } else {
         // At most precision characters are read: the text need not end within them.
-        const size_t most = static_cast<size_t>(spec.precision);
+        const size_t most = static_cast<size_t>(directive.precision);
         const void* end = std::memchr(text, '\0', most);
         count = end ? static_cast<size_t>(static_cast<const char*>(end) - text) : most;
     }
-    PutPadded(sink, spec, text, count);
+    PutPadded(sink, directive, text, count);
 }
 
 // The conversion as text for the C library, the width and precision written out.
-std::string SpecText(const Spec& spec) {
+std::string DirectiveText(const Directive& directive) {
     std::string text = "%";
-    if (spec.left) text += '-';
-    if (spec.plus) text += '+';
-    if (spec.space) text += ' ';
-    if (spec.zero) text += '0';
-    if (spec.alternate) text += '#';
-    if (spec.width > 0) text += std::to_string(spec.width);
-    if (spec.precision >= 0) text += "." + std::to_string(spec.precision);
-    text += spec.length;
-    text += spec.conversion;
+    if (directive.left) text += '-';
+    if (directive.plus) text += '+';
+    if (directive.space) text += ' ';
+    if (directive.zero) text += '0';
+    if (directive.alternate) text += '#';
+    if (directive.width > 0) text += std::to_string(directive.width);
+    if (directive.precision >= 0) text += "." + std::to_string(directive.precision);
+    text += directive.length;
+    text += directive.conversion;
     return text;
 }
 
 template <typename T>
-void PutByLibrary(Sink* sink, const Spec& spec, T value) {
-    const std::string format = SpecText(spec);
+void PutByLibrary(Sink* sink, const Directive& directive, T value) {
+    const std::string format = DirectiveText(directive);
     char small[256];
     const int length = std::snprintf(small, sizeof small, format.c_str(), value);
     if (length < 0) return;
@@ -263,31 +271,35 @@ void PutByLibrary(Sink* sink, const Spec& spec, T value) {
 }
 
 // The integer conversion with the length of intmax_t, which the arguments are read as.
-Spec WidestLength(const Spec& spec) {
-    Spec widest = spec;
+Directive WidestLength(const Directive& directive) {
+    Directive widest = directive;
     std::memcpy(widest.length, "j", 2);
     return widest;
 }
 
 // Conversions this file does not do itself.
-void PutOther(Sink* sink, const Spec& spec, const char* start, const char* end, va_list* args) {
-    switch (spec.conversion) {
+void PutOther(Sink* sink, const Directive& directive, const char* start, const char* end,
+              va_list* args) {
+    switch (directive.conversion) {
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-        if (HasLength(spec, "L")) return PutByLibrary(sink, spec, va_arg(*args, long double));
-        return PutByLibrary(sink, spec, va_arg(*args, double));
+        if (HasLength(directive, "L"))
+            return PutByLibrary(sink, directive, va_arg(*args, long double));
+        return PutByLibrary(sink, directive, va_arg(*args, double));
     case 'd': case 'i':
-        return PutByLibrary(sink, WidestLength(spec), SignedArgument(spec, args));
+        return PutByLibrary(sink, WidestLength(directive), SignedArgument(directive, args));
     case 'u': case 'o': case 'x': case 'X':
-        return PutByLibrary(sink, WidestLength(spec), UnsignedArgument(spec, args));
+        return PutByLibrary(sink, WidestLength(directive), UnsignedArgument(directive, args));
     case 'c':
         // A wint_t comes promoted (MinGW's is 16 bits wide).
-        if (HasLength(spec, "l")) return PutByLibrary(sink, spec, va_arg(*args, decltype(+wint_t{})));
-        return PutByLibrary(sink, spec, va_arg(*args, int));
+        if (HasLength(directive, "l"))
+            return PutByLibrary(sink, directive, va_arg(*args, decltype(+wint_t{})));
+        return PutByLibrary(sink, directive, va_arg(*args, int));
     case 's':
-        if (HasLength(spec, "l")) return PutByLibrary(sink, spec, va_arg(*args, const wchar_t*));
-        return PutByLibrary(sink, spec, va_arg(*args, const char*));
+        if (HasLength(directive, "l"))
+            return PutByLibrary(sink, directive, va_arg(*args, const wchar_t*));
+        return PutByLibrary(sink, directive, va_arg(*args, const char*));
     case 'p':
-        return PutByLibrary(sink, spec, va_arg(*args, void*));
+        return PutByLibrary(sink, directive, va_arg(*args, void*));
     case 'n':
         (void)va_arg(*args, void*);  // the count is not reported
         return;
@@ -296,38 +308,38 @@ void PutOther(Sink* sink, const Spec& spec, const char* start, const char* end, 
     }
 }
 
-void PutConversion(Sink* sink, const Spec& spec, const char* start, const char* end,
+void PutConversion(Sink* sink, const Directive& directive, const char* start, const char* end,
                    va_list* args) {
-    const bool plain = !spec.alternate && spec.precision <= kLargestPrecision;
-    switch (spec.conversion) {
+    const bool plain = !directive.alternate && directive.precision <= kLargestPrecision;
+    switch (directive.conversion) {
     case 'd': case 'i':
-        if (!plain || !IsIntegerLength(spec)) break;
+        if (!plain || !IsIntegerLength(directive)) break;
         {
-            const intmax_t value = SignedArgument(spec, args);
+            const intmax_t value = SignedArgument(directive, args);
             const uintmax_t magnitude =
                 value < 0 ? static_cast<uintmax_t>(0) - static_cast<uintmax_t>(value)
                           : static_cast<uintmax_t>(value);
-            return PutInteger(sink, spec, value < 0, magnitude);
+            return PutInteger(sink, directive, value < 0, magnitude);
         }
     case 'u':
-        if (!plain || !IsIntegerLength(spec)) break;
+        if (!plain || !IsIntegerLength(directive)) break;
         {
-            Spec unsignedSpec = spec;
-            unsignedSpec.plus = unsignedSpec.space = false;  // printf ignores them for %u
-            return PutInteger(sink, unsignedSpec, false, UnsignedArgument(spec, args));
+            Directive unsignedDirective = directive;
+            unsignedDirective.plus = unsignedDirective.space = false;  // printf ignores them for %u
+            return PutInteger(sink, unsignedDirective, false, UnsignedArgument(directive, args));
         }
     case 'f': case 'F':
         // "l" before f means nothing (C99); "L" is a long double.
-        if (!plain || (spec.length[0] && !HasLength(spec, "l"))) break;
-        return PutReal(sink, spec, va_arg(*args, double));
+        if (!plain || (directive.length[0] && !HasLength(directive, "l"))) break;
+        return PutReal(sink, directive, va_arg(*args, double));
     case 'c':
-        if (!plain || spec.length[0] || spec.zero) break;
+        if (!plain || directive.length[0] || directive.zero) break;
         {
             const char c = static_cast<char>(static_cast<unsigned char>(va_arg(*args, int)));
-            return PutPadded(sink, spec, &c, 1);
+            return PutPadded(sink, directive, &c, 1);
         }
     case 's':
-        if (!plain || spec.length[0] || spec.zero) break;
+        if (!plain || directive.length[0] || directive.zero) break;
         {
             va_list peek;
             va_copy(peek, *args);
@@ -335,12 +347,12 @@ void PutConversion(Sink* sink, const Spec& spec, const char* start, const char* 
             va_end(peek);
             if (!text) break;  // the C library's own words for a null text
             (void)va_arg(*args, const char*);
-            return PutText(sink, spec, text);
+            return PutText(sink, directive, text);
         }
     default:
         break;
     }
-    PutOther(sink, spec, start, end, args);
+    PutOther(sink, directive, start, end, args);
 }
 
 void Format(Sink* sink, const char* format, va_list* args) {
@@ -355,9 +367,9 @@ void Format(Sink* sink, const char* format, va_list* args) {
             p = percent + 2;
             continue;
         }
-        Spec spec;
-        p = ParseSpec(percent + 1, &spec, args);
-        PutConversion(sink, spec, percent, p, args);
+        Directive directive;
+        p = ParseDirective(percent + 1, &directive, args);
+        PutConversion(sink, directive, percent, p, args);
     }
 }
 
