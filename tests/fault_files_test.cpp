@@ -156,8 +156,11 @@ TEST_F(FaultFilesFixture, IniFileThatCannotBeReadGivesEmptyRunwayTables) {
     const std::string folder = dir.file("folder.ini");
     mkdir(folder.c_str(), 0777);
     WriteFileBytes(folder + "/flight.ini", "[DEPARTURE_RWY]\nR1=25C 249\n");
+    // A FIFO and a device would block or never end: they are passed over unread.
+    const std::string fifo = dir.file("fifo.ini");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
     const std::string paths[] = {dir.file("missing.ini"), folder, regular + "/flight.ini",
-                                 dir.file("missing/flight.ini")};
+                                 dir.file("missing/flight.ini"), fifo, "/dev/zero"};
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         SetText(params->iniFileName, path.c_str());
