@@ -127,6 +127,8 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("plan ") + kRoute + " -o f.json --aircraft-file missing.json" + Navdata(), 1, "missing.json: cannot be read"},
         {std::string("plan ") + kRoute + Navdata(), 64, "no output given"},
         {std::string("plan ") + kRoute + " -o f.json --cruise FL999" + Navdata(), 64, "--cruise needs"},
+        {std::string("plan ") + kRoute + " -o f.json --cruise=FL999" + Navdata(), 64, "--cruise needs"},
+        {std::string("generate ") + kRoute + " -o out.adv --date=2026-13-01" + Navdata(), 64, "--date needs"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft Z999" + Navdata(), 64, "no preset 'Z999'"},
         {std::string("plan ") + kRoute + " -o f.json --flags ADVF_NOPE" + Navdata(), 64, "--flags needs"},
         {std::string("plan ") + kRoute + " -o f.json --date 2026-13-01" + Navdata(), 64, "--date needs"},
