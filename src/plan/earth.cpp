@@ -52,3 +52,10 @@ double TrueCourse(double lat1, double lon1, double lat2, double lon2) {
 double DistanceMetres(double lat1, double lon1, double lat2, double lon2) {
     return GreatCircleDistance(lat1, lon1, lat2, lon2);
 }
+
+int WholeDegrees(double degrees) {
+    long h = std::lround(std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0));
+    if (h <= 0) h += 360;
+    if (h > 360) h -= 360;
+    return static_cast<int>(h);
+}

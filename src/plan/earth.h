@@ -17,5 +17,9 @@ void PointAlong(double lat1, double lon1, double lat2, double lon2, double f, do
 // The initial true course from the first point to the second, degrees in [0, 360).
 double TrueCourse(double lat1, double lon1, double lat2, double lon2);
 
+// A heading in whole degrees, 1 to 360 (north is 360), as runway tables and courses
+// give it.
+int WholeDegrees(double degrees);
+
 // Distance in metres (the plug-in's haversine).
 double DistanceMetres(double lat1, double lon1, double lat2, double lon2);

@@ -8,13 +8,6 @@
 
 namespace {
 
-int WholeDegrees(double degrees) {
-    long h = std::lround(std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0));
-    if (h <= 0) h += 360;
-    if (h > 360) h -= 360;
-    return static_cast<int>(h);
-}
-
 bool Wanted(const std::string& designator, const std::vector<std::string>& only) {
     if (only.empty()) return true;
     for (const std::string& d : only)
