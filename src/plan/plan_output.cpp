@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/posix/interrupt_cleanup.h"
+#include "platform/posix/write_all.h"
 #include "shell/adv_params.h"
 #include "standin/lexical_path.h"
 #include "standin/single_byte_text.h"
@@ -152,17 +153,11 @@ std::string WriteTemporary(const std::string& path, const std::string& text, std
     }
     PosixNoteTemporary(name.data());  // an interrupted run removes it
     fchmod(fd, 0644);
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *error = path + ": cannot be written (" + std::strerror(errno) + ")";
-            close(fd);
-            DropTemporary(name.data());
-            return "";
-        }
-        done += static_cast<size_t>(n);
+    if (!PosixWriteAll(fd, text.data(), text.size())) {
+        *error = path + ": cannot be written (" + std::strerror(errno) + ")";
+        close(fd);
+        DropTemporary(name.data());
+        return "";
     }
     if (close(fd) != 0) {
         *error = path + ": cannot be written (" + std::strerror(errno) + ")";
