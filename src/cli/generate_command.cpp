@@ -88,8 +88,8 @@ static int UsageError(const std::string& message) {
 
 // The options of generate that take a value, in every spelling.
 static std::vector<std::string> GenerateValueOptions() {
-    std::vector<std::string> options = {"-o",     "--output",  "--host-dir", "--seed",
-                                        "--country-code", "--voices", "--phrases", "--rate"};
+    std::vector<std::string> options = {"-o", "--output", "--voices", "--phrases", "--rate"};
+    options.insert(options.end(), kHostValueOptions.begin(), kHostValueOptions.end());
     options.insert(options.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
     return options;
 }

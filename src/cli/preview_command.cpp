@@ -143,9 +143,9 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     PosixPlatformConfig& config = PosixConfig();
     config.hostDir.clear();
     ExpandedArguments expanded;
-    std::vector<std::string> valueOptions = {"--flight", "--wind",  "--random-seed", "--max-steps",
-                                             "--host-dir", "--seed", "--country-code", "--audio",
-                                             "--phrases", "--rate"};
+    std::vector<std::string> valueOptions = {"--flight", "--wind",    "--random-seed", "--max-steps",
+                                             "--audio",  "--phrases", "--rate"};
+    valueOptions.insert(valueOptions.end(), kHostValueOptions.begin(), kHostValueOptions.end());
     valueOptions.insert(valueOptions.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
     ExpandArguments(argc, argv, valueOptions, &expanded);
     argc = expanded.argc();
