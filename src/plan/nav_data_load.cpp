@@ -75,12 +75,11 @@ bool OpenData(DataLines* lines, const std::vector<int>& versions, std::string* e
 // (a file cut short).
 bool CheckEnd(const DataLines& lines, bool sawEnd, std::string* error) {
     if (lines.failed()) {
-        *error = lines.path + ":" + std::to_string(lines.number) + ": " + lines.problem();
+        *error = LineError(lines, lines.problem());
         return false;
     }
     if (!sawEnd) {
-        *error = lines.path + ":" + std::to_string(lines.number) +
-                 ": the file ends without its closing line 99 (cut short?)";
+        *error = LineError(lines, "the file ends without its closing line 99 (cut short?)");
         return false;
     }
     return true;
