@@ -53,3 +53,9 @@ bool SameSoundPath(const std::string& a, const std::string& b) {
         if (!SameSoundPathChar(a[i], b[i])) return false;
     return true;
 }
+
+std::string SoundPathKey(const std::string& path) {
+    std::string key;
+    for (char c : path) key += IsSoundPathSeparator(c) ? '\\' : LowerAscii(c);
+    return key;
+}
