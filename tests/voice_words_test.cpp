@@ -171,6 +171,19 @@ TEST(PhraseTable, FirstMatchingEntryGivesSpeakerAndWords) {
     }
 }
 
+TEST(PhraseTable, APhraseWithBlankWordsHasNothingToSpeak) {
+    std::vector<PhraseTableError> errors;
+    PhraseTable table = ParsePhraseTable("twk\\id\\P\\*.wav | pilot | {1} \n", &errors);
+    ASSERT_TRUE(errors.empty());
+    Phrase phrase;
+    EXPECT_TRUE(FindPhrase(table, "twk\\id\\P\\.wav", &phrase));
+    EXPECT_EQ(phrase.words, "");
+    EXPECT_FALSE(FindSpokenPhrase(table, "twk\\id\\P\\.wav", &phrase));
+    EXPECT_FALSE(FindSpokenPhrase(table, "twk\\crew\\v1.wav", &phrase));
+    ASSERT_TRUE(FindSpokenPhrase(table, "twk\\id\\P\\Lufthansa.wav", &phrase));
+    EXPECT_EQ(phrase.words, "Lufthansa");
+}
+
 TEST(PhraseTable, RespelledWordsAreSpokenAsWritten) {
     std::vector<PhraseTableError> errors;
     PhraseTable table = ParsePhraseTable(

@@ -24,8 +24,7 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
         auto found = spoken.find(key);
         if (found == spoken.end()) {
             Phrase phrase;
-            if (!FindPhrase(table, sound.path, &phrase) ||
-                phrase.words.find_first_not_of(" \t") == std::string::npos) {
+            if (!FindSpokenPhrase(table, sound.path, &phrase)) {
                 missing[key] = true;
                 unsaid->push_back(sound.path);
                 continue;

@@ -214,3 +214,7 @@ bool FindPhrase(const PhraseTable& table, const std::string& path, Phrase* phras
     }
     return false;
 }
+
+bool FindSpokenPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase) {
+    return FindPhrase(table, path, phrase) && phrase->words.find_first_not_of(" \t") != std::string::npos;
+}

@@ -26,7 +26,7 @@ static VoiceFileResult MakeOne(SpeechEngine& engine, const PhraseTable& table, c
     if (state == SoundFileState::Unusable) return {path, VoiceFileOutcome::Failed, problem};
     if (state == SoundFileState::Present && !options.force) return {path, VoiceFileOutcome::Present, ""};
     Phrase phrase;
-    if (!FindPhrase(table, path, &phrase) || phrase.words.find_first_not_of(" \t") == std::string::npos)
+    if (!FindSpokenPhrase(table, path, &phrase))
         return {path, VoiceFileOutcome::NoPhrase, "no phrase in the phrase table"};
     std::vector<float> samples;
     if (!RenderPhrase(engine, phrase, options.sampleRate, &samples, &problem))
