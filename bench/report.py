@@ -19,17 +19,21 @@ def medians(path):
     return rows
 
 
+def generation_rows(rows, centers, floors):
+    """For each plan size measured with all its floors: the leg count, the generation's
+    row and the floors' rows in the order of floors."""
+    for legs in (10, 100, 1000, 10000):
+        key = f"legs:{legs}/centers:{centers}"
+        found = [rows.get(f"{name}/{key}") for name in ("BM_Generation",) + floors]
+        if all(found):
+            yield legs, found
+
+
 def with_centres(rows):
     print("| legs | centres | generation (ms) | host calls alone (ms) | distances alone (ms) | "
           "ratio to their sum | output (bytes) | peak memory growth (MB) | HostGetCenter calls |")
     print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
-    for legs in (10, 100, 1000, 10000):
-        key = f"legs:{legs}/centers:2000"
-        gen = rows.get(f"BM_Generation/{key}")
-        calls = rows.get(f"BM_HostCallsFloor/{key}")
-        dist = rows.get(f"BM_DistanceFloor/{key}")
-        if not gen or not calls or not dist:
-            continue
+    for legs, (gen, calls, dist) in generation_rows(rows, 2000, ("BM_HostCallsFloor", "BM_DistanceFloor")):
         g, c, d = gen["cpu_time"], calls["cpu_time"], dist["cpu_time"]
         print(f"| {legs} | 2000 | {g:.2f} | {c:.2f} | {d:.2f} | {g / (c + d):.2f} | "
               f"{gen['outBytes']:.0f} | {gen['peakMB']:.2f} | {gen['getCenter']:.0f} |")
@@ -39,12 +43,7 @@ def without_centres(rows):
     print("| legs | centres | generation (ms) | one buffered write (ms) | ratio | output (bytes) | "
           "peak memory growth (MB) |")
     print("|---:|---:|---:|---:|---:|---:|---:|")
-    for legs in (10, 100, 1000, 10000):
-        key = f"legs:{legs}/centers:0"
-        gen = rows.get(f"BM_Generation/{key}")
-        floor = rows.get(f"BM_WriteFloor/{key}")
-        if not gen or not floor:
-            continue
+    for legs, (gen, floor) in generation_rows(rows, 0, ("BM_WriteFloor",)):
         g, f = gen["cpu_time"], floor["cpu_time"]
         print(f"| {legs} | 0 | {g:.2f} | {f:.2f} | {g / f:.1f} | {gen['outBytes']:.0f} | "
               f"{gen['peakMB']:.2f} |")

@@ -79,4 +79,14 @@ TEST(FlightFileSingleByte, ConvertsEachCharacterToOneByte) {
     EXPECT_NE(fault.find("U+0000"), std::string::npos) << fault;
 }
 
+TEST(FlightFileSingleByte, EachByteGoesBackToTheCharacterOfItsCode) {
+    EXPECT_EQ(SingleByteToUtf8("Caf\xE9 \x80\xFF\x7F"), "Caf\xC3\xA9 \xC2\x80\xC3\xBF\x7F");
+    EXPECT_EQ(SingleByteToUtf8(""), "");
+    for (int code = 1; code < 256; ++code) {
+        std::string byte(1, static_cast<char>(code)), back, fault;
+        EXPECT_TRUE(ToSingleByteText(SingleByteToUtf8(byte), &back, &fault)) << code << " " << fault;
+        EXPECT_EQ(back, byte) << code;
+    }
+}
+
 }  // namespace

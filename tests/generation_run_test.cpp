@@ -54,6 +54,21 @@ struct RunFixture : ::testing::Test {
     int32_t Run(const std::string& output) {
         return GenerateAdventure(output.c_str(), params.get(), 0, 0);
     }
+    // Runs in a child process on a disk that fills after a few hundred bytes: *status is
+    // the child's wait status, *errors what it wrote to the error stream.
+    void RunOnFullDisk(const std::string& output, int* status, std::string* errors) {
+        testing::internal::CaptureStderr();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{300, 300};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(Run(output));
+        }
+        waitpid(child, status, 0);
+        *errors = testing::internal::GetCapturedStderr();
+    }
 };
 
 }  // namespace
@@ -238,19 +253,9 @@ TEST_F(RunFixture, FailedWriteKeepsTheEarlierScriptAndBriefing) {
     std::string out = dir.file("plan.adv");
     WriteFileBytes(out, "earlier script");
     WriteFileBytes(dir.file("plan.brf"), "earlier briefing");
-    testing::internal::CaptureStderr();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // A disk that fills after a few hundred bytes.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{300, 300};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(Run(out));
-    }
     int status = 0;
-    waitpid(child, &status, 0);
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors;
+    ASSERT_NO_FATAL_FAILURE(RunOnFullDisk(out, &status, &errors));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(errors, "advtwk2: Can't write " + out + ": " + std::strerror(EFBIG) + "\n");
@@ -303,18 +308,9 @@ TEST_F(RunFixture, LongestOutputNameIsStillReplacedOnlyOnSuccess) {
     } back{previous};
     WriteFileBytes(out, "earlier script");
     WriteFileBytes(dir.file(stem + ".brf"), "earlier briefing");
-    testing::internal::CaptureStderr();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{300, 300};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(Run(out));
-    }
     int status = 0;
-    waitpid(child, &status, 0);
-    testing::internal::GetCapturedStderr();
+    std::string errors;
+    ASSERT_NO_FATAL_FAILURE(RunOnFullDisk(out, &status, &errors));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(ReadFileBytes(out), "earlier script");

@@ -53,25 +53,28 @@ TEST(PlanCli, GenerateFromARouteGoesThroughThePlugInsOwnReaders) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"out.adv", "out.brf", "out.ini", "out.json"}));
     std::string script = ReadFileBytes(dir.file("out.adv"));
-    // The arrival table as the plug-in read it from out.ini: 09L ILS 110.10 with its
-    // fix at 3800 ft, 27R ILS, 08R without an aid, 26L localiser only.
-    EXPECT_TRUE(Has(script, "\tarrRunway0 = 091\r\n")) << script.substr(0, 200);
-    EXPECT_TRUE(Has(script, "\tArrIls0 = 110.10\r\n"));
-    EXPECT_TRUE(Has(script, "\tIlsFlags0 = 194 ; ILS\r\n"));
-    EXPECT_TRUE(Has(script, "\tfaAltitude0 = 380\r\n"));
-    EXPECT_TRUE(Has(script, "\tArrIls1 = 110.35\r\n"));
-    EXPECT_TRUE(Has(script, "\tArrIls2 = 0\r\n"));
-    EXPECT_TRUE(Has(script, "\tIlsFlags2 = -1\r\n"));
-    EXPECT_TRUE(Has(script, "\tIlsFlags3 = 130 ; LLZ\r\n"));
-    EXPECT_TRUE(Has(script, "\tdepRunway0 = 072\r\n"));
-    EXPECT_TRUE(Has(script, "\tatisdep_freq = 118.025\r\n"));
-    EXPECT_TRUE(Has(script, "\tapproach_freq = 125.825\r\n"));  // 125.82, completed
-    EXPECT_TRUE(Has(script, "\tNAV1_FREQ = 114.20\r\n"));
-    EXPECT_TRUE(Has(script, "\tADF_FREQ = 423.0\r\n"));
-    EXPECT_TRUE(Has(script, "\tnbLegs = 10\r\n"));
-    // Four centres: Frankfurt's, Hahn's (49.945N), Luxembourg's and de Gaulle's units.
-    EXPECT_TRUE(Has(script, "\tCenter2Lat = 49.9450\r\n"));
-    EXPECT_TRUE(Has(script, "\tCenter4Lat = 49.0257\r\n"));
+    const char* const lines[] = {
+        // The arrival table as the plug-in read it from out.ini: 09L ILS 110.10 with its
+        // fix at 3800 ft, 27R ILS, 08R without an aid, 26L localiser only.
+        "\tarrRunway0 = 091\r\n",
+        "\tArrIls0 = 110.10\r\n",
+        "\tIlsFlags0 = 194 ; ILS\r\n",
+        "\tfaAltitude0 = 380\r\n",
+        "\tArrIls1 = 110.35\r\n",
+        "\tArrIls2 = 0\r\n",
+        "\tIlsFlags2 = -1\r\n",
+        "\tIlsFlags3 = 130 ; LLZ\r\n",
+        "\tdepRunway0 = 072\r\n",
+        "\tatisdep_freq = 118.025\r\n",
+        "\tapproach_freq = 125.825\r\n",  // 125.82, completed
+        "\tNAV1_FREQ = 114.20\r\n",
+        "\tADF_FREQ = 423.0\r\n",
+        "\tnbLegs = 10\r\n",
+        // Four centres: Frankfurt's, Hahn's (49.945N), Luxembourg's and de Gaulle's units.
+        "\tCenter2Lat = 49.9450\r\n",
+        "\tCenter4Lat = 49.0257\r\n",
+    };
+    for (const char* line : lines) EXPECT_TRUE(Has(script, line)) << line << script.substr(0, 200);
     EXPECT_FALSE(Has(script, "Center5Lat"));
     CliRun check = Advtwk2(dir, "check out.adv");
     EXPECT_EQ(check.status, 0) << check.out << check.err;
@@ -124,6 +127,8 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("plan ") + kRoute + " -o f.json --aircraft-file missing.json" + Navdata(), 1, "missing.json: cannot be read"},
         {std::string("plan ") + kRoute + Navdata(), 64, "no output given"},
         {std::string("plan ") + kRoute + " -o f.json --cruise FL999" + Navdata(), 64, "--cruise needs"},
+        {std::string("plan ") + kRoute + " -o f.json --cruise=FL999" + Navdata(), 64, "--cruise needs"},
+        {std::string("generate ") + kRoute + " -o out.adv --date=2026-13-01" + Navdata(), 64, "--date needs"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft Z999" + Navdata(), 64, "no preset 'Z999'"},
         {std::string("plan ") + kRoute + " -o f.json --flags ADVF_NOPE" + Navdata(), 64, "--flags needs"},
         {std::string("plan ") + kRoute + " -o f.json --date 2026-13-01" + Navdata(), 64, "--date needs"},

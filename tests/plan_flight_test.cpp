@@ -323,6 +323,17 @@ TEST(PlanFlight, HeadingCorrectionIsMinusTheEastVariationAtTheArrival) {
     EXPECT_LT(model.headingCorrection, -1.0);
 }
 
+TEST(PlanFlight, HeadingsAreWholeDegreesFromOneTo360) {
+    struct Case {
+        double degrees;
+        int whole;
+    } cases[] = {
+        {0.0, 360}, {360.0, 360}, {0.4, 360}, {359.6, 360}, {0.5, 1},   {90.4, 90},
+        {-90.0, 270}, {-0.4, 360}, {720.0, 360}, {1000.2, 280}, {-725.0, 355},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WholeDegrees(c.degrees), c.whole) << c.degrees;
+}
+
 TEST(PlanFlight, MagneticModelAgreesWithItsPublishedTestPoint) {
     // The model's test point at 2025.0, 80N 0E, sea level: declination 1.28 degrees.
     EXPECT_NEAR(WmmDeclination(80, 0, 0, 2025.0), 1.28, 0.005);

@@ -178,6 +178,10 @@ TEST(PlanRoute, BrokenPlanFilesNameLineAndColumn) {
         {"I\n3 version\n1\n2\n1 EDDF 0 50.0 8.5\n  11 SOBRA 0 49.9\n1 LFPG 0 49.0 2.5\n",
          "p:6:3: a waypoint row needs type, identifier, altitude, latitude, longitude"},
         {"I\n1100 Version\nADEP EDDF\n1 EDDF ADEP 0 50.0 north\n", "p:4:1: the latitude or longitude does not read"},
+        {"<PropertyList>\n  <route>\n  </route>\n</PropertyList>\n",
+         "p: the route has no departure or no destination airport"},
+        {"<SimBase.Document>\n<FlightPlan.FlightPlan>\n</FlightPlan.FlightPlan>\n</SimBase.Document>\n",
+         "p: the plan has no departure or no destination"},
         {"<notaplan/>\n", "p: not a plan file this program reads"},
         {"just some words\n", "p: not a plan file this program reads"},
     };

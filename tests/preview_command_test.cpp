@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
+#include "tests/support/plan_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
 
@@ -52,6 +55,25 @@ TEST(PreviewCommand, ExitStatuses) {
     ProgramResult loop = RunPreview(dir, "loop.adv --flight " + kExample + " --max-steps 500");
     EXPECT_NE(loop.out.find("STOPPED  stopped after 500 statements without a WAIT"), std::string::npos)
         << loop.out;
+}
+
+// The flight's script and a route's planned flight go to a temporary folder of their
+// own: one that cannot be made ends the preview, saying why.
+TEST(PreviewCommand, NoTemporaryFolderIsAWriteFailure) {
+    TempDir dir;
+    ProgramRun run;
+    run.env = "TMPDIR=" + ShellQuote(dir.file("missing"));
+    const std::string inputs[] = {
+        ShellQuote(kExample),
+        "'EDDF SOBRA NTM DIK UN857 REM LFPG' --navdata " + ShellQuote(PlanFixtureDir()),
+    };
+    for (const std::string& input : inputs) {
+        ProgramResult r = RunAdvtwk2(dir.path, "preview " + input + " --seed 1", run);
+        EXPECT_EQ(r.status, 2) << input << "\n" << r.err;
+        EXPECT_EQ(r.err, std::string("advtwk2: cannot make a temporary folder: ") + std::strerror(ENOENT) + "\n")
+            << input;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
 }
 
 TEST(PreviewCommand, HelpStatesTheBuiltInMeanings) {

@@ -5,6 +5,7 @@
 #include "voice/icao_words.h"
 #include "voice/phrase_table.h"
 #include "voice/sound_paths.h"
+#include "voice/voice_files.h"
 #include "voice/speakers.h"
 
 TEST(IcaoWords, LettersAndDigitsInTheRadioAlphabet) {
@@ -77,6 +78,27 @@ TEST(SoundPaths, RelativePathsSplitOthersAreRefused) {
     EXPECT_FALSE(SameSoundPath("twk\\alpha\\A.wav", "twk\\alpha\\A.wav "));
 }
 
+TEST(SoundPaths, OneKeyForThePathsOfOneFile) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"twk\\Alpha\\a.WAV", "TWK/alpha/A.wav", true},
+        {"twk/alpha/A.wav", "twk\\alpha\\A.wav", true},
+        {"twk\\alpha\\A.wav", "twk\\alpha\\B.wav", false},
+        {"twk\\alpha\\A.wav", "twk\\alpha\\A.wav ", false},
+        {"twk\\alpha\\\xC9.wav", "twk\\alpha\\\xE9.wav", false},  // only A to Z fold
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SameSoundPath(c.a, c.b), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(SoundPathKey(c.a) == SoundPathKey(c.b), c.same) << c.a << " " << c.b;
+    }
+    EXPECT_EQ(SoundPathKey("TWK/Alpha\\a.WAV"), "twk\\alpha\\a.wav");
+    EXPECT_EQ(DistinctSoundPaths({"twk\\A.wav", "TWK/a.WAV", "twk\\B.wav", "twk\\a.wav"}),
+              (std::vector<std::string>{"twk\\A.wav", "twk\\B.wav"}));
+}
+
 TEST(PhraseTable, PatternsMatchIgnoringCaseWithinOneElement) {
     struct Case {
         const char* pattern;
@@ -147,6 +169,19 @@ TEST(PhraseTable, FirstMatchingEntryGivesSpeakerAndWords) {
         EXPECT_EQ(phrase.speaker, c.speaker);
         EXPECT_EQ(phrase.words, c.words);
     }
+}
+
+TEST(PhraseTable, APhraseWithBlankWordsHasNothingToSpeak) {
+    std::vector<PhraseTableError> errors;
+    PhraseTable table = ParsePhraseTable("twk\\id\\P\\*.wav | pilot | {1} \n", &errors);
+    ASSERT_TRUE(errors.empty());
+    Phrase phrase;
+    EXPECT_TRUE(FindPhrase(table, "twk\\id\\P\\.wav", &phrase));
+    EXPECT_EQ(phrase.words, "");
+    EXPECT_FALSE(FindSpokenPhrase(table, "twk\\id\\P\\.wav", &phrase));
+    EXPECT_FALSE(FindSpokenPhrase(table, "twk\\crew\\v1.wav", &phrase));
+    ASSERT_TRUE(FindSpokenPhrase(table, "twk\\id\\P\\Lufthansa.wav", &phrase));
+    EXPECT_EQ(phrase.words, "Lufthansa");
 }
 
 TEST(PhraseTable, RespelledWordsAreSpokenAsWritten) {

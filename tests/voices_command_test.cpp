@@ -213,13 +213,19 @@ TEST(VoicesCommand, RateOptionUsageAndUnreadableInputs) {
     ASSERT_TRUE(w.valid) << w.problem;
     EXPECT_EQ(w.rate, 16000u);
     EXPECT_GT(w.Rms(), 0.05);
-    EXPECT_EQ(RunVoices(dir, "s.adv").status, 64);
-    EXPECT_EQ(RunVoices(dir, "-o snd").status, 64);
-    EXPECT_EQ(RunVoices(dir, "s.adv -o snd --rate 7999").status, 64);
-    EXPECT_EQ(RunVoices(dir, "s.adv -o snd --rate abc").status, 64);
-    EXPECT_EQ(RunVoices(dir, "s.adv -o snd --bogus").status, 64);
-    EXPECT_EQ(RunVoices(dir, "missing.adv -o snd").status, 66);
-    EXPECT_EQ(RunVoices(dir, "s.adv -o snd --phrases missing.txt").status, 66);
+    struct Case {
+        const char* args;
+        int status;
+    } cases[] = {
+        {"s.adv", 64},
+        {"-o snd", 64},
+        {"s.adv -o snd --rate 7999", 64},
+        {"s.adv -o snd --rate abc", 64},
+        {"s.adv -o snd --bogus", 64},
+        {"missing.adv -o snd", 66},
+        {"s.adv -o snd --phrases missing.txt", 66},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RunVoices(dir, c.args).status, c.status) << c.args;
     WriteFileBytes(dir.file("bad.txt"), "no bars here\n");
     ProgramResult bad = RunVoices(dir, "s.adv -o snd --phrases bad.txt");
     EXPECT_EQ(bad.status, 1);

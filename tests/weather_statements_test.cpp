@@ -21,15 +21,6 @@ WeatherBlock EmptyBlock() {
     return block;
 }
 
-CloudLayer Cloud(int32_t base, int32_t top, uint8_t coverage) {
-    CloudLayer cloud;
-    std::memset(&cloud, 0, sizeof cloud);
-    cloud.base = base;
-    cloud.top = top;
-    cloud.coverage = coverage;
-    return cloud;
-}
-
 WindLayer Wind(int32_t base, int32_t top, uint8_t type) {
     WindLayer wind;
     std::memset(&wind, 0, sizeof wind);
@@ -56,7 +47,7 @@ TEST(WeatherStatements, EmptyBlockWritesOnlyThePressureLines) {
 
 TEST(WeatherStatements, UpperLayerAloneKeepsNumberTwo) {
     WeatherBlock block = EmptyBlock();
-    block.upperCloud = Cloud(3000, 5000, 8);
+    block.upperCloud = MakeCloud(3000, 5000, 8);
     block.upperCloud.clouds6 = 6;
     block.upperCloud.clouds7 = 70000;
     block.upperCloud.clouds8 = 8;
@@ -84,7 +75,7 @@ TEST(WeatherStatements, CloudTypeNamesByFormatAndBase) {
         SCOPED_TRACE(std::to_string(c.format) + (c.upper ? " upper " : " lower ") +
                      std::to_string(c.base));
         WeatherBlock block = EmptyBlock();
-        (c.upper ? block.upperCloud : block.lowerCloud) = Cloud(c.base, c.base + 1000, 0);
+        (c.upper ? block.upperCloud : block.lowerCloud) = MakeCloud(c.base, c.base + 1000, 0);
         std::string expected = std::string("\tCLOUDS ") + (c.upper ? "2" : "1") +
                                ", vCldBot, vCldTop, " + c.typeName + ", clear, 0, 0, 0\n";
         EXPECT_TRUE(Contains(Statements(block, c.format), expected));
@@ -94,9 +85,9 @@ TEST(WeatherStatements, CloudTypeNamesByFormatAndBase) {
 TEST(WeatherStatements, StormLayerComesFirstAndShiftsTheOthers) {
     WeatherBlock block = EmptyBlock();
     block.stormPresent = 1;
-    block.stormCloud = Cloud(2000, 30000, 1);
-    block.lowerCloud = Cloud(4000, 6000, 2);
-    block.upperCloud = Cloud(25000, 27000, 0);
+    block.stormCloud = MakeCloud(2000, 30000, 1);
+    block.lowerCloud = MakeCloud(4000, 6000, 2);
+    block.upperCloud = MakeCloud(25000, 27000, 0);
     EXPECT_EQ(Statements(block, 2),
               std::string("\tvCldBot = FTOM(2000)\n"
                           "\tvCldTop = FTOM(30000)\n"
@@ -131,7 +122,7 @@ TEST(WeatherStatements, StormDensityNamesByFormat) {
         SCOPED_TRACE(std::to_string(c.format) + " density " + std::to_string(c.density));
         WeatherBlock block = EmptyBlock();
         block.stormPresent = 1;
-        block.stormCloud = Cloud(1000, 9000, c.density);
+        block.stormCloud = MakeCloud(1000, 9000, c.density);
         EXPECT_EQ(Statements(block, c.format),
                   std::string("\tvCldBot = FTOM(1000)\n\tvCldTop = FTOM(9000)\n") + c.lines +
                       kZeroPressure);
@@ -141,8 +132,8 @@ TEST(WeatherStatements, StormDensityNamesByFormat) {
 TEST(WeatherStatements, StormWithTopZeroStillTakesNumberOne) {
     WeatherBlock block = EmptyBlock();
     block.stormPresent = 1;
-    block.stormCloud = Cloud(1000, 0, 1);
-    block.lowerCloud = Cloud(1000, 2000, 0);
+    block.stormCloud = MakeCloud(1000, 0, 1);
+    block.lowerCloud = MakeCloud(1000, 2000, 0);
     std::string text = Statements(block, 1);
     EXPECT_FALSE(Contains(text, "CLOUDS 1,"));
     EXPECT_TRUE(Contains(text, "\tCLOUDS 2, vCldBot, vCldTop, userdefined, clear, 0, 0, 0\n"));
@@ -150,7 +141,7 @@ TEST(WeatherStatements, StormWithTopZeroStillTakesNumberOne) {
 
 TEST(WeatherStatements, CloudValuesInTheirPlaces) {
     WeatherBlock block = EmptyBlock();
-    block.lowerCloud = Cloud(-100, 1500, 5);
+    block.lowerCloud = MakeCloud(-100, 1500, 5);
     block.lowerCloud.clouds6 = 255;
     block.lowerCloud.clouds7 = -7;
     block.lowerCloud.clouds8 = 200;
@@ -254,24 +245,24 @@ TEST(WeatherStatements, IndexesBeyondTheTablesLeaveTheirLayerOut) {
     };
     std::vector<Case> cases;
     WeatherBlock block = EmptyBlock();
-    block.lowerCloud = Cloud(100, 200, 9);
-    block.upperCloud = Cloud(300, 400, 8);
+    block.lowerCloud = MakeCloud(100, 200, 9);
+    block.upperCloud = MakeCloud(300, 400, 8);
     cases.push_back({"lower coverage 9", 1, block,
                      "\tvCldBot = FTOM(300)\n\tvCldTop = FTOM(400)\n\tvCldCvr = 8\n"
                      "\tCLOUDS 2, vCldBot, vCldTop, userdefined, overcast, 0, 0, 0\n" +
                          std::string(kZeroPressure)});
     block = EmptyBlock();
-    block.upperCloud = Cloud(300, 400, 255);
+    block.upperCloud = MakeCloud(300, 400, 255);
     cases.push_back({"upper coverage 255", 2, block, kZeroPressure});
     block = EmptyBlock();
     block.stormPresent = 1;
-    block.stormCloud = Cloud(100, 200, 3);
-    block.lowerCloud = Cloud(300, 400, 0);
+    block.stormCloud = MakeCloud(100, 200, 3);
+    block.lowerCloud = MakeCloud(300, 400, 0);
     cases.push_back({"storm density 3, format 1", 1, block,
                      "\tvCldBot = FTOM(300)\n\tvCldTop = FTOM(400)\n\tvCldCvr = 0\n"
                      "\tCLOUDS 2, vCldBot, vCldTop, userdefined, clear, 0, 0, 0\n" +
                          std::string(kZeroPressure)});
-    block.lowerCloud = Cloud(0, 0, 0);
+    block.lowerCloud = MakeCloud(0, 0, 0);
     cases.push_back({"storm density 3, format 2", 2, block, kZeroPressure});
     block = EmptyBlock();
     block.wind1 = Wind(0, 100, 2);
@@ -287,9 +278,9 @@ TEST(WeatherStatements, IndexesBeyondTheTablesLeaveTheirLayerOut) {
 TEST(WeatherStatements, StatementOrder) {
     WeatherBlock block = EmptyBlock();
     block.stormPresent = 1;
-    block.stormCloud = Cloud(1, 2, 0);
-    block.lowerCloud = Cloud(3, 4, 0);
-    block.upperCloud = Cloud(5, 6, 0);
+    block.stormCloud = MakeCloud(1, 2, 0);
+    block.lowerCloud = MakeCloud(3, 4, 0);
+    block.upperCloud = MakeCloud(5, 6, 0);
     block.visibility = 5;
     block.temperature1.level = 7;
     block.temperature3.level = 8;
@@ -348,7 +339,7 @@ TEST(WeatherStatements, EveryVisibilityAndCoverageIndexWritesItsName) {
     for (uint8_t index = 0; index <= 8; ++index) {
         SCOPED_TRACE(int(index));
         WeatherBlock block = EmptyBlock();
-        block.lowerCloud = Cloud(1000, 2000, index);
+        block.lowerCloud = MakeCloud(1000, 2000, index);
         EXPECT_EQ(Statements(block, 2),
                   "\tvCldBot = FTOM(1000)\n\tvCldTop = FTOM(2000)\n\tvCldCvr = " +
                       std::to_string(index) + "\n\tCLOUDS 1, vCldBot, vCldTop, stratus, " +

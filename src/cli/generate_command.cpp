@@ -16,7 +16,6 @@
 #include "plan/plan_output.h"
 #include "cli/voices_command.h"
 #include "cli/run_checks.h"
-#include "flightdata/plan_leg.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
 #include "shell/write_adv.h"
@@ -88,8 +87,8 @@ static int UsageError(const std::string& message) {
 
 // The options of generate that take a value, in every spelling.
 static std::vector<std::string> GenerateValueOptions() {
-    std::vector<std::string> options = {"-o",     "--output",  "--host-dir", "--seed",
-                                        "--country-code", "--voices", "--phrases", "--rate"};
+    std::vector<std::string> options = {"-o", "--output", "--voices", "--phrases", "--rate"};
+    options.insert(options.end(), kHostValueOptions.begin(), kHostValueOptions.end());
     options.insert(options.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
     return options;
 }
@@ -165,15 +164,10 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
 constexpr int32_t kWriteAdvNotWritten = 2;
 
 // The legs of the flight the plug-in keeps: with ADVF_USE_TOC_AND_BOD set it drops the
-// top-of-climb and bottom-of-descent points (kinds 11 and 12).
+// top-of-climb and bottom-of-descent points.
 static size_t KeptLegCount(const FlightFile& flight) {
     const AdvParams* params = reinterpret_cast<const AdvParams*>(flight.params.data());
-    bool dropsClimbAndDescent = (params->flags & ADVF_USE_TOC_AND_BOD) != 0;
-    size_t kept = 0;
-    for (const PlanLeg& leg : flight.flight.legs) {
-        if (!dropsClimbAndDescent || (leg.type != 11 && leg.type != 12)) ++kept;
-    }
-    return kept;
+    return StandinCheckpointLegs(flight.flight, (params->flags & ADVF_USE_TOC_AND_BOD) != 0).size();
 }
 
 static void ReportWritten(const std::string& outputPath) {
@@ -226,9 +220,9 @@ int RunGenerateCommand(int argc, char** argv) {
     StandinSetFlight(&flight.flight);
     int32_t result = WriteAdv(options.outputPath.c_str(), params);
     StandinSetFlight(nullptr);
-    if (result == kWriteAdvNotWritten && KeptLegCount(flight) < 2) {
+    size_t kept = KeptLegCount(flight);
+    if (result == kWriteAdvNotWritten && kept < 2) {
         // The plug-in's box does not know the file: say which flight it refused.
-        size_t kept = KeptLegCount(flight);
         std::fprintf(stderr, "advtwk2: %s: the flight plan has %zu leg%s; it needs at least two, "
                      "a departure and an arrival\n", FlightFileName(options.flightPath).c_str(), kept,
                      kept == 1 ? "" : "s");

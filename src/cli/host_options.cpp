@@ -6,6 +6,8 @@
 #include "cli/option_values.h"
 #include "platform/posix/posix_config.h"
 
+const std::vector<std::string> kHostValueOptions = {"--host-dir", "--seed", "--country-code"};
+
 HostOptionResult TakeHostOption(int argc, char** argv, int* index, PosixPlatformConfig* config,
                                 std::string* error) {
     const std::string arg = argv[*index];

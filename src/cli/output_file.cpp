@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/posix/interrupt_cleanup.h"
+#include "platform/posix/write_all.h"
 
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string* error) {
     size_t slash = path.rfind('/');
@@ -25,14 +26,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
         return false;
     }
     PosixNoteTemporary(temporary.c_str());  // an interrupted run removes it too
-    size_t done = 0;
-    bool written = true;
-    while (done < bytes.size() && written) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) done += static_cast<size_t>(n);
-    }
+    bool written = PosixWriteAll(fd, bytes.data(), bytes.size());
     int saved = errno;
     if (close(fd) != 0 && written) {
         written = false;

@@ -69,39 +69,50 @@ static const char kPlanUsage[] =
     "planned, an unreadable plan or data file; 66 no navigation data found; 64 a usage\n"
     "error.\n";
 
+namespace {
+
+// Each planning option and the field of the request it fills: one list for taking
+// them, for naming the first one given and for their "--name=value" form.
+struct PlanField {
+    const char* name;
+    std::string PlanRequest::*field;
+};
+const PlanField kPlanFields[] = {
+    {"--navdata", &PlanRequest::navdata},       {"--cruise", &PlanRequest::cruise},
+    {"--aircraft", &PlanRequest::aircraft},     {"--aircraft-file", &PlanRequest::aircraftFile},
+    {"--callsign", &PlanRequest::callsign},     {"--registration", &PlanRequest::registration},
+    {"--flight-number", &PlanRequest::flightNumber}, {"--flags", &PlanRequest::flags},
+    {"--dep-runway", &PlanRequest::depRunways}, {"--arr-runway", &PlanRequest::arrRunways},
+    {"--metar-dep", &PlanRequest::metarDep},    {"--metar-arr", &PlanRequest::metarArr},
+    {"--centres", &PlanRequest::centresFile},   {"--date", &PlanRequest::date}};
+
+std::vector<std::string> PlanFieldNames() {
+    std::vector<std::string> names;
+    for (const PlanField& o : kPlanFields) names.push_back(o.name);
+    return names;
+}
+
+}  // namespace
+
+const std::vector<std::string> kPlanValueOptions = PlanFieldNames();
+
 PlanOptionResult TakePlanOption(int argc, char** argv, int* index, PlanRequest* request, std::string* error) {
     std::string arg = argv[*index];
-    struct {
-        const char* name;
-        std::string* field;
-    } options[] = {{"--navdata", &request->navdata},         {"--cruise", &request->cruise},
-                   {"--aircraft", &request->aircraft},       {"--aircraft-file", &request->aircraftFile},
-                   {"--callsign", &request->callsign},       {"--registration", &request->registration},
-                   {"--flight-number", &request->flightNumber}, {"--flags", &request->flags},
-                   {"--dep-runway", &request->depRunways},   {"--arr-runway", &request->arrRunways},
-                   {"--metar-dep", &request->metarDep},      {"--metar-arr", &request->metarArr},
-                   {"--centres", &request->centresFile},     {"--date", &request->date}};
-    for (auto& o : options) {
+    for (const PlanField& o : kPlanFields) {
         if (arg != o.name) continue;
         if (*index + 1 >= argc) {
             *error = arg + " needs a value";
             return PlanOptionResult::Invalid;
         }
-        *o.field = argv[++*index];
+        request->*o.field = argv[++*index];
         return PlanOptionResult::Taken;
     }
     return PlanOptionResult::NotPlanOption;
 }
 
 std::string FirstPlanOption(const PlanRequest& r) {
-    const std::pair<const char*, const std::string*> options[] = {
-        {"--navdata", &r.navdata},         {"--cruise", &r.cruise},           {"--aircraft", &r.aircraft},
-        {"--aircraft-file", &r.aircraftFile}, {"--callsign", &r.callsign},   {"--registration", &r.registration},
-        {"--flight-number", &r.flightNumber}, {"--flags", &r.flags},         {"--dep-runway", &r.depRunways},
-        {"--arr-runway", &r.arrRunways},   {"--metar-dep", &r.metarDep},     {"--metar-arr", &r.metarArr},
-        {"--centres", &r.centresFile},     {"--date", &r.date}};
-    for (const auto& o : options)
-        if (!o.second->empty()) return o.first;
+    for (const PlanField& o : kPlanFields)
+        if (!(r.*o.field).empty()) return o.name;
     return "";
 }
 
@@ -270,11 +281,6 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     if (!WritePlannedFlight(flight, flightPath, iniPath, &error)) return Fail(error, kExitRefusedFlight);
     return kExitSuccess;
 }
-
-const std::vector<std::string> kPlanValueOptions = {
-    "--navdata",  "--cruise",     "--aircraft",  "--aircraft-file", "--callsign",
-    "--registration", "--flight-number", "--flags", "--dep-runway", "--arr-runway",
-    "--metar-dep", "--metar-arr", "--centres",   "--date"};
 
 static int PlanUsageError(const std::string& message) {
     std::fprintf(stderr, "advtwk2: %s (try 'advtwk2 plan --help')\n", message.c_str());

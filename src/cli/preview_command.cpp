@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "adventure/builtins.h"
 #include "cli/argument_forms.h"
@@ -142,9 +143,9 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     PosixPlatformConfig& config = PosixConfig();
     config.hostDir.clear();
     ExpandedArguments expanded;
-    std::vector<std::string> valueOptions = {"--flight", "--wind",  "--random-seed", "--max-steps",
-                                             "--host-dir", "--seed", "--country-code", "--audio",
-                                             "--phrases", "--rate"};
+    std::vector<std::string> valueOptions = {"--flight", "--wind",    "--random-seed", "--max-steps",
+                                             "--audio",  "--phrases", "--rate"};
+    valueOptions.insert(valueOptions.end(), kHostValueOptions.begin(), kHostValueOptions.end());
     valueOptions.insert(valueOptions.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
     ExpandArguments(argc, argv, valueOptions, &expanded);
     argc = expanded.argc();
@@ -242,26 +243,29 @@ struct TempFolder {
         rmdir(path.c_str());
         PosixForgetTemporary(path.c_str());
     }
-    // An interrupted run removes them too.
-    void NoteForInterrupts() const {
-        for (const std::string& f : files) PosixNoteTemporary((path + "/" + f).c_str());
-        PosixNoteTemporary(path.c_str(), true);
-    }
 };
 
-// Generates the script of the flight; returns the run's result (1 success).
-int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* scriptText) {
+// Makes *folder under $TMPDIR (else /tmp), named from stem, for the files named; an
+// interrupted run removes them too. False after a line on standard error.
+bool MakeTempFolder(const char* stem, std::vector<std::string> files, TempFolder* folder) {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/advtwk2-preview-XXXXXX";
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + stem + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data())) {
         std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(errno));
-        return 2;
+        return false;
     }
     folder->path = buffer.data();
-    folder->files = {"preview.adv", "preview.brf"};
-    folder->NoteForInterrupts();
+    folder->files = std::move(files);
+    for (const std::string& f : folder->files) PosixNoteTemporary((folder->path + "/" + f).c_str());
+    PosixNoteTemporary(folder->path.c_str(), true);
+    return true;
+}
+
+// Generates the script of the flight; returns the run's result (1 success).
+int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* scriptText) {
+    if (!MakeTempFolder("advtwk2-preview", {"preview.adv", "preview.brf"}, folder)) return 2;
     std::string scriptPath = folder->path + "/preview.adv";
     StandinSetFlight(&flight->flight);
     int32_t result = WriteAdv(scriptPath.c_str(), reinterpret_cast<AdvParams*>(flight->params.data()));
@@ -375,17 +379,7 @@ int RunPreviewCommand(int argc, char** argv) {
     TempFolder planFolder;
     bool generateFromFlight = options.input == options.flightPath;
     if (IsPlanInput(options.flightPath)) {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/advtwk2-plan-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!mkdtemp(buffer.data())) {
-            std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(errno));
-            return 2;
-        }
-        planFolder.path = buffer.data();
-        planFolder.files = {"flight.json", "flight.ini"};
-        planFolder.NoteForInterrupts();
+        if (!MakeTempFolder("advtwk2-plan", {"flight.json", "flight.ini"}, &planFolder)) return 2;
         int planned = PlanToFiles(options.plan, options.flightPath, planFolder.path + "/flight.json",
                                   planFolder.path + "/flight.ini");
         if (planned != kExitSuccess) return planned;

@@ -110,22 +110,16 @@ int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request
     int written = 0, present = 0;
     bool unsaid = false, failed = false;
     for (const VoiceFileResult& r : WriteVoiceFiles(engine, table, paths, options)) {
-        int line = FirstLineOf(plays, r.path);
         switch (r.outcome) {
-            case VoiceFileOutcome::Written: ++written; break;
-            case VoiceFileOutcome::Present: ++present; break;
+            case VoiceFileOutcome::Written: ++written; continue;
+            case VoiceFileOutcome::Present: ++present; continue;
             case VoiceFileOutcome::Refused:
-            case VoiceFileOutcome::NoPhrase:
-                unsaid = true;
-                std::fprintf(stderr, "advtwk2: %s:%d: \"%s\": %s\n", scriptPath.c_str(), line,
-                             r.path.c_str(), r.message.c_str());
-                break;
-            case VoiceFileOutcome::Failed:
-                failed = true;
-                std::fprintf(stderr, "advtwk2: %s:%d: \"%s\": %s\n", scriptPath.c_str(), line,
-                             r.path.c_str(), r.message.c_str());
-                break;
+            case VoiceFileOutcome::NoPhrase: unsaid = true; break;
+            case VoiceFileOutcome::Failed: failed = true; break;
         }
+        // Refused, without a phrase or not written: told with the line that plays it.
+        std::fprintf(stderr, "advtwk2: %s:%d: \"%s\": %s\n", scriptPath.c_str(), FirstLineOf(plays, r.path),
+                     r.path.c_str(), r.message.c_str());
     }
     std::printf("%d sound files written, %d already in %s\n", written, present, request.folder.c_str());
     if (failed) return kExitWriteFailed;

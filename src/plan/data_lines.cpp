@@ -24,17 +24,11 @@ bool DataLines::fill() {
     }
     if (end == buffer.size()) buffer.resize(buffer.size() * 2);
     int got = gzread(file, buffer.data() + end, static_cast<unsigned>(buffer.size() - end));
-    if (got < 0) {
+    if (got <= 0) {
+        // Nothing more: a read error, or the end, which may still come from data cut short.
         int code = 0;
         const char* message = gzerror(file, &code);
-        readError = std::string("cannot be read (corrupt compressed data: ") + message + ")";
-        atEnd = true;
-        return false;
-    }
-    if (got == 0) {
-        int code = 0;
-        const char* message = gzerror(file, &code);
-        if (code != Z_OK && code != Z_STREAM_END)
+        if (got < 0 || (code != Z_OK && code != Z_STREAM_END))
             readError = std::string("cannot be read (corrupt compressed data: ") + message + ")";
         atEnd = true;
         return false;

@@ -4,11 +4,9 @@
 #include <cmath>
 
 #include "geo/spherical.h"
-#include "standin/standin_host.h"
 
 namespace {
 constexpr double kRadius = 6367311.80825677;  // 40 007 000 / (2 pi) metres
-constexpr double kRad = 0.017453292519943295;
 constexpr double kDeg = 57.29577951308232;
 
 double NormaliseLongitude(double lon) {
@@ -20,7 +18,7 @@ double NormaliseLongitude(double lon) {
 
 void MoveAlong(double lat, double lon, double trueCourse, double metres, double* latOut, double* lonOut) {
     double delta = metres / kRadius;
-    double phi1 = lat * kRad, lambda1 = lon * kRad, theta = trueCourse * kRad;
+    double phi1 = lat * kRadiansPerDegree, lambda1 = lon * kRadiansPerDegree, theta = trueCourse * kRadiansPerDegree;
     double sinPhi2 = std::sin(phi1) * std::cos(delta) + std::cos(phi1) * std::sin(delta) * std::cos(theta);
     double phi2 = std::asin(std::fmax(-1.0, std::fmin(1.0, sinPhi2)));
     double lambda2 = lambda1 + std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
@@ -36,7 +34,8 @@ void PointAlong(double lat1, double lon1, double lat2, double lon2, double f, do
         *lonOut = lon1;
         return;
     }
-    double phi1 = lat1 * kRad, lambda1 = lon1 * kRad, phi2 = lat2 * kRad, lambda2 = lon2 * kRad;
+    double phi1 = lat1 * kRadiansPerDegree, lambda1 = lon1 * kRadiansPerDegree;
+    double phi2 = lat2 * kRadiansPerDegree, lambda2 = lon2 * kRadiansPerDegree;
     double a = std::sin((1 - f) * delta) / std::sin(delta);
     double b = std::sin(f * delta) / std::sin(delta);
     double x = a * std::cos(phi1) * std::cos(lambda1) + b * std::cos(phi2) * std::cos(lambda2);
@@ -52,4 +51,11 @@ double TrueCourse(double lat1, double lon1, double lat2, double lon2) {
 
 double DistanceMetres(double lat1, double lon1, double lat2, double lon2) {
     return GreatCircleDistance(lat1, lon1, lat2, lon2);
+}
+
+int WholeDegrees(double degrees) {
+    long h = std::lround(std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0));
+    if (h <= 0) h += 360;
+    if (h > 360) h -= 360;
+    return static_cast<int>(h);
 }

@@ -5,6 +5,7 @@
 
 constexpr double kMetresPerNauticalMile = 1852.0;
 constexpr double kMetresPerFoot = 0.3048;
+constexpr double kRadiansPerDegree = 0.017453292519943295;  // pi/180
 
 // The point metres away from (lat, lon) on the initial true course.
 void MoveAlong(double lat, double lon, double trueCourse, double metres, double* latOut, double* lonOut);
@@ -15,6 +16,10 @@ void PointAlong(double lat1, double lon1, double lat2, double lon2, double f, do
 
 // The initial true course from the first point to the second, degrees in [0, 360).
 double TrueCourse(double lat1, double lon1, double lat2, double lon2);
+
+// A heading in whole degrees, 1 to 360 (north is 360), as runway tables and courses
+// give it.
+int WholeDegrees(double degrees);
 
 // Distance in metres (the plug-in's haversine).
 double DistanceMetres(double lat1, double lon1, double lat2, double lon2);

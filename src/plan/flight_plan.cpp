@@ -18,14 +18,6 @@ namespace {
 
 int RoundUpToThousand(double feet) { return static_cast<int>(std::ceil(feet / 1000.0)) * 1000; }
 
-// Whole degrees in 1 to 360.
-double WholeHeading(double degrees) {
-    long h = std::lround(std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0));
-    if (h <= 0) h += 360;
-    if (h > 360) h -= 360;
-    return static_cast<double>(h);
-}
-
 PlannedLeg PointLeg(const RoutePoint& p, const RoutePoint* previous) {
     PlannedLeg leg;
     leg.latitude = p.latitude;
@@ -39,7 +31,7 @@ PlannedLeg PointLeg(const RoutePoint& p, const RoutePoint* previous) {
             // The course inbound: the course from the aid back to the previous point,
             // turned round, in the VOR's own (slaved) magnetic reference.
             double inbound = TrueCourse(p.latitude, p.longitude, previous->latitude, previous->longitude) + 180.0;
-            leg.course = WholeHeading(inbound - p.variation);
+            leg.course = WholeDegrees(inbound - p.variation);
         }
     } else if (p.kind == PointKind::Ndb) {
         leg.type = 1;
@@ -209,7 +201,7 @@ void DerivedCentres(const NavData& data, const Route& route, std::vector<Planned
     double reach = kCentreReachNm * kMetresPerNauticalMile;
     double box = kCentreReachNm / 60.0 + 0.01;
     for (const auto& s : samples) {
-        double lonBox = box / std::max(0.05, std::cos(s.first * 0.017453292519943295));
+        double lonBox = box / std::max(0.05, std::cos(s.first * kRadiansPerDegree));
         std::vector<std::pair<double, const Airport*>> near;
         for (const Airport& a : data.airports) {
             if (a.runways.empty()) continue;

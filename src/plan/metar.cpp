@@ -100,6 +100,13 @@ struct Layer {
     bool storm;
 };
 
+// A reported layer as a cloud of the weather block: its base above the field, 2000 ft deep.
+void PlaceLayer(const Layer& layer, int elevationFeet, CloudValues* cloud) {
+    cloud->base = elevationFeet + layer.baseFeet;
+    cloud->top = cloud->base + 2000;
+    cloud->coverage = layer.coverage;
+}
+
 }  // namespace
 
 bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, std::string* error) {
@@ -198,18 +205,8 @@ bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, 
         else
             plain.push_back(&l);
     }
-    if (!plain.empty()) {
-        const Layer& lower = *plain.front();
-        w.lowerCloud.base = elevationFeet + lower.baseFeet;
-        w.lowerCloud.top = w.lowerCloud.base + 2000;
-        w.lowerCloud.coverage = lower.coverage;
-    }
-    if (plain.size() > 1) {
-        const Layer& upper = *plain.back();
-        w.upperCloud.base = elevationFeet + upper.baseFeet;
-        w.upperCloud.top = w.upperCloud.base + 2000;
-        w.upperCloud.coverage = upper.coverage;
-    }
+    if (!plain.empty()) PlaceLayer(*plain.front(), elevationFeet, &w.lowerCloud);
+    if (plain.size() > 1) PlaceLayer(*plain.back(), elevationFeet, &w.upperCloud);
     if (storm || thunder) {
         int base = storm ? storm->baseFeet : (layers.empty() ? 3000 : layers.front().baseFeet);
         w.stormPresent = 1;

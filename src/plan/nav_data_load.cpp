@@ -29,6 +29,40 @@ bool IsBlank(std::string_view line) {
     return true;
 }
 
+// The next row of apt.dat or nav.dat, whose rows open with their row code: the line
+// into *line and its code into *row (-1 for a line without one), blank lines passed
+// over. False at the closing row 99 (then *sawEnd is set), at the end of the file and on
+// a read error.
+bool NextCodedRow(DataLines* lines, std::string_view* line, int* row, bool* sawEnd) {
+    while (lines->next(line)) {
+        *row = RowCode(*line);
+        if (*row < 0 && IsBlank(*line)) continue;
+        if (*row == 99) {
+            *sawEnd = true;
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The next row of fix.dat or awy.dat, whose rows hold no row code, split into at most
+// maxFields fields, blank lines passed over. False at the closing line "99" (then
+// *sawEnd is set), at the end of the file and on a read error.
+bool NextFieldRow(DataLines* lines, size_t maxFields, std::vector<std::string_view>* f, bool* sawEnd) {
+    std::string_view line;
+    while (lines->next(&line)) {
+        if (IsBlank(line)) continue;
+        SplitFields(line, maxFields, f);
+        if (f->size() == 1 && (*f)[0] == "99") {
+            *sawEnd = true;
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
 bool OpenData(DataLines* lines, const std::vector<int>& versions, std::string* error) {
     if (!lines->opened()) {
         *error = lines->path + ": cannot be opened";
@@ -41,12 +75,11 @@ bool OpenData(DataLines* lines, const std::vector<int>& versions, std::string* e
 // (a file cut short).
 bool CheckEnd(const DataLines& lines, bool sawEnd, std::string* error) {
     if (lines.failed()) {
-        *error = lines.path + ":" + std::to_string(lines.number) + ": " + lines.problem();
+        *error = LineError(lines, lines.problem());
         return false;
     }
     if (!sawEnd) {
-        *error = lines.path + ":" + std::to_string(lines.number) +
-                 ": the file ends without its closing line 99 (cut short?)";
+        *error = LineError(lines, "the file ends without its closing line 99 (cut short?)");
         return false;
     }
     return true;
@@ -88,16 +121,11 @@ bool LoadAirports(const std::string& path, NavData* data, std::string* error) {
     std::vector<std::string_view> f;
     bool sawEnd = false;
     bool inAirport = false;  // rows after a header belong to it
-    while (lines.next(&line)) {
-        int row = RowCode(line);
+    int row = 0;
+    while (NextCodedRow(&lines, &line, &row, &sawEnd)) {
         if (row < 0) {
-            if (IsBlank(line)) continue;
             *error = LineError(lines, "not a row of airport data");
             return false;
-        }
-        if (row == 99) {
-            sawEnd = true;
-            break;
         }
         if (row == 1 || row == 16 || row == 17) {
             FinishAirport(data);
@@ -150,16 +178,11 @@ bool LoadNavaids(const std::string& path, NavData* data, std::string* error) {
     std::vector<std::string_view> f;
     bool sawEnd = false;
     size_t first = data->navaids.size();
-    while (lines.next(&line)) {
-        int row = RowCode(line);
+    int row = 0;
+    while (NextCodedRow(&lines, &line, &row, &sawEnd)) {
         if (row < 0) {
-            if (IsBlank(line)) continue;
             *error = LineError(lines, "not a row of radio aid data");
             return false;
-        }
-        if (row == 99) {
-            sawEnd = true;
-            break;
         }
         bool withAirport = row == 4 || row == 5 || row == 6 || row == 7 || row == 8 || row == 9;
         SplitFields(line, withAirport ? 11 : 9, &f);
@@ -198,17 +221,10 @@ bool LoadNavaids(const std::string& path, NavData* data, std::string* error) {
 bool LoadFixes(const std::string& path, NavData* data, std::string* error) {
     DataLines lines(path);
     if (!OpenData(&lines, {600, 1101}, error)) return false;
-    std::string_view line;
     std::vector<std::string_view> f;
     bool sawEnd = false;
     size_t first = data->fixes.size();
-    while (lines.next(&line)) {
-        if (IsBlank(line)) continue;
-        SplitFields(line, 4, &f);
-        if (f.size() == 1 && f[0] == "99") {
-            sawEnd = true;
-            break;
-        }
+    while (NextFieldRow(&lines, 4, &f, &sawEnd)) {
         Fix x;
         if (f.size() < 3 || !FieldDouble(f[0], &x.latitude) || !FieldDouble(f[1], &x.longitude) ||
             !ValidLatLon(x.latitude, x.longitude)) {
@@ -226,17 +242,10 @@ bool LoadFixes(const std::string& path, NavData* data, std::string* error) {
 bool LoadAirways(const std::string& path, NavData* data, std::string* error) {
     DataLines lines(path);
     if (!OpenData(&lines, {640}, error)) return false;
-    std::string_view line;
     std::vector<std::string_view> f;
     bool sawEnd = false;
     size_t first = data->airwaySegments.size();
-    while (lines.next(&line)) {
-        if (IsBlank(line)) continue;
-        SplitFields(line, 0, &f);
-        if (f.size() == 1 && f[0] == "99") {
-            sawEnd = true;
-            break;
-        }
+    while (NextFieldRow(&lines, 0, &f, &sawEnd)) {
         AirwaySegment s;
         if (f.size() < 10 || !FieldDouble(f[1], &s.fromLatitude) || !FieldDouble(f[2], &s.fromLongitude) ||
             !FieldDouble(f[4], &s.toLatitude) || !FieldDouble(f[5], &s.toLongitude) ||

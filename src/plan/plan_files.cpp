@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <expat.h>
 
@@ -39,6 +40,24 @@ RouteToken Token(const std::string& ident, bool hasPosition, double lat, double 
     t.latitude = lat;
     t.longitude = lon;
     return t;
+}
+
+// The tokens of a plan: departure, the waypoints between and destination. A file that
+// repeats an airport as its first or last waypoint has it dropped there. False with
+// *error "name: missing" when either airport is not known.
+bool PlanTokens(const std::string& name, const std::string& departure, const std::string& destination,
+                std::vector<RouteToken> points, const char* missing, std::vector<RouteToken>* tokens,
+                std::string* error) {
+    if (!points.empty() && points.front().text == departure) points.erase(points.begin());
+    if (!points.empty() && points.back().text == destination) points.pop_back();
+    if (departure.empty() || destination.empty()) {
+        *error = name + ": " + missing;
+        return false;
+    }
+    tokens->push_back(Token(departure, false, 0, 0));
+    tokens->insert(tokens->end(), points.begin(), points.end());
+    tokens->push_back(Token(destination, false, 0, 0));
+    return true;
 }
 
 // ---- XML plans: a small element tree built with expat ----
@@ -160,16 +179,8 @@ bool ReadFlightGear(const std::string& name, const XmlNode& root, std::vector<Ro
         destination = points.back().text;
         points.pop_back();
     }
-    if (!points.empty() && points.front().text == departure) points.erase(points.begin());
-    if (!points.empty() && points.back().text == destination) points.pop_back();
-    if (departure.empty() || destination.empty()) {
-        *error = name + ": the route has no departure or no destination airport";
-        return false;
-    }
-    tokens->push_back(Token(departure, false, 0, 0));
-    tokens->insert(tokens->end(), points.begin(), points.end());
-    tokens->push_back(Token(destination, false, 0, 0));
-    return true;
+    return PlanTokens(name, departure, destination, std::move(points),
+                      "the route has no departure or no destination airport", tokens, error);
 }
 
 // "N50° 1' 59.64\"" (degree sign in any encoding) to degrees.
@@ -234,16 +245,8 @@ bool ReadSimulatorPln(const std::string& name, const XmlNode& root, std::vector<
     }
     if (departure.empty() && !points.empty()) departure = points.front().text;
     if (destination.empty() && !points.empty()) destination = points.back().text;
-    if (!points.empty() && points.front().text == departure) points.erase(points.begin());
-    if (!points.empty() && points.back().text == destination) points.pop_back();
-    if (departure.empty() || destination.empty()) {
-        *error = name + ": the plan has no departure or no destination";
-        return false;
-    }
-    tokens->push_back(Token(departure, false, 0, 0));
-    tokens->insert(tokens->end(), points.begin(), points.end());
-    tokens->push_back(Token(destination, false, 0, 0));
-    return true;
+    return PlanTokens(name, departure, destination, std::move(points),
+                      "the plan has no departure or no destination", tokens, error);
 }
 
 // ---- X-Plane .fms ----

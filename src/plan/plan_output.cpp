@@ -12,28 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/posix/interrupt_cleanup.h"
+#include "platform/posix/write_all.h"
 #include "shell/adv_params.h"
 #include "standin/lexical_path.h"
+#include "standin/single_byte_text.h"
 
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-// Single-byte text as the flight file writes it: each byte is the character of that
-// code (so 0xE9 is U+00E9), in UTF-8.
-std::string JsonText(const std::string& bytes) {
-    std::string out;
-    for (char ch : bytes) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 Json FlagsJson(uint32_t flags) {
     if (flags >> 16) return flags;  // bits without names: the number itself
@@ -85,8 +71,8 @@ Json ParamsJson(const PlannedParams& p, const std::string& iniFileName) {
     j["maxSpdDeviation"] = p.maxSpdDeviation;
     j["maxAltDeviation"] = p.maxAltDeviation;
     j["weatherChangeRate"] = p.weatherChangeRate;
-    j["aircraftId"] = JsonText(p.aircraftId);
-    j["aircraftCallSign"] = JsonText(p.aircraftCallSign);
+    j["aircraftId"] = SingleByteToUtf8(p.aircraftId);
+    j["aircraftCallSign"] = SingleByteToUtf8(p.aircraftCallSign);
     j["adventureFormat"] = p.adventureFormat;
     j["outFileBufferSize"] = p.outFileBufferSize;
     j["atisDepartureFreq"] = p.atisDepartureFreq;
@@ -99,7 +85,7 @@ Json ParamsJson(const PlannedParams& p, const std::string& iniFileName) {
     j["groundArrivalFreq"] = p.groundArrivalFreq;
     j["approachArrivalFreq"] = p.approachArrivalFreq;
     j["towerArrivalFreq"] = p.towerArrivalFreq;
-    j["iniFileName"] = JsonText(iniFileName);
+    j["iniFileName"] = SingleByteToUtf8(iniFileName);
     j["departureMinAlt"] = p.departureMinAlt;
     j["departureMaxAlt"] = p.departureMaxAlt;
     j["arrivalMinAlt"] = p.arrivalMinAlt;
@@ -109,7 +95,7 @@ Json ParamsJson(const PlannedParams& p, const std::string& iniFileName) {
     j["maxApproachSpeed"] = p.maxApproachSpeed;
     j["craftReliability"] = p.craftReliability;
     j["artccFreq"] = p.artccFreq;
-    j["artccId"] = JsonText(p.artccId);
+    j["artccId"] = SingleByteToUtf8(p.artccId);
     if (p.hasDepartureWeather) j["departureWeather"] = WeatherJson(p.departureWeather);
     if (p.hasArrivalWeather) j["arrivalWeather"] = WeatherJson(p.arrivalWeather);
     return j;
@@ -124,8 +110,8 @@ Json LegJson(const PlannedLeg& leg) {
     j["frequency"] = leg.frequency;
     j["course"] = leg.course;
     j["speed"] = leg.speed;
-    j["ident"] = JsonText(leg.ident);
-    j["name"] = JsonText(leg.name);
+    j["ident"] = SingleByteToUtf8(leg.ident);
+    j["name"] = SingleByteToUtf8(leg.name);
     return j;
 }
 
@@ -137,7 +123,7 @@ Json CentreJson(const PlannedCentre& c) {
     j["maxAltitude"] = c.maxAltitude;
     j["minAltitude"] = c.minAltitude;
     j["range"] = c.range;
-    j["name"] = JsonText(c.name);
+    j["name"] = SingleByteToUtf8(c.name);
     j["centerType"] = c.centerType;
     return j;
 }
@@ -167,17 +153,11 @@ std::string WriteTemporary(const std::string& path, const std::string& text, std
     }
     PosixNoteTemporary(name.data());  // an interrupted run removes it
     fchmod(fd, 0644);
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *error = path + ": cannot be written (" + std::strerror(errno) + ")";
-            close(fd);
-            DropTemporary(name.data());
-            return "";
-        }
-        done += static_cast<size_t>(n);
+    if (!PosixWriteAll(fd, text.data(), text.size())) {
+        *error = path + ": cannot be written (" + std::strerror(errno) + ")";
+        close(fd);
+        DropTemporary(name.data());
+        return "";
     }
     if (close(fd) != 0) {
         *error = path + ": cannot be written (" + std::strerror(errno) + ")";
@@ -193,7 +173,7 @@ std::string FlightFileText(const PlannedFlight& flight, const std::string& iniFi
     Json j;
     j["params"] = ParamsJson(flight.params, iniFileName);
     const AircraftProfile& a = flight.aircraft;
-    j["aircraft"] = Json{{"heavy", a.heavy}, {"usesCopilot", a.usesCopilot}, {"name", JsonText(a.name)},
+    j["aircraft"] = Json{{"heavy", a.heavy}, {"usesCopilot", a.usesCopilot}, {"name", SingleByteToUtf8(a.name)},
                          {"craftType", a.craftType}, {"v1", a.v1}, {"v2", a.v2}, {"vr", a.vr}};
     Json legs = Json::array();
     for (const PlannedLeg& leg : flight.legs) legs.push_back(LegJson(leg));

@@ -15,38 +15,31 @@ namespace {
 
 constexpr double kSameSpotMetres = 2.0 * kMetresPerNauticalMile;
 
-RoutePoint AirportPoint(const Airport& a) {
+RoutePoint Point(PointKind kind, const std::string& ident, const std::string& name, double lat, double lon) {
     RoutePoint p;
-    p.kind = PointKind::Airport;
-    p.ident = a.ident;
-    p.name = a.name;
-    p.latitude = a.latitude;
-    p.longitude = a.longitude;
+    p.kind = kind;
+    p.ident = ident;
+    p.name = name;
+    p.latitude = lat;
+    p.longitude = lon;
+    return p;
+}
+
+RoutePoint AirportPoint(const Airport& a) {
+    RoutePoint p = Point(PointKind::Airport, a.ident, a.name, a.latitude, a.longitude);
     p.airport = &a;
     return p;
 }
 
 RoutePoint NavaidPoint(const Navaid& n) {
-    RoutePoint p;
-    p.kind = n.row == kRowVor ? PointKind::Vor : n.row == kRowNdb ? PointKind::Ndb : PointKind::Dme;
-    p.ident = n.ident;
-    p.name = n.name;
-    p.latitude = n.latitude;
-    p.longitude = n.longitude;
+    PointKind kind = n.row == kRowVor ? PointKind::Vor : n.row == kRowNdb ? PointKind::Ndb : PointKind::Dme;
+    RoutePoint p = Point(kind, n.ident, n.name, n.latitude, n.longitude);
     p.frequency = n.frequency;
     p.variation = n.bearing;
     return p;
 }
 
-RoutePoint FixPoint(const Fix& f) {
-    RoutePoint p;
-    p.kind = PointKind::Fix;
-    p.ident = f.ident;
-    p.name = f.ident;
-    p.latitude = f.latitude;
-    p.longitude = f.longitude;
-    return p;
-}
+RoutePoint FixPoint(const Fix& f) { return Point(PointKind::Fix, f.ident, f.ident, f.latitude, f.longitude); }
 
 bool HasVorNear(const NavData& data, const Navaid& dme) {
     auto range = data.navaidsByIdent.equal_range(dme.ident);
@@ -174,12 +167,7 @@ RoutePoint AirwayPoint(const NavData& data, const AirwayNode& node) {
             if (p.kind == PointKind::Vor || p.kind == PointKind::Ndb) return p;
         return close.front();
     }
-    RoutePoint p;
-    p.kind = PointKind::Fix;
-    p.ident = p.name = node.ident;
-    p.latitude = node.latitude;
-    p.longitude = node.longitude;
-    return p;
+    return Point(PointKind::Fix, node.ident, node.ident, node.latitude, node.longitude);
 }
 
 // Expands the airway from the point `from` to the identifier `to`: appends the points
@@ -308,12 +296,7 @@ bool ResolveRoute(const NavData& data, const std::vector<RouteToken>& tokens, Ro
         bool nextIsLast = i + 2 == list.size();
         double lat = 0, lon = 0;
         if (ParseLatLonPoint(t.text, &lat, &lon)) {
-            RoutePoint p;
-            p.kind = PointKind::LatLon;
-            p.name = t.text;
-            p.latitude = lat;
-            p.longitude = lon;
-            route->points.push_back(p);
+            route->points.push_back(Point(PointKind::LatLon, "", t.text, lat, lon));
             continue;
         }
         std::vector<RoutePoint> named = PointsNamed(data, t.text);

@@ -8,13 +8,6 @@
 
 namespace {
 
-int WholeDegrees(double degrees) {
-    long h = std::lround(std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0));
-    if (h <= 0) h += 360;
-    if (h > 360) h -= 360;
-    return static_cast<int>(h);
-}
-
 bool Wanted(const std::string& designator, const std::vector<std::string>& only) {
     if (only.empty()) return true;
     for (const std::string& d : only)
@@ -88,7 +81,7 @@ std::vector<RunwayEndFacts> RunwayEndsOf(const Airport& airport) {
 int FinalApproachMiles(const AircraftProfile& aircraft) { return aircraft.craftType == 0 ? 5 : 10; }
 
 int FinalApproachFeet(int elevationFeet, int miles, double glideDegrees) {
-    double height = miles * kMetresPerNauticalMile / kMetresPerFoot * std::tan(glideDegrees * 0.017453292519943295);
+    double height = miles * kMetresPerNauticalMile / kMetresPerFoot * std::tan(glideDegrees * kRadiansPerDegree);
     return static_cast<int>(std::lround((elevationFeet + height) / 100.0)) * 100;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "standin/single_byte_text.h"
+
 void FlushSpeech(AdventureTranscript* transcript) {
     if (transcript->pendingWords.empty()) return;
     std::string text;
@@ -62,27 +64,13 @@ std::string ClockText(double seconds) {
     return text;
 }
 
-// The script's texts are the host's single-byte text, as the flight file gives it: each
-// byte above 127 stands for the character of that code (0xE9 "é"), printed as UTF-8.
-static void AppendAsUtf8(const std::string& singleByte, std::string* out) {
-    for (char c : singleByte) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out->push_back(c);
-            continue;
-        }
-        out->push_back(static_cast<char>(0xC0 | (byte >> 6)));
-        out->push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-    }
-}
-
 std::string TranscriptText(const AdventureTranscript& transcript) {
     std::string out;
     for (const TranscriptLine& line : transcript.lines) {
         char head[40];
         std::snprintf(head, sizeof head, "[%s] %-9s", ClockText(line.time).c_str(), line.kind.c_str());
         out += head;
-        AppendAsUtf8(line.text, &out);
+        out += SingleByteToUtf8(line.text);  // the host's single-byte text, printed as UTF-8
         out += "\n";
     }
     return out;

@@ -79,13 +79,18 @@ struct FlightEvents {
 
     void Refused() { memberFault = true; }
 
-    // Opens a container that is read for its syntax only.
-    void PushSkip(bool object, std::string path) {
+    // Opens a container read into kind; the caller fills in what that kind reads into.
+    Frame& PushFrame(FrameKind kind, bool object, std::string path) {
         Frame frame;
+        frame.kind = kind;
         frame.object = object;
         frame.path = std::move(path);
         open.push_back(std::move(frame));
+        return open.back();
     }
+
+    // Opens a container that is read for its syntax only.
+    void PushSkip(bool object, std::string path) { PushFrame(FrameKind::Skip, object, std::move(path)); }
 
     // A value that must be a record of these layouts: an object opens it, anything
     // else is refused as ReadFields refuses it.
@@ -97,14 +102,10 @@ struct FlightEvents {
             if (container) PushSkip(false, path);
             return;
         }
-        Frame frame;
-        frame.kind = FrameKind::Fields;
-        frame.object = true;
-        frame.path = path;
+        Frame& frame = PushFrame(FrameKind::Fields, true, path);
         frame.layouts = layouts;
         frame.count = count;
         frame.record = record;
-        open.push_back(std::move(frame));
     }
 
     void ExpectList(const JsonNode& value, bool container, const std::string& path,
@@ -115,11 +116,7 @@ struct FlightEvents {
             if (container) PushSkip(value.kind == JsonKind::Object, path);
             return;
         }
-        Frame frame;
-        frame.kind = FrameKind::List;
-        frame.path = path;
-        frame.list = list;
-        open.push_back(std::move(frame));
+        PushFrame(FrameKind::List, false, path).list = list;
     }
 
     // A refused container is still read to its end for its syntax.
@@ -148,11 +145,7 @@ struct FlightEvents {
                 RefuseKind(value, path, "an object", &reader);
                 return RefuseValue(value, container, path);
             }
-            Frame frame;
-            frame.kind = FrameKind::Navaids;
-            frame.object = true;
-            frame.path = path;
-            open.push_back(std::move(frame));
+            PushFrame(FrameKind::Navaids, true, path);
             return;
         }
         bool stored = false;
@@ -174,11 +167,7 @@ struct FlightEvents {
         if (layout->kind == FieldKind::Group && container)
             return ExpectRecord(value, container, path, layout->group, layout->groupCount, field);
         if (layout->kind == FieldKind::Flags && value.kind == JsonKind::Array) {
-            Frame flags;
-            flags.kind = FrameKind::Flags;
-            flags.path = path;
-            flags.field = field;
-            open.push_back(std::move(flags));
+            PushFrame(FrameKind::Flags, false, path).field = field;
             return;
         }
         if (!StoreField(value, path, *layout, frame.record, &reader))
@@ -243,10 +232,7 @@ struct FlightEvents {
                 if (container) PushSkip(false, std::string());
                 return;
             }
-            Frame flight;
-            flight.kind = FrameKind::Flight;
-            flight.object = true;
-            open.push_back(std::move(flight));
+            PushFrame(FrameKind::Flight, true, std::string());
             return;
         }
         Frame& frame = open.back();

@@ -42,3 +42,17 @@ bool ToSingleByteText(const std::string& utf8, std::string* bytes, std::string* 
     }
     return true;
 }
+
+std::string SingleByteToUtf8(const std::string& bytes) {
+    std::string out;
+    for (char ch : bytes) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+            continue;
+        }
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}

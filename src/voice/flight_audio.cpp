@@ -4,16 +4,10 @@
 #include <map>
 
 #include "voice/phrase_audio.h"
+#include "voice/sound_paths.h"
 
 static void AppendSilence(std::vector<float>* track, double seconds, int sampleRate) {
     track->insert(track->end(), static_cast<size_t>(seconds * sampleRate), 0.0f);
-}
-
-// The key under which a path's samples are kept: paths that name the same file share it.
-static std::string FileKey(const std::string& path) {
-    std::string key;
-    for (char c : path) key += c == '/' ? '\\' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return key;
 }
 
 bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std::vector<TimedSound>& sounds,
@@ -25,13 +19,12 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
     bool first = true;
     double lastTime = 0;
     for (const TimedSound& sound : sounds) {
-        std::string key = FileKey(sound.path);
+        std::string key = SoundPathKey(sound.path);  // paths of one file share their samples
         if (missing.count(key)) continue;
         auto found = spoken.find(key);
         if (found == spoken.end()) {
             Phrase phrase;
-            if (!FindPhrase(table, sound.path, &phrase) ||
-                phrase.words.find_first_not_of(" \t") == std::string::npos) {
+            if (!FindSpokenPhrase(table, sound.path, &phrase)) {
                 missing[key] = true;
                 unsaid->push_back(sound.path);
                 continue;

@@ -3,7 +3,9 @@
 
 #include <cctype>
 
+#include "flightdata/text_utils.h"
 #include "voice/icao_words.h"
+#include "voice/sound_paths.h"
 #include "voice/speakers.h"
 
 static std::string Trim(const std::string& s) {
@@ -13,18 +15,11 @@ static std::string Trim(const std::string& s) {
     return s.substr(begin, end - begin + 1);
 }
 
-static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-static bool SameChar(char a, char b) {
-    if (IsSeparator(a) && IsSeparator(b)) return true;
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
 // Splits at either separator, keeping empty elements.
 static std::vector<std::string> Elements(const std::string& path) {
     std::vector<std::string> elements(1);
     for (char c : path) {
-        if (IsSeparator(c))
+        if (IsSoundPathSeparator(c))
             elements.emplace_back();
         else
             elements.back() += c;
@@ -47,7 +42,7 @@ static bool MatchElement(const std::string& pattern, const std::string& text, st
             takenFrom.push_back(t);
             takenTo.push_back(t);
             ++p;
-        } else if (p < pattern.size() && SameChar(pattern[p], text[t])) {
+        } else if (p < pattern.size() && SameSoundPathChar(pattern[p], text[t])) {
             ++p;
             ++t;
         } else if (lastStar != std::string::npos) {
@@ -183,13 +178,6 @@ PhraseTable ParsePhraseTable(const std::string& text, std::vector<PhraseTableErr
 
 static bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '\'' || c == '-'; }
 
-static bool SameWord(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 // Each whole word of words that the table respells, replaced by its respelling.
 static std::string Respell(const PhraseTable& table, const std::string& words) {
     if (table.respellings.empty()) return words;
@@ -204,7 +192,7 @@ static std::string Respell(const PhraseTable& table, const std::string& words) {
         while (i < words.size() && IsWordChar(words[i])) ++i;
         std::string word = words.substr(start, i - start);
         for (const Respelling& r : table.respellings) {
-            if (!SameWord(r.word, word)) continue;
+            if (!SameTextIgnoringAsciiCase(r.word, word)) continue;
             word = r.spoken;
             break;
         }
@@ -225,4 +213,8 @@ bool FindPhrase(const PhraseTable& table, const std::string& path, Phrase* phras
         return true;
     }
     return false;
+}
+
+bool FindSpokenPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase) {
+    return FindPhrase(table, path, phrase) && phrase->words.find_first_not_of(" \t") != std::string::npos;
 }

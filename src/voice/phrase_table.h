@@ -48,6 +48,9 @@ struct Phrase {
 
 // The phrase of a sound path: false when no entry matches.
 bool FindPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase);
+// The same for a phrase to be spoken: false also when its words come out blank (a
+// placeholder alone whose "*" matched nothing).
+bool FindSpokenPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase);
 
 // Whether path matches pattern; the "*" matches go to *captures.
 bool MatchSoundPattern(const std::string& pattern, const std::string& path,

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/posix/interrupt_cleanup.h"
+#include "platform/posix/write_all.h"
 
 // Closes a descriptor on every path.
 struct FdGuard {
@@ -128,17 +129,6 @@ SoundFileState FindSoundFile(const std::string& root, const std::vector<std::str
     return SoundFileState::Present;
 }
 
-static bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool WriteSoundFile(const std::string& root, const std::vector<std::string>& elements,
                     const std::string& bytes, std::string* error) {
     bool missing = false;
@@ -166,7 +156,7 @@ bool WriteSoundFile(const std::string& root, const std::vector<std::string>& ele
     // An interrupted run removes it too.
     const std::string notedPath = folderPath + "/" + temporary;
     PosixNoteTemporary(notedPath.c_str());
-    bool written = WriteAll(fd, bytes);
+    bool written = PosixWriteAll(fd, bytes.data(), bytes.size());
     int saved = errno;
     if (close(fd) != 0 && written) {
         written = false;

@@ -2,9 +2,13 @@
 // input and may name nothing outside the sound folder.
 #include "voice/sound_paths.h"
 
-#include <cctype>
+#include "flightdata/text_utils.h"
 
-static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSoundPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool SameSoundPathChar(char a, char b) {
+    return (IsSoundPathSeparator(a) && IsSoundPathSeparator(b)) || LowerAscii(a) == LowerAscii(b);
+}
 
 bool SplitSoundPath(const std::string& path, std::vector<std::string>* elements,
                     std::string* problem) {
@@ -13,7 +17,7 @@ bool SplitSoundPath(const std::string& path, std::vector<std::string>* elements,
         *problem = "empty sound path";
         return false;
     }
-    if (IsSeparator(path[0])) {
+    if (IsSoundPathSeparator(path[0])) {
         *problem = "absolute sound path";
         return false;
     }
@@ -23,7 +27,7 @@ bool SplitSoundPath(const std::string& path, std::vector<std::string>* elements,
     }
     std::string element, last;
     for (size_t i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && !IsSeparator(path[i])) {
+        if (i < path.size() && !IsSoundPathSeparator(path[i])) {
             element += path[i];
             continue;
         }
@@ -45,10 +49,13 @@ bool SplitSoundPath(const std::string& path, std::vector<std::string>* elements,
 
 bool SameSoundPath(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (IsSeparator(a[i]) && IsSeparator(b[i])) continue;
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameSoundPathChar(a[i], b[i])) return false;
     return true;
+}
+
+std::string SoundPathKey(const std::string& path) {
+    std::string key;
+    for (char c : path) key += IsSoundPathSeparator(c) ? '\\' : LowerAscii(c);
+    return key;
 }

@@ -15,3 +15,12 @@ bool SplitSoundPath(const std::string& path, std::vector<std::string>* elements,
 // Whether two paths name the same file, as the simulator's file system compares them
 // (letter case ignored, either separator).
 bool SameSoundPath(const std::string& a, const std::string& b);
+// A key that two paths share exactly when SameSoundPath says they name the same file
+// (letters in lower case, "/" as "\").
+std::string SoundPathKey(const std::string& path);
+
+// The parts of that comparison, for matching a path against a pattern: "\" and "/"
+// are both separators, and two characters are the same but for letter case or for
+// being either separator.
+bool IsSoundPathSeparator(char c);
+bool SameSoundPathChar(char a, char b);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/write_all.h"
 #include "voice/voice_libraries.h"
 
 #ifndef ADVTWK2_ESPEAK_DATA_PARENT
@@ -42,18 +43,6 @@ static int GatherSamples(short* wav, int count, espeak_EVENT* events) {
     return 0;
 }
 
-static bool WriteAll(int fd, const void* data, size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // The child's whole work: never returns.
 [[noreturn]] static void SpeakInChild(int fd, const SpeakerVoice* voice, const std::string& words) {
     std::vector<int16_t> samples;
@@ -77,8 +66,8 @@ static bool WriteAll(int fd, const void* data, size_t size) {
                 status = kNoSpeech;
         }
     }
-    bool sent = WriteAll(fd, &status, sizeof status) &&
-                WriteAll(fd, samples.data(), samples.size() * sizeof(int16_t));
+    bool sent = PosixWriteAll(fd, &status, sizeof status) &&
+                PosixWriteAll(fd, samples.data(), samples.size() * sizeof(int16_t));
     _exit(sent ? 0 : 1);
 }
 

@@ -2,6 +2,8 @@
 // its phrase and write it.
 #include "voice/voice_files.h"
 
+#include <set>
+
 #include "voice/phrase_audio.h"
 #include "voice/sound_folder.h"
 #include "voice/sound_paths.h"
@@ -9,11 +11,9 @@
 
 std::vector<std::string> DistinctSoundPaths(const std::vector<std::string>& paths) {
     std::vector<std::string> distinct;
-    for (const std::string& path : paths) {
-        bool seen = false;
-        for (const std::string& d : distinct) seen = seen || SameSoundPath(d, path);
-        if (!seen) distinct.push_back(path);
-    }
+    std::set<std::string> seen;
+    for (const std::string& path : paths)
+        if (seen.insert(SoundPathKey(path)).second) distinct.push_back(path);
     return distinct;
 }
 
@@ -26,7 +26,7 @@ static VoiceFileResult MakeOne(SpeechEngine& engine, const PhraseTable& table, c
     if (state == SoundFileState::Unusable) return {path, VoiceFileOutcome::Failed, problem};
     if (state == SoundFileState::Present && !options.force) return {path, VoiceFileOutcome::Present, ""};
     Phrase phrase;
-    if (!FindPhrase(table, path, &phrase) || phrase.words.find_first_not_of(" \t") == std::string::npos)
+    if (!FindSpokenPhrase(table, path, &phrase))
         return {path, VoiceFileOutcome::NoPhrase, "no phrase in the phrase table"};
     std::vector<float> samples;
     if (!RenderPhrase(engine, phrase, options.sampleRate, &samples, &problem))

@@ -28,16 +28,10 @@ std::string Generate(TestFlight* f) {
 WeatherBlock SomeWeather(bool storm) {
     WeatherBlock w{};
     w.present = 1;
-    w.lowerCloud.top = 6000;
-    w.lowerCloud.base = 3000;
-    w.lowerCloud.coverage = 5;
-    w.upperCloud.top = 26000;
-    w.upperCloud.base = 22000;
-    w.upperCloud.coverage = 2;
+    w.lowerCloud = MakeCloud(3000, 6000, 5);
+    w.upperCloud = MakeCloud(22000, 26000, 2);
     w.stormPresent = storm ? 1 : 0;
-    w.stormCloud.top = 25000;
-    w.stormCloud.base = 3000;
-    w.stormCloud.coverage = 1;
+    w.stormCloud = MakeCloud(3000, 25000, 1);
     w.wind1.top = 3000;
     w.wind1.winds5 = 250;
     w.wind1.winds6 = 12;

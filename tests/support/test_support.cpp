@@ -35,6 +35,15 @@ PlanLeg MakeLeg(int32_t type, double latitude, double longitude, double altitude
     return leg;
 }
 
+CloudLayer MakeCloud(int32_t base, int32_t top, uint8_t coverage) {
+    CloudLayer cloud;
+    std::memset(&cloud, 0, sizeof cloud);
+    cloud.base = base;
+    cloud.top = top;
+    cloud.coverage = coverage;
+    return cloud;
+}
+
 StandinScope::StandinScope(const StandinFlight* flight) {
     StandinSetFlight(flight);
     StandinResetCalls();

@@ -10,6 +10,7 @@
 #include "flightdata/plan_leg.h"
 #include "shell/adv_params.h"
 #include "standin/standin_host.h"
+#include "weather/weather_block.h"
 
 // Runs body with the run's script stream writing into memory, and returns what it
 // wrote ("\n" stays "\n": no text-mode translation).
@@ -32,6 +33,9 @@ void SetText(char (&field)[N], const char* text) {
 
 PlanLeg MakeLeg(int32_t type, double latitude, double longitude, double altitude,
                 const char* ident, const char* name);
+
+// A cloud layer from base to top (feet) of that coverage, its other fields zero.
+CloudLayer MakeCloud(int32_t base, int32_t top, uint8_t coverage);
 
 // Installs a stand-in flight for the scope (and resets the call counts).
 struct StandinScope {

@@ -15,6 +15,7 @@
 #include "platform/posix/failure_reason.h"
 #include "platform/posix/slash_path.h"
 #include "platform/posix/text_stream.h"
+#include "platform/posix/write_all.h"
 
 namespace {
 
@@ -35,19 +36,6 @@ struct TextFile {
     char raw[kChunk];
     char streamBuffer[kWriteChunk];  // the stream's own buffer when writing
 };
-
-// Writes all of bytes, retrying after interruptions and short writes.
-bool WriteAll(int fd, const char* bytes, size_t count) {
-    while (count > 0) {
-        ssize_t written = write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written == 0) errno = ENOSPC;  // nothing taken: the device is full
-        if (written <= 0) return false;
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 // Copies count bytes of from into to with every "\n" as CR LF; returns the bytes
 // written (at most twice count).
@@ -76,7 +64,7 @@ ssize_t WriteText(void* cookie, const char* data, size_t size) {
     while (taken < size) {
         size_t piece = size - taken < kWriteChunk ? size - taken : kWriteChunk;
         size_t out = TranslateLineEnds(data + taken, piece, translated);
-        if (!WriteAll(file->fd, translated, out)) {
+        if (!PosixWriteAll(file->fd, translated, out)) {
             file->failed = true;
             PosixNoteFailure(errno ? errno : EIO);
             return static_cast<ssize_t>(taken);
