@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 
+#include "geo/degrees.h"
 #include "plan/earth.h"
 #include "plan/magnetic.h"
 #include "plan/runway_values.h"
@@ -209,7 +210,7 @@ void DerivedCentres(const NavData& data, const Route& route, std::vector<Planned
     double reach = kCentreReachNm * kMetresPerNauticalMile;
     double box = kCentreReachNm / 60.0 + 0.01;
     for (const auto& s : samples) {
-        double lonBox = box / std::max(0.05, std::cos(s.first * 0.017453292519943295));
+        double lonBox = box / std::max(0.05, std::cos(s.first * kRadiansPerDegree));
         std::vector<std::pair<double, const Airport*>> near;
         for (const Airport& a : data.airports) {
             if (a.runways.empty()) continue;

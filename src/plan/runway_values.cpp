@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "geo/degrees.h"
 #include "plan/earth.h"
 
 namespace {
@@ -88,7 +89,7 @@ std::vector<RunwayEndFacts> RunwayEndsOf(const Airport& airport) {
 int FinalApproachMiles(const AircraftProfile& aircraft) { return aircraft.craftType == 0 ? 5 : 10; }
 
 int FinalApproachFeet(int elevationFeet, int miles, double glideDegrees) {
-    double height = miles * kMetresPerNauticalMile / kMetresPerFoot * std::tan(glideDegrees * 0.017453292519943295);
+    double height = miles * kMetresPerNauticalMile / kMetresPerFoot * std::tan(glideDegrees * kRadiansPerDegree);
     return static_cast<int>(std::lround((elevationFeet + height) / 100.0)) * 100;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "geo/degrees.h"
+
 namespace {
 
 // The model's published coefficients (a work of the United States government, in the
@@ -112,14 +114,13 @@ constexpr double kEpoch = 2025.0;
 constexpr double kReferenceRadiusKm = 6371.2;
 constexpr double kEquatorKm = 6378.137;  // WGS 84
 constexpr double kFlattening = 1.0 / 298.257223563;
-constexpr double kRad = 0.017453292519943295;
 
 }  // namespace
 
 double WmmDeclination(double latitude, double longitude, double heightKm, double decimalYear) {
     // Geodetic to geocentric spherical coordinates.
     double e2 = kFlattening * (2.0 - kFlattening);
-    double phi = latitude * kRad;
+    double phi = latitude * kRadiansPerDegree;
     double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     double rc = kEquatorKm / std::sqrt(1.0 - e2 * sinPhi * sinPhi);
     double p = (rc + heightKm) * cosPhi;
@@ -127,7 +128,7 @@ double WmmDeclination(double latitude, double longitude, double heightKm, double
     double r = std::sqrt(p * p + z * z);
     double phiC = std::asin(z / r);
     double cosTheta = std::sin(phiC), sinTheta = std::cos(phiC);  // theta: colatitude
-    double lambda = longitude * kRad;
+    double lambda = longitude * kRadiansPerDegree;
 
     // Schmidt semi-normalised associated Legendre functions and their theta
     // derivatives, by the standard recursions.
@@ -167,7 +168,7 @@ double WmmDeclination(double latitude, double longitude, double heightKm, double
     // From the geocentric to the geodetic north.
     double psi = phiC - phi;
     double x = north * std::cos(psi) - down * std::sin(psi);
-    return std::atan2(east, x) / kRad;
+    return std::atan2(east, x) / kRadiansPerDegree;
 }
 
 double DecimalYear(int year, int month, int day) {
