@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "flightdata/text_utils.h"
 #include "voice/phrase_audio.h"
 
 static void AppendSilence(std::vector<float>* track, double seconds, int sampleRate) {
@@ -12,7 +13,7 @@ static void AppendSilence(std::vector<float>* track, double seconds, int sampleR
 // The key under which a path's samples are kept: paths that name the same file share it.
 static std::string FileKey(const std::string& path) {
     std::string key;
-    for (char c : path) key += c == '/' ? '\\' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (char c : path) key += c == '/' ? '\\' : LowerAscii(c);
     return key;
 }
 

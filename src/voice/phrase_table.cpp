@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "flightdata/text_utils.h"
 #include "voice/icao_words.h"
 #include "voice/speakers.h"
 
@@ -17,7 +18,7 @@ static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 static bool SameChar(char a, char b) {
     if (IsSeparator(a) && IsSeparator(b)) return true;
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return LowerAscii(a) == LowerAscii(b);
 }
 
 // Splits at either separator, keeping empty elements.
@@ -183,13 +184,6 @@ PhraseTable ParsePhraseTable(const std::string& text, std::vector<PhraseTableErr
 
 static bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '\'' || c == '-'; }
 
-static bool SameWord(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 // Each whole word of words that the table respells, replaced by its respelling.
 static std::string Respell(const PhraseTable& table, const std::string& words) {
     if (table.respellings.empty()) return words;
@@ -204,7 +198,7 @@ static std::string Respell(const PhraseTable& table, const std::string& words) {
         while (i < words.size() && IsWordChar(words[i])) ++i;
         std::string word = words.substr(start, i - start);
         for (const Respelling& r : table.respellings) {
-            if (!SameWord(r.word, word)) continue;
+            if (!SameTextIgnoringAsciiCase(r.word, word)) continue;
             word = r.spoken;
             break;
         }

@@ -2,7 +2,7 @@
 // input and may name nothing outside the sound folder.
 #include "voice/sound_paths.h"
 
-#include <cctype>
+#include "flightdata/text_utils.h"
 
 static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -47,8 +47,7 @@ bool SameSoundPath(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (IsSeparator(a[i]) && IsSeparator(b[i])) continue;
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return true;
 }
