@@ -230,6 +230,44 @@ TEST(GeoDestination, NegatedBearingAndDistanceGoOutOnTheReciprocal) {
     }
 }
 
+TEST(GeoInitialTrueCourse, CoursesFromTheGeometry) {
+    // Expectations from spherical trigonometry: tan C = sin dLon cos lat2 /
+    // (cos lat1 sin lat2 - sin lat1 cos lat2 cos dLon), clockwise from north.
+    struct Case {
+        const char* what;
+        double lat1, lon1, lat2, lon2;
+        double course;
+        double tolerance;
+    } cases[] = {
+        {"coinciding points", 47.25, 8.5, 47.25, 8.5, 0.0, 0.0},
+        {"coinciding points at a pole", 90.0, 0.0, 90.0, 0.0, 0.0, 0.0},
+        {"due north", 0.0, 0.0, 10.0, 0.0, 0.0, 0.0},
+        {"due east", 0.0, 0.0, 0.0, 10.0, 90.0, 1e-12},
+        {"due south", 0.0, 0.0, -10.0, 0.0, 180.0, 1e-12},
+        {"due west", 0.0, 0.0, 0.0, -10.0, 270.0, 1e-12},
+        {"north along a meridian at mid-latitude", 45.0, 10.0, 60.0, 10.0, 0.0, 1e-12},
+        {"south along a meridian at mid-latitude", 45.0, 10.0, 30.0, 10.0, 180.0, 1e-12},
+        // On the equator, east the short way across the antimeridian.
+        {"east across the antimeridian", 0.0, 179.0, 0.0, -179.0, 90.0, 1e-12},
+        {"west across the antimeridian", 0.0, -179.0, 0.0, 179.0, 270.0, 1e-12},
+        // Along a parallel the great circle leaves poleward of east:
+        // tan C = cot(dLon / 2) / sin lat, here sqrt 2.
+        {"a quarter of the 45th parallel", 45.0, 0.0, 45.0, 90.0, 54.735610317245346, 1e-12},
+        // From the equator tan C = sin dLon cot lat2: 1e-10 * cot 10 degrees west of north.
+        {"a hair west of north", 0.0, 0.0, 10.0, -1e-10, 360.0 - 5.67128181961771e-10, 1e-13},
+        // 5.7e-15 degrees west of north: doubles near 360 lie 5.7e-14 apart, so the one
+        // nearest 360 - 5.7e-15 is 360 itself, which the course reports as 0 to stay in
+        // [0, 360).
+        {"a course that rounds to 360", 0.0, 0.0, 10.0, -1e-15, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        double course = InitialTrueCourse(c.lat1, c.lon1, c.lat2, c.lon2);
+        EXPECT_NEAR(course, c.course, c.tolerance) << c.what;
+        EXPECT_GE(course, 0.0) << c.what;
+        EXPECT_LT(course, 360.0) << c.what;
+    }
+}
+
 TEST(GeoDestination, NaNStartGivesNaN) {
     double lat, lon;
     DestinationPoint(kNaN, 0, 90, 10, lat, lon);

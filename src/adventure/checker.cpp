@@ -26,10 +26,6 @@ struct Checker {
     }
 };
 
-bool IsSymbol(const AdventureToken& t, const char* symbol) {
-    return t.kind == TokenKind::Symbol && t.text == symbol;
-}
-
 void CollectLabelsAndDeclarations(Checker* c) {
     ScriptNames names = CollectNames(c->lines);
     c->labels = names.labels;

@@ -5,6 +5,7 @@
 
 #include "adventure/builtin_values.h"
 #include "adventure/builtins.h"
+#include "adventure/lines.h"
 
 const char kTooDeepMessage[] = "expression nested too deeply (more than 256 levels)";
 
@@ -22,7 +23,7 @@ bool AllDigits(const std::string& text) {
 bool IsDecimalComma(const std::vector<AdventureToken>& t, size_t k, size_t from, size_t end) {
     if (k <= from || k + 1 >= end) return false;
     const AdventureToken &before = t[k - 1], &comma = t[k], &after = t[k + 1];
-    if (comma.kind != TokenKind::Symbol || comma.text != ",") return false;
+    if (!IsSymbol(comma, ",")) return false;
     if (before.kind != TokenKind::Number || after.kind != TokenKind::Number) return false;
     if (!AllDigits(before.text) || !AllDigits(after.text)) return false;
     return before.column + before.text.size() == comma.column && comma.column + 1 == after.column;
@@ -64,7 +65,7 @@ struct Parser {
     int depth = 0;
 
     bool AtSymbol(const char* s) const {
-        return k < end && t[k].kind == TokenKind::Symbol && t[k].text == s;
+        return k < end && IsSymbol(t[k], s);
     }
     bool AtWord(const char* upper) const {
         return k < end && t[k].kind == TokenKind::Word && UpperCase(t[k].text) == upper;

@@ -59,9 +59,13 @@ std::vector<AdventureLine> SplitAdventure(const std::string& content) {
     return lines;
 }
 
+bool IsSymbol(const AdventureToken& t, const char* symbol) {
+    return t.kind == TokenKind::Symbol && t.text == symbol;
+}
+
 std::string LabelOf(const AdventureLine& line) {
     const auto& t = line.tokens;
     if (!line.startsAtColumn0 || t.size() != 2) return "";
-    if (t[0].kind != TokenKind::Word || t[1].kind != TokenKind::Symbol || t[1].text != ":") return "";
+    if (t[0].kind != TokenKind::Word || !IsSymbol(t[1], ":")) return "";
     return t[0].text;
 }

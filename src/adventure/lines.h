@@ -21,6 +21,9 @@ struct AdventureLine {
     bool unclosedString;
 };
 
+// Whether t is the symbol token symbol ("(", ",", "=", "<=" ...).
+bool IsSymbol(const AdventureToken& t, const char* symbol);
+
 // Lines end at LF, CR LF or a lone CR.
 std::vector<AdventureLine> SplitAdventure(const std::string& content);
 // "Name:" alone at column 0 (a comment may follow): the label's name, else empty.

@@ -58,10 +58,6 @@ const AdventureStatement* StatementOf(const AdventureLine& line) {
     return word.empty() ? nullptr : FindStatement(word);
 }
 
-static bool IsSymbol(const AdventureToken& t, const char* symbol) {
-    return t.kind == TokenKind::Symbol && t.text == symbol;
-}
-
 size_t FindWordToken(const std::vector<AdventureToken>& tokens, size_t from, const char* upperWord) {
     for (size_t k = from; k < tokens.size(); ++k)
         if (tokens[k].kind == TokenKind::Word && UpperCase(tokens[k].text) == upperWord) return k;

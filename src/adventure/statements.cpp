@@ -6,16 +6,13 @@
 #include "adventure/builtin_values.h"
 #include "adventure/builtins.h"
 #include "adventure/expression.h"
+#include "adventure/lines.h"
 #include "adventure/statement_table.h"
 #include "sim/observations.h"
 
 namespace {
 
 using Tokens = std::vector<AdventureToken>;
-
-bool IsSymbolToken(const AdventureToken& t, const char* s) {
-    return t.kind == TokenKind::Symbol && t.text == s;
-}
 
 const Tokens& LineTokens(const AdventureMachine* m) { return m->program.lines[m->pc].tokens; }
 
@@ -264,6 +261,6 @@ void ExecuteStatement(AdventureMachine* m) {
     }
     if (t[0].kind != TokenKind::Word) return RuntimeFault(m, "unknown statement");
     if (const AdventureStatement* statement = FindStatement(t[0].text)) return Run(m, *statement);
-    if (t.size() >= 2 && IsSymbolToken(t[1], "=")) return Assign(m);
+    if (t.size() >= 2 && IsSymbol(t[1], "=")) return Assign(m);
     RuntimeFault(m, "unknown statement " + t[0].text);
 }

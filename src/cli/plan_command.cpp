@@ -14,6 +14,7 @@
 #include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "cli/option_values.h"
+#include "flightdata/text_utils.h"
 #include "plan/aircraft.h"
 #include "plan/centres_file.h"
 #include "plan/flight_plan.h"
@@ -121,7 +122,7 @@ bool IsPlanInput(const std::string& argument) {
     if (stat(argument.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return false;
         std::string extension = argument.substr(std::min(argument.size(), argument.find_last_of('.')));
-        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : extension) c = LowerAscii(c);
         if (extension == ".fms" || extension == ".pln" || extension == ".xml") return true;
         std::ifstream in(argument, std::ios::binary);
         std::string head(65536, '\0');

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "geo/degrees.h"
+
 // The constants are the double values of the expressions beside them.
-static constexpr double kDegreesPerRadian = 57.29577951308232;      // 180/pi
-static constexpr double kRadiansPerDegree = 0.017453292519943295;   // pi/180
 static constexpr double kRadiansPerNauticalMile = 0.0002908882086657216;  // pi/10800
 static constexpr double kDistanceDiameter = 12734623.616554914;     // 40 007 000/pi metres
 static constexpr double kCartesianRadius = 6367311.80825677;        // cancels out of results

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
+#include "geo/degrees.h"
 #include "geo/spherical.h"
 
 namespace {
 constexpr double kRadius = 6367311.80825677;  // 40 007 000 / (2 pi) metres
-constexpr double kDeg = 57.29577951308232;
 
 double NormaliseLongitude(double lon) {
     while (lon > 180.0) lon -= 360.0;
@@ -18,13 +18,14 @@ double NormaliseLongitude(double lon) {
 
 void MoveAlong(double lat, double lon, double trueCourse, double metres, double* latOut, double* lonOut) {
     double delta = metres / kRadius;
-    double phi1 = lat * kRadiansPerDegree, lambda1 = lon * kRadiansPerDegree, theta = trueCourse * kRadiansPerDegree;
+    double phi1 = lat * kRadiansPerDegree, lambda1 = lon * kRadiansPerDegree;
+    double theta = trueCourse * kRadiansPerDegree;
     double sinPhi2 = std::sin(phi1) * std::cos(delta) + std::cos(phi1) * std::sin(delta) * std::cos(theta);
     double phi2 = std::asin(std::fmax(-1.0, std::fmin(1.0, sinPhi2)));
     double lambda2 = lambda1 + std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
                                           std::cos(delta) - std::sin(phi1) * sinPhi2);
-    *latOut = phi2 * kDeg;
-    *lonOut = NormaliseLongitude(lambda2 * kDeg);
+    *latOut = phi2 * kDegreesPerRadian;
+    *lonOut = NormaliseLongitude(lambda2 * kDegreesPerRadian);
 }
 
 void PointAlong(double lat1, double lon1, double lat2, double lon2, double f, double* latOut, double* lonOut) {
@@ -41,8 +42,8 @@ void PointAlong(double lat1, double lon1, double lat2, double lon2, double f, do
     double x = a * std::cos(phi1) * std::cos(lambda1) + b * std::cos(phi2) * std::cos(lambda2);
     double y = a * std::cos(phi1) * std::sin(lambda1) + b * std::cos(phi2) * std::sin(lambda2);
     double z = a * std::sin(phi1) + b * std::sin(phi2);
-    *latOut = std::atan2(z, std::sqrt(x * x + y * y)) * kDeg;
-    *lonOut = std::atan2(y, x) * kDeg;
+    *latOut = std::atan2(z, std::sqrt(x * x + y * y)) * kDegreesPerRadian;
+    *lonOut = std::atan2(y, x) * kDegreesPerRadian;
 }
 
 double TrueCourse(double lat1, double lon1, double lat2, double lon2) {

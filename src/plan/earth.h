@@ -3,9 +3,10 @@
 // sphere as GreatCircleDistance.
 #pragma once
 
+#include "geo/degrees.h"
+
 constexpr double kMetresPerNauticalMile = 1852.0;
 constexpr double kMetresPerFoot = 0.3048;
-constexpr double kRadiansPerDegree = 0.017453292519943295;  // pi/180
 
 // The point metres away from (lat, lon) on the initial true course.
 void MoveAlong(double lat, double lon, double trueCourse, double metres, double* latOut, double* lonOut);

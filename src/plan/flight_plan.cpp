@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 
+#include "geo/degrees.h"
 #include "plan/earth.h"
 #include "plan/magnetic.h"
 #include "plan/runway_values.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "geo/degrees.h"
 #include "plan/earth.h"
 
 namespace {

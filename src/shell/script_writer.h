@@ -4,13 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#if defined(__MINGW32__)
-#define ADV_PRINTF_FORMAT(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
-#elif defined(__GNUC__)
-#define ADV_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
-#else
-#define ADV_PRINTF_FORMAT(fmt, args)
-#endif
+#include "shell/printf_format.h"
 
 // Every integer the script's texts format is 32-bit. A "%ld" is passed a long made
 // from it, so that -Wformat checks each call on every platform.

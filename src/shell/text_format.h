@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "shell/script_writer.h"
+#include "shell/printf_format.h"
 
 // Conversions done here, without the C library: %d %i %u (lengths hh h l ll z j t),
 // %c, %s and %f (also %lf) with the flags "-+ 0", a width and a precision (also given as "*"),

@@ -2,14 +2,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "standin/standin_host.h"
-
-struct FlightFile {
-    std::vector<unsigned char> params;  // the settings record, at least 2048 bytes
-    StandinFlight flight;
-};
+#include "standin/flight_data.h"
 
 // Loads path into *out; the path "-" reads standard input (relative paths in it are
 // then taken from the current directory). On refusal returns false with *error set to one line:

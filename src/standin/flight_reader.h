@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "standin/flight_file.h"
+#include "standin/flight_data.h"
 
 enum class FlightTextFault {
     None,

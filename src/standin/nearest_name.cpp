@@ -1,11 +1,12 @@
 #include "standin/nearest_name.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "flightdata/text_utils.h"
 
 static std::string Lower(const std::string& text) {
     std::string lower = text;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = LowerAscii(c);
     return lower;
 }
 

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "flightdata/text_utils.h"
 #include "voice/phrase_audio.h"
 #include "voice/sound_paths.h"
 

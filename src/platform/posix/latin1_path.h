@@ -3,7 +3,7 @@
 // non-UTF-8 parts read as Latin-1.
 #pragma once
 
-#include "platform/posix/slash_path.h"
+#include "platform/posix/posix_path.h"
 
 // When path (already with "/" separators) names no file, and some of its components
 // are not valid UTF-8, and the path with those components converted from Latin-1 to

@@ -3,14 +3,6 @@
 // more, latin1_path.h).
 #pragma once
 
-#include <limits.h>
-
-// The converted path, held without allocating: the file services must be able to run,
-// and report failure as the system calls do, when memory has run out (they are called
-// from the run's cleanup too). A path longer than the system takes becomes "", which
-// every file service refuses.
-struct PosixPath {
-    char text[PATH_MAX];
-};
+#include "platform/posix/posix_path.h"
 
 PosixPath PosixSlashPath(const char* path);
