@@ -1,3 +1,4 @@
+// The exit statuses of advtwk2, one set for every command.
 #pragma once
 
 constexpr int kExitSuccess = 0;

@@ -1,3 +1,4 @@
+// Reading the numbers of command-line option values.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Looking a centre up by name in the run's list of centres.
 #pragma once
 
 #include <cstdint>

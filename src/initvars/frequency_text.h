@@ -1,3 +1,4 @@
+// Mending a frequency text from the host before it is written into the script.
 #pragma once
 
 // Repairs a frequency text in place: "0" when it holds anything but digits and points,
