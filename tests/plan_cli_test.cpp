@@ -98,6 +98,31 @@ TEST(PlanCli, PreviewFromARouteAndFromAPlanFile) {
     EXPECT_TRUE(Has(s.out, "touchdown at LFPG")) << s.out;
 }
 
+// The METAR's wind reaches the preview as the wind it blows from: its WINDS line
+// holds the speed, then the direction, and the runway chosen faces into it.
+TEST(PlanCli, MetarWindIsTheWindThePreviewTakes) {
+    struct {
+        const char* wind;
+        const char* windsLine;
+        const char* runway;
+    } cases[] = {
+        {"07010KT", "WINDS 1, 0, 720.5472, steady, 10, 70, 0", "departure runway 07C"},
+        {"25010KT", "WINDS 1, 0, 720.5472, steady, 10, 250, 0", "departure runway 25C"},
+        {"18012KT", "WINDS 1, 0, 720.5472, steady, 12, 180, 0", "departure runway 18"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::string metar = std::string("'EDDF 221150Z ") + c.wind + " 9999 FEW030 12/08 Q1015'";
+        CliRun p = Advtwk2(dir, std::string("plan ") + kRoute + " -o f.json --callsign Lufthansa --metar-dep " + metar +
+                                    Navdata());
+        ASSERT_EQ(p.status, 0) << p.err;
+        CliRun r = Advtwk2(dir, "preview f.json --seed 1 --no-takeoff-announce --no-landing-announce");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(r.out, c.windsLine)) << c.wind << "\n" << r.out.substr(0, 1200);
+        EXPECT_TRUE(Has(r.out, c.runway)) << c.wind << "\n" << r.out;
+    }
+}
+
 TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
     TempDir damaged;
     for (const char* f : {"apt.dat", "nav.dat"}) {
