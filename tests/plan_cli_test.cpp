@@ -28,6 +28,12 @@ const char kRoute[] = "'EDDF SOBRA NTM DIK UN857 REM LFPG'";
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+std::string Repeat(const std::string& part, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += part;
+    return text;
+}
+
 }  // namespace
 
 TEST(PlanCli, PlanWritesTheFlightAndRunwayFiles) {
@@ -133,6 +139,9 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
     TempDir emptyData;
     WriteFileBytes(emptyData.file("broken.xml"), "<PropertyList>\n  <route>\n</PropertyList>\n");
     std::string broken = ShellQuote(emptyData.file("broken.xml"));
+    WriteFileBytes(emptyData.file("deep.xml"),
+                   "<PropertyList>" + Repeat("<x>", 100000) + Repeat("</x>", 100000) + "</PropertyList>\n");
+    std::string deep = ShellQuote(emptyData.file("deep.xml"));
     struct Case {
         std::string args;
         int status;
@@ -142,6 +151,7 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("plan 'EDXH SOBRA LFPG' -o f.json") + Navdata(), 1, "EDXH (Frankfurt Heliport) has no runways"},
         {std::string("plan 'EDDF DIK UN857 XAMAN LFPG' -o f.json") + Navdata(), 1, "airway UN857 does not join DIK and XAMAN"},
         {"plan " + broken + " -o f.json" + Navdata(), 1, "broken.xml:3:3: mismatched tag"},
+        {"plan " + deep + " -o f.json" + Navdata(), 1, "deep.xml:1:312: elements nested more than 100 deep"},
         {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(damaged.path), 1, "nav.dat:6: radio aid row 3"},
         {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(emptyData.path), 66, "scripts/navdata.sh"},
         {std::string("plan ") + kRoute + " -o f.json --dep-runway 09" + Navdata(), 1, "EDDF has no runway 09"},
