@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/plan_fixture.h"
@@ -142,6 +143,10 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
     WriteFileBytes(emptyData.file("deep.xml"),
                    "<PropertyList>" + Repeat("<x>", 100000) + Repeat("</x>", 100000) + "</PropertyList>\n");
     std::string deep = ShellQuote(emptyData.file("deep.xml"));
+    // One byte over the limit of a whole file (sparse: no 64 MB written to the disk).
+    WriteFileBytes(emptyData.file("big.fms"), "I\n3 version\n");
+    std::filesystem::resize_file(emptyData.file("big.fms"), 64u * 1024u * 1024u + 1u);
+    std::string big = ShellQuote(emptyData.file("big.fms"));
     struct Case {
         std::string args;
         int status;
@@ -152,11 +157,27 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("plan 'EDDF DIK UN857 XAMAN LFPG' -o f.json") + Navdata(), 1, "airway UN857 does not join DIK and XAMAN"},
         {"plan " + broken + " -o f.json" + Navdata(), 1, "broken.xml:3:3: mismatched tag"},
         {"plan " + deep + " -o f.json" + Navdata(), 1, "deep.xml:1:312: elements nested more than 100 deep"},
+        // Plan, aircraft and centres files are read whole up to 64 MB, whatever they are.
+        {"plan " + big + " -o f.json" + Navdata(), 1, "big.fms: cannot be read: larger than 64 MB"},
+        {"plan <(yes) -o f.json" + Navdata(), 1, ": cannot be read: larger than 64 MB"},
+        {"plan . -o f.json" + Navdata(), 1, "advtwk2: .: cannot be read: Is a directory"},
+        {std::string("plan ") + kRoute + " -o f.json --aircraft-file /dev/zero" + Navdata(), 1,
+         "advtwk2: /dev/zero: cannot be read: larger than 64 MB"},
+        {std::string("plan ") + kRoute + " -o f.json --aircraft-file " + big + Navdata(), 1,
+         "big.fms: cannot be read: larger than 64 MB"},
+        {std::string("plan ") + kRoute + " -o f.json --aircraft-file ." + Navdata(), 1,
+         "advtwk2: .: cannot be read: Is a directory"},
+        {std::string("plan ") + kRoute + " -o f.json --centres <(yes)" + Navdata(), 1,
+         ": cannot be read: larger than 64 MB"},
+        {std::string("plan ") + kRoute + " -o f.json --centres " + big + Navdata(), 1,
+         "big.fms: cannot be read: larger than 64 MB"},
+        {std::string("plan ") + kRoute + " -o f.json --centres ." + Navdata(), 1,
+         "advtwk2: .: cannot be read: Is a directory"},
         {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(damaged.path), 1, "nav.dat:6: radio aid row 3"},
         {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(emptyData.path), 66, "scripts/navdata.sh"},
         {std::string("plan ") + kRoute + " -o f.json --dep-runway 09" + Navdata(), 1, "EDDF has no runway 09"},
         {std::string("plan ") + kRoute + " -o f.json --metar-dep 'fine day'" + Navdata(), 1, "--metar-dep: no wind or QNH"},
-        {std::string("plan ") + kRoute + " -o f.json --aircraft-file missing.json" + Navdata(), 1, "missing.json: cannot be read"},
+        {std::string("plan ") + kRoute + " -o f.json --aircraft-file missing.json" + Navdata(), 1, "missing.json: cannot be read: No such file or directory"},
         {std::string("plan ") + kRoute + Navdata(), 64, "no output given"},
         {std::string("plan ") + kRoute + " -o f.json --cruise FL999" + Navdata(), 64, "--cruise needs"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft Z999" + Navdata(), 64, "no preset 'Z999'"},

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
 #include <expat.h>
+
+#include "standin/whole_file.h"
 
 namespace {
 
@@ -381,12 +382,10 @@ bool ReadPlanText(const std::string& name, const std::string& text, std::vector<
 }
 
 bool ReadPlanFile(const std::string& path, std::vector<RouteToken>* tokens, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be read";
+    std::string text, reason;
+    if (!ReadWholeFile(path, &text, &reason)) {
+        *error = path + ": cannot be read: " + reason;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadPlanText(path, text.str(), tokens, error);
+    return ReadPlanText(path, text, tokens, error);
 }
