@@ -105,6 +105,37 @@ TEST(PlanCli, PreviewFromARouteAndFromAPlanFile) {
     EXPECT_TRUE(Has(s.out, "touchdown at LFPG")) << s.out;
 }
 
+// The planner has no name to speak for the flight: without --callsign it says so once,
+// and leaves the call sign empty rather than making one up.
+TEST(PlanCli, WithoutACallSignThePlanSaysTheIdentificationHasNoName) {
+    const std::string warning =
+        "advtwk2: warning: no --callsign: the flight has no call sign, so the identification plays a recording "
+        "with no name (twk\\id\\P\\.wav)\n";
+    struct {
+        std::string args;
+        bool warns;
+    } cases[] = {
+        {std::string("plan ") + kRoute + " -o f.json --registration DAIPX" + Navdata(), true},
+        {std::string("plan ") + kRoute + " -o f.json --callsign ''" + Navdata(), true},
+        {std::string("plan ") + kRoute + " -o f.json --callsign Lufthansa" + Navdata(), false},
+        {std::string("generate ") + kRoute + " -o f.adv --seed 1 --no-takeoff-announce --no-landing-announce" +
+             Navdata(), true},
+        {std::string("generate ") + kRoute + " -o f.adv --seed 1 --no-takeoff-announce --no-landing-announce" +
+             " --callsign Lufthansa" + Navdata(), false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        CliRun r = Advtwk2(dir, c.args);
+        ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err, c.warns ? warning : "") << c.args;
+        std::string json = ReadFileBytes(dir.file("f.json"));
+        EXPECT_EQ(Has(json, "\"aircraftCallSign\": \"\""), c.warns) << c.args;
+        if (Has(c.args, "generate")) {
+            EXPECT_EQ(Has(ReadFileBytes(dir.file("f.adv")), "PLAY \"twk\\id\\P\\.wav\""), c.warns) << c.args;
+        }
+    }
+}
+
 // The METAR's wind reaches the preview as the wind it blows from: its WINDS line
 // holds the speed, then the direction, and the runway chosen faces into it.
 TEST(PlanCli, MetarWindIsTheWindThePreviewTakes) {

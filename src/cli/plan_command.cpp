@@ -268,6 +268,11 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     PlannedFlight flight;
     if (!PlanFlight(data, route, options, &flight, &error)) return Fail(error, kExitRefusedFlight);
     if (!WritePlannedFlight(flight, flightPath, iniPath, &error)) return Fail(error, kExitRefusedFlight);
+    // The identification plays the call sign's recordings by its name, so an empty one
+    // names none; the planner cannot know the name to speak.
+    if (options.callsign.empty())
+        std::fprintf(stderr, "advtwk2: warning: no --callsign: the flight has no call sign, so the identification "
+                             "plays a recording with no name (twk\\id\\P\\.wav)\n");
     return kExitSuccess;
 }
 
