@@ -210,6 +210,10 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("plan ") + kRoute + " -o f.json --metar-dep 'fine day'" + Navdata(), 1, "--metar-dep: no wind or QNH"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft-file missing.json" + Navdata(), 1, "missing.json: cannot be read: No such file or directory"},
         {std::string("plan ") + kRoute + Navdata(), 64, "no output given"},
+        {std::string("plan ") + kRoute + " -o -" + Navdata(), 64,
+         "advtwk2: the flight file cannot go to standard output (-o -): it needs a file, beside which the runway INI "
+         "file is written (try 'advtwk2 plan --help')"},
+        {std::string("plan ") + kRoute + " --output=-" + Navdata(), 64, "cannot go to standard output (-o -)"},
         {std::string("plan ") + kRoute + " -o f.json --cruise FL999" + Navdata(), 64, "--cruise needs"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft Z999" + Navdata(), 64, "no preset 'Z999'"},
         {std::string("plan ") + kRoute + " -o f.json --flags ADVF_NOPE" + Navdata(), 64, "--flags needs"},

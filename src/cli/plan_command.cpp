@@ -324,6 +324,9 @@ int RunPlanCommand(int argc, char** argv) {
     }
     if (input.empty()) return PlanUsageError("no route or plan file given");
     if (output.empty()) return PlanUsageError("no output given (-o FLIGHT.json)");
+    if (output == "-")
+        return PlanUsageError("the flight file cannot go to standard output (-o -): it needs a file, "
+                              "beside which the runway INI file is written");
     std::string iniPath = IniPathFor(output);
     int status = PlanToFiles(request, input, output, iniPath);
     if (status != kExitSuccess) {
