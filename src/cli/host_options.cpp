@@ -6,6 +6,9 @@
 #include "cli/option_values.h"
 #include "platform/posix/posix_config.h"
 
+const std::vector<std::string> kHostFlagOptions = {"--takeoff-announce", "--no-takeoff-announce",
+                                                   "--landing-announce", "--no-landing-announce"};
+
 HostOptionResult TakeHostOption(int argc, char** argv, int* index, PosixPlatformConfig* config,
                                 std::string* error) {
     const std::string arg = argv[*index];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct PosixPlatformConfig;
 
@@ -12,6 +13,9 @@ enum class HostOptionResult { NotHostOption, Taken, Invalid };
 // --country-code, moving *index past its value; on Invalid, *error says what is wrong.
 HostOptionResult TakeHostOption(int argc, char** argv, int* index, PosixPlatformConfig* config,
                                 std::string* error);
+
+// The four dialog answers: the host options that take no value.
+extern const std::vector<std::string> kHostFlagOptions;
 
 // Gives config->hostDir its default when --host-dir was not given (cli/default_host_dir.h);
 // false with *error set when no host folder is found.

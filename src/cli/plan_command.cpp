@@ -319,7 +319,7 @@ int RunPlanCommand(int argc, char** argv) {
             if (i + 1 >= argc) return PlanUsageError(arg + " needs a path");
             output = argv[++i];
         } else {
-            return PlanUsageError("unknown option " + arg);
+            return PlanUsageError(UnknownOptionMessage(arg, {"--help"}));
         }
     }
     if (input.empty()) return PlanUsageError("no route or plan file given");
