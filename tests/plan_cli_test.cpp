@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/plan_fixture.h"
 #include "tests/support/program_run.h"
@@ -50,6 +55,79 @@ TEST(PlanCli, PlanWritesTheFlightAndRunwayFiles) {
     EXPECT_TRUE(Has(json, "\"name\": \"Boeing 737-800\""));
     EXPECT_TRUE(Has(json, "\"altitude\": 31000.0"));
     EXPECT_TRUE(Has(json, "\"iniFileName\": \"f.ini\""));
+}
+
+// The planning options, each as the flight file then holds it. "/toc" and "/arrival"
+// name the top-of-climb leg and the last leg.
+TEST(PlanCli, PlanningOptionsReachTheFlightFile) {
+    const std::string centres =
+        "name, latitude, longitude, range, frequency, lower, upper\n"
+        "# the user's own units\n"
+        "Langen Radar, 50.1, 8.6, 120, 128.85, 0, 24500\n"
+        "Paris Control, 49.0, 2.5, 150, 127.3, 10000, 45000\n";
+    const nlohmann::json centresWritten = nlohmann::json::parse(R"([
+        {"name": "Langen Radar", "latitude": 50.1, "longitude": 8.6, "range": 120, "frequency": 128.85,
+         "minAltitude": 0, "maxAltitude": 24500, "centerType": 1},
+        {"name": "Paris Control", "latitude": 49.0, "longitude": 2.5, "range": 150, "frequency": 127.3,
+         "minAltitude": 10000, "maxAltitude": 45000, "centerType": 1}])");
+    const std::string aircraft = R"({"type": "DA42", "name": "Diamond DA42", "heavy": false, "usesCopilot": false,
+        "craftType": 0, "v1": 70, "vr": 72, "v2": 80, "climbSpeed": 100, "cruiseSpeed": 160, "descentSpeed": 140,
+        "climbRate": 700, "descentRate": 700, "minApproachSpeed": 75, "maxApproachSpeed": 95,
+        "approachSpeed": 85, "cruiseAltitude": 9000})";
+    const std::string metar = " --metar-dep 'EDDF 221150Z 25012KT 9999 Q1015'";
+    using Json = nlohmann::json;
+    struct Case {
+        std::string args;
+        std::vector<std::pair<std::string, Json>> values;  // JSON pointer, value
+    } cases[] = {
+        {"--flags ADVF_DEBUG_STRINGS,ADVF_FLY_SID", {{"/params/flags", {"ADVF_DEBUG_STRINGS", "ADVF_FLY_SID"}}}},
+        {"--flags 'advf_fly_star, ADVF_PLAY_HASH'", {{"/params/flags", {"ADVF_FLY_STAR", "ADVF_PLAY_HASH"}}}},
+        // 0x0100 + 0x0800 + 0x4000
+        {"--flags 18688",
+         {{"/params/flags", {"ADVF_DEBUG_STRINGS", "ADVF_EXPORT_WEATHER", "ADVF_POSITION_AIRCRAFT"}}}},
+        {"--flags 0", {{"/params/flags", Json::array()}}},
+        // Flags given: a METAR adds no ADVF_EXPORT_WEATHER, though its weather is written.
+        {"--flags ADVF_DEBUG_STRINGS" + metar,
+         {{"/params/flags", {"ADVF_DEBUG_STRINGS"}}, {"/params/departureWeather/wind1/winds6", 250}}},
+        {"--flags 16384" + metar, {{"/params/flags", {"ADVF_EXPORT_WEATHER"}}}},
+        {"--cruise 31000", {{"/toc/altitude", 31000.0}, {"/params/departureMaxAlt", 9000}}},
+        {"--cruise FL310", {{"/toc/altitude", 31000.0}}},
+        {"--cruise fl250", {{"/toc/altitude", 25000.0}}},
+        {"--cruise 5000", {{"/toc/altitude", 5000.0}, {"/params/departureMaxAlt", 5000}}},
+        {"--centres c.csv", {{"/centers", centresWritten}}},
+        {"--centres <(cat c.csv)", {{"/centers", centresWritten}}},  // a pipe, as a flight file may be
+        {"--aircraft-file a.json",
+         {{"/aircraft", {{"name", "Diamond DA42"}, {"heavy", false}, {"usesCopilot", false}, {"craftType", 0},
+                         {"v1", 70}, {"vr", 72}, {"v2", 80}}},
+          {"/toc/altitude", 9000.0},
+          {"/toc/speed", 160.0},
+          {"/arrival/speed", 85.0},
+          {"/params/minApproachSpeed", 75},
+          {"/params/maxApproachSpeed", 95}}},
+        {"--aircraft-file a.json --cruise FL120", {{"/toc/altitude", 12000.0}, {"/toc/speed", 160.0}}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFileBytes(dir.file("c.csv"), centres);
+        WriteFileBytes(dir.file("a.json"), aircraft);
+        CliRun r = Advtwk2(dir, std::string("plan ") + kRoute + " -o f.json --callsign Lufthansa " + c.args + Navdata());
+        ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        Json flight = Json::parse(ReadFileBytes(dir.file("f.json")));
+        for (const Json& leg : flight["legs"])
+            if (leg["type"] == 11 && !flight.contains("toc")) flight["toc"] = leg;
+        flight["arrival"] = flight["legs"].back();
+        for (const auto& v : c.values) {
+            Json::json_pointer at(v.first);
+            ASSERT_TRUE(flight.contains(at)) << c.args << ": " << v.first;
+            Json actual = flight[at];
+            Json expected = v.second;
+            if (v.first == "/params/flags") {  // a set: the order of the names is the writer's
+                std::sort(actual.begin(), actual.end());
+                std::sort(expected.begin(), expected.end());
+            }
+            EXPECT_EQ(actual, expected) << c.args << ": " << v.first;
+        }
+    }
 }
 
 TEST(PlanCli, GenerateFromARouteGoesThroughThePlugInsOwnReaders) {
