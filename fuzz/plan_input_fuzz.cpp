@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ParseMetar(text, 500, &w, &error)) {
         FUZZ_CHECK(w.visibility >= 0 && w.visibility <= 17);
         FUZZ_CHECK(w.lowerCloud.coverage <= 8 && w.upperCloud.coverage <= 8);
-        FUZZ_CHECK(w.wind1.winds5 >= 0 && w.wind1.winds5 <= 360);
+        FUZZ_CHECK(w.wind1.winds5 >= 0 && w.wind1.winds5 <= 65535);  // the speed, a 16-bit field
+        FUZZ_CHECK(w.wind1.winds6 >= 0 && w.wind1.winds6 <= 360);    // the direction
     }
 
     std::string path = FuzzScratchDir() + "/data.dat";

@@ -141,6 +141,41 @@ TEST(CliConventions, EveryMessageStartsWithTheProgramName) {
     EXPECT_FALSE(FileExists(dir.file("plan.adv")));
 }
 
+// "--name=value" on an option without a value is told as such, in every command; a
+// name no command knows stays an unknown option.
+TEST(CliConventions, AValueOnAnOptionWithoutOneIsNamed) {
+    ExampleFolder example;
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"generate eddf-lfpg.json -o plan.adv --takeoff-announce=1",
+         "option --takeoff-announce takes no value (try 'advtwk2 generate --help')"},
+        {"generate eddf-lfpg.json -o plan.adv --no-landing-announce=",
+         "option --no-landing-announce takes no value (try 'advtwk2 generate --help')"},
+        {"generate --help=all", "option --help takes no value (try 'advtwk2 generate --help')"},
+        {"preview eddf-lfpg.json --landing-announce=yes",
+         "option --landing-announce takes no value (try 'advtwk2 preview --help')"},
+        {"preview eddf-lfpg.json --no-takeoff-announce=1",
+         "option --no-takeoff-announce takes no value (try 'advtwk2 preview --help')"},
+        {"check plan.adv --help=1", "option --help takes no value (try 'advtwk2 check --help')"},
+        {"voices plan.adv -o sounds --force=1", "option --force takes no value (try 'advtwk2 voices --help')"},
+        {"plan 'EDDF LFPG' -o f.json --help=1", "option --help takes no value (try 'advtwk2 plan --help')"},
+        {"--version=1", "option --version takes no value (try 'advtwk2 --help')"},
+        {"--help=x", "option --help takes no value (try 'advtwk2 --help')"},
+        {"generate eddf-lfpg.json -o plan.adv --takeoff=1", "unknown option --takeoff=1 (try 'advtwk2 generate --help')"},
+        {"voices plan.adv --forced=1", "unknown option --forced=1 (try 'advtwk2 voices --help')"},
+        {"--versions=1", "unknown command '--versions=1' (try 'advtwk2 --help')"},
+    };
+    for (const Case& c : cases) {
+        ProgramResult r = RunProgram(example.dir, c.args);
+        EXPECT_EQ(r.status, 64) << c.args;
+        EXPECT_EQ(r.err, std::string("advtwk2: ") + c.message + "\n") << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+    EXPECT_FALSE(FileExists(example.dir.file("plan.adv")));
+}
+
 TEST(CliConventions, ScriptToStandardOutputIsRefusedClearly) {
     ExampleFolder example;
     ProgramResult r = RunProgram(example.dir, std::string("generate eddf-lfpg.json -o -") + kAnswers);

@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/plan_fixture.h"
 #include "tests/support/program_run.h"
@@ -28,6 +34,12 @@ const char kRoute[] = "'EDDF SOBRA NTM DIK UN857 REM LFPG'";
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+std::string Repeat(const std::string& part, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += part;
+    return text;
+}
+
 }  // namespace
 
 TEST(PlanCli, PlanWritesTheFlightAndRunwayFiles) {
@@ -43,6 +55,79 @@ TEST(PlanCli, PlanWritesTheFlightAndRunwayFiles) {
     EXPECT_TRUE(Has(json, "\"name\": \"Boeing 737-800\""));
     EXPECT_TRUE(Has(json, "\"altitude\": 31000.0"));
     EXPECT_TRUE(Has(json, "\"iniFileName\": \"f.ini\""));
+}
+
+// The planning options, each as the flight file then holds it. "/toc" and "/arrival"
+// name the top-of-climb leg and the last leg.
+TEST(PlanCli, PlanningOptionsReachTheFlightFile) {
+    const std::string centres =
+        "name, latitude, longitude, range, frequency, lower, upper\n"
+        "# the user's own units\n"
+        "Langen Radar, 50.1, 8.6, 120, 128.85, 0, 24500\n"
+        "Paris Control, 49.0, 2.5, 150, 127.3, 10000, 45000\n";
+    const nlohmann::json centresWritten = nlohmann::json::parse(R"([
+        {"name": "Langen Radar", "latitude": 50.1, "longitude": 8.6, "range": 120, "frequency": 128.85,
+         "minAltitude": 0, "maxAltitude": 24500, "centerType": 1},
+        {"name": "Paris Control", "latitude": 49.0, "longitude": 2.5, "range": 150, "frequency": 127.3,
+         "minAltitude": 10000, "maxAltitude": 45000, "centerType": 1}])");
+    const std::string aircraft = R"({"type": "DA42", "name": "Diamond DA42", "heavy": false, "usesCopilot": false,
+        "craftType": 0, "v1": 70, "vr": 72, "v2": 80, "climbSpeed": 100, "cruiseSpeed": 160, "descentSpeed": 140,
+        "climbRate": 700, "descentRate": 700, "minApproachSpeed": 75, "maxApproachSpeed": 95,
+        "approachSpeed": 85, "cruiseAltitude": 9000})";
+    const std::string metar = " --metar-dep 'EDDF 221150Z 25012KT 9999 Q1015'";
+    using Json = nlohmann::json;
+    struct Case {
+        std::string args;
+        std::vector<std::pair<std::string, Json>> values;  // JSON pointer, value
+    } cases[] = {
+        {"--flags ADVF_DEBUG_STRINGS,ADVF_FLY_SID", {{"/params/flags", {"ADVF_DEBUG_STRINGS", "ADVF_FLY_SID"}}}},
+        {"--flags 'advf_fly_star, ADVF_PLAY_HASH'", {{"/params/flags", {"ADVF_FLY_STAR", "ADVF_PLAY_HASH"}}}},
+        // 0x0100 + 0x0800 + 0x4000
+        {"--flags 18688",
+         {{"/params/flags", {"ADVF_DEBUG_STRINGS", "ADVF_EXPORT_WEATHER", "ADVF_POSITION_AIRCRAFT"}}}},
+        {"--flags 0", {{"/params/flags", Json::array()}}},
+        // Flags given: a METAR adds no ADVF_EXPORT_WEATHER, though its weather is written.
+        {"--flags ADVF_DEBUG_STRINGS" + metar,
+         {{"/params/flags", {"ADVF_DEBUG_STRINGS"}}, {"/params/departureWeather/wind1/winds6", 250}}},
+        {"--flags 16384" + metar, {{"/params/flags", {"ADVF_EXPORT_WEATHER"}}}},
+        {"--cruise 31000", {{"/toc/altitude", 31000.0}, {"/params/departureMaxAlt", 9000}}},
+        {"--cruise FL310", {{"/toc/altitude", 31000.0}}},
+        {"--cruise fl250", {{"/toc/altitude", 25000.0}}},
+        {"--cruise 5000", {{"/toc/altitude", 5000.0}, {"/params/departureMaxAlt", 5000}}},
+        {"--centres c.csv", {{"/centers", centresWritten}}},
+        {"--centres <(cat c.csv)", {{"/centers", centresWritten}}},  // a pipe, as a flight file may be
+        {"--aircraft-file a.json",
+         {{"/aircraft", {{"name", "Diamond DA42"}, {"heavy", false}, {"usesCopilot", false}, {"craftType", 0},
+                         {"v1", 70}, {"vr", 72}, {"v2", 80}}},
+          {"/toc/altitude", 9000.0},
+          {"/toc/speed", 160.0},
+          {"/arrival/speed", 85.0},
+          {"/params/minApproachSpeed", 75},
+          {"/params/maxApproachSpeed", 95}}},
+        {"--aircraft-file a.json --cruise FL120", {{"/toc/altitude", 12000.0}, {"/toc/speed", 160.0}}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFileBytes(dir.file("c.csv"), centres);
+        WriteFileBytes(dir.file("a.json"), aircraft);
+        CliRun r = Advtwk2(dir, std::string("plan ") + kRoute + " -o f.json --callsign Lufthansa " + c.args + Navdata());
+        ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        Json flight = Json::parse(ReadFileBytes(dir.file("f.json")));
+        for (const Json& leg : flight["legs"])
+            if (leg["type"] == 11 && !flight.contains("toc")) flight["toc"] = leg;
+        flight["arrival"] = flight["legs"].back();
+        for (const auto& v : c.values) {
+            Json::json_pointer at(v.first);
+            ASSERT_TRUE(flight.contains(at)) << c.args << ": " << v.first;
+            Json actual = flight[at];
+            Json expected = v.second;
+            if (v.first == "/params/flags") {  // a set: the order of the names is the writer's
+                std::sort(actual.begin(), actual.end());
+                std::sort(expected.begin(), expected.end());
+            }
+            EXPECT_EQ(actual, expected) << c.args << ": " << v.first;
+        }
+    }
 }
 
 TEST(PlanCli, GenerateFromARouteGoesThroughThePlugInsOwnReaders) {
@@ -101,6 +186,62 @@ TEST(PlanCli, PreviewFromARouteAndFromAPlanFile) {
     EXPECT_TRUE(Has(s.out, "touchdown at LFPG")) << s.out;
 }
 
+// The planner has no name to speak for the flight: without --callsign it says so once,
+// and leaves the call sign empty rather than making one up.
+TEST(PlanCli, WithoutACallSignThePlanSaysTheIdentificationHasNoName) {
+    const std::string warning =
+        "advtwk2: warning: no --callsign: the flight has no call sign, so the identification plays a recording "
+        "with no name (twk\\id\\P\\.wav)\n";
+    struct {
+        std::string args;
+        bool warns;
+    } cases[] = {
+        {std::string("plan ") + kRoute + " -o f.json --registration DAIPX" + Navdata(), true},
+        {std::string("plan ") + kRoute + " -o f.json --callsign ''" + Navdata(), true},
+        {std::string("plan ") + kRoute + " -o f.json --callsign Lufthansa" + Navdata(), false},
+        {std::string("generate ") + kRoute + " -o f.adv --seed 1 --no-takeoff-announce --no-landing-announce" +
+             Navdata(), true},
+        {std::string("generate ") + kRoute + " -o f.adv --seed 1 --no-takeoff-announce --no-landing-announce" +
+             " --callsign Lufthansa" + Navdata(), false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        CliRun r = Advtwk2(dir, c.args);
+        ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err, c.warns ? warning : "") << c.args;
+        std::string json = ReadFileBytes(dir.file("f.json"));
+        EXPECT_EQ(Has(json, "\"aircraftCallSign\": \"\""), c.warns) << c.args;
+        if (Has(c.args, "generate")) {
+            EXPECT_EQ(Has(ReadFileBytes(dir.file("f.adv")), "PLAY \"twk\\id\\P\\.wav\""), c.warns) << c.args;
+        }
+    }
+}
+
+// The METAR's wind reaches the preview as the wind it blows from: its WINDS line
+// holds the speed, then the direction, and the runway chosen faces into it.
+TEST(PlanCli, MetarWindIsTheWindThePreviewTakes) {
+    struct {
+        const char* wind;
+        const char* windsLine;
+        const char* runway;
+    } cases[] = {
+        {"07010KT", "WINDS 1, 0, 720.5472, steady, 10, 70, 0", "departure runway 07C"},
+        {"25010KT", "WINDS 1, 0, 720.5472, steady, 10, 250, 0", "departure runway 25C"},
+        {"18012KT", "WINDS 1, 0, 720.5472, steady, 12, 180, 0", "departure runway 18"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::string metar = std::string("'EDDF 221150Z ") + c.wind + " 9999 FEW030 12/08 Q1015'";
+        CliRun p = Advtwk2(dir, std::string("plan ") + kRoute + " -o f.json --callsign Lufthansa --metar-dep " + metar +
+                                    Navdata());
+        ASSERT_EQ(p.status, 0) << p.err;
+        CliRun r = Advtwk2(dir, "preview f.json --seed 1 --no-takeoff-announce --no-landing-announce");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(r.out, c.windsLine)) << c.wind << "\n" << r.out.substr(0, 1200);
+        EXPECT_TRUE(Has(r.out, c.runway)) << c.wind << "\n" << r.out;
+    }
+}
+
 TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
     TempDir damaged;
     for (const char* f : {"apt.dat", "nav.dat"}) {
@@ -111,6 +252,13 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
     TempDir emptyData;
     WriteFileBytes(emptyData.file("broken.xml"), "<PropertyList>\n  <route>\n</PropertyList>\n");
     std::string broken = ShellQuote(emptyData.file("broken.xml"));
+    WriteFileBytes(emptyData.file("deep.xml"),
+                   "<PropertyList>" + Repeat("<x>", 100000) + Repeat("</x>", 100000) + "</PropertyList>\n");
+    std::string deep = ShellQuote(emptyData.file("deep.xml"));
+    // One byte over the limit of a whole file (sparse: no 64 MB written to the disk).
+    WriteFileBytes(emptyData.file("big.fms"), "I\n3 version\n");
+    std::filesystem::resize_file(emptyData.file("big.fms"), 64u * 1024u * 1024u + 1u);
+    std::string big = ShellQuote(emptyData.file("big.fms"));
     struct Case {
         std::string args;
         int status;
@@ -120,12 +268,33 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("plan 'EDXH SOBRA LFPG' -o f.json") + Navdata(), 1, "EDXH (Frankfurt Heliport) has no runways"},
         {std::string("plan 'EDDF DIK UN857 XAMAN LFPG' -o f.json") + Navdata(), 1, "airway UN857 does not join DIK and XAMAN"},
         {"plan " + broken + " -o f.json" + Navdata(), 1, "broken.xml:3:3: mismatched tag"},
+        {"plan " + deep + " -o f.json" + Navdata(), 1, "deep.xml:1:312: elements nested more than 100 deep"},
+        // Plan, aircraft and centres files are read whole up to 64 MB, whatever they are.
+        {"plan " + big + " -o f.json" + Navdata(), 1, "big.fms: cannot be read: larger than 64 MB"},
+        {"plan <(yes) -o f.json" + Navdata(), 1, ": cannot be read: larger than 64 MB"},
+        {"plan . -o f.json" + Navdata(), 1, "advtwk2: .: cannot be read: Is a directory"},
+        {std::string("plan ") + kRoute + " -o f.json --aircraft-file /dev/zero" + Navdata(), 1,
+         "advtwk2: /dev/zero: cannot be read: larger than 64 MB"},
+        {std::string("plan ") + kRoute + " -o f.json --aircraft-file " + big + Navdata(), 1,
+         "big.fms: cannot be read: larger than 64 MB"},
+        {std::string("plan ") + kRoute + " -o f.json --aircraft-file ." + Navdata(), 1,
+         "advtwk2: .: cannot be read: Is a directory"},
+        {std::string("plan ") + kRoute + " -o f.json --centres <(yes)" + Navdata(), 1,
+         ": cannot be read: larger than 64 MB"},
+        {std::string("plan ") + kRoute + " -o f.json --centres " + big + Navdata(), 1,
+         "big.fms: cannot be read: larger than 64 MB"},
+        {std::string("plan ") + kRoute + " -o f.json --centres ." + Navdata(), 1,
+         "advtwk2: .: cannot be read: Is a directory"},
         {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(damaged.path), 1, "nav.dat:6: radio aid row 3"},
         {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(emptyData.path), 66, "scripts/navdata.sh"},
         {std::string("plan ") + kRoute + " -o f.json --dep-runway 09" + Navdata(), 1, "EDDF has no runway 09"},
         {std::string("plan ") + kRoute + " -o f.json --metar-dep 'fine day'" + Navdata(), 1, "--metar-dep: no wind or QNH"},
-        {std::string("plan ") + kRoute + " -o f.json --aircraft-file missing.json" + Navdata(), 1, "missing.json: cannot be read"},
+        {std::string("plan ") + kRoute + " -o f.json --aircraft-file missing.json" + Navdata(), 1, "missing.json: cannot be read: No such file or directory"},
         {std::string("plan ") + kRoute + Navdata(), 64, "no output given"},
+        {std::string("plan ") + kRoute + " -o -" + Navdata(), 64,
+         "advtwk2: the flight file cannot go to standard output (-o -): it needs a file, beside which the runway INI "
+         "file is written (try 'advtwk2 plan --help')"},
+        {std::string("plan ") + kRoute + " --output=-" + Navdata(), 64, "cannot go to standard output (-o -)"},
         {std::string("plan ") + kRoute + " -o f.json --cruise FL999" + Navdata(), 64, "--cruise needs"},
         {std::string("plan ") + kRoute + " -o f.json --cruise=FL999" + Navdata(), 64, "--cruise needs"},
         {std::string("generate ") + kRoute + " -o out.adv --date=2026-13-01" + Navdata(), 64, "--date needs"},

@@ -346,8 +346,9 @@ TEST(PlanFlight, MetarsFillTheWeatherBlocks) {
     WeatherValues w;
     std::string error;
     ASSERT_TRUE(ParseMetar("EDDF 221150Z 25012G25KT 9999 FEW030 BKN250 12/08 Q1015 NOSIG", 364, &w, &error)) << error;
-    EXPECT_EQ(w.wind1.winds5, 250);
-    EXPECT_EQ(w.wind1.winds6, 12);
+    // A layer holds the speed, then the direction, as the example flight and the preview read it.
+    EXPECT_EQ(w.wind1.winds5, 12);
+    EXPECT_EQ(w.wind1.winds6, 250);
     EXPECT_EQ(w.wind1.windType, 1);  // gusty
     EXPECT_EQ(w.wind1.base, 0);
     EXPECT_EQ(w.wind1.top, 2364);
@@ -362,7 +363,8 @@ TEST(PlanFlight, MetarsFillTheWeatherBlocks) {
     EXPECT_EQ(w.stormPresent, 0);
 
     ASSERT_TRUE(ParseMetar("KSFO 221156Z VRB03KT 1/2SM OVC004CB M02/M05 A2992", 13, &w, &error)) << error;
-    EXPECT_EQ(w.wind1.winds5, 0);
+    EXPECT_EQ(w.wind1.winds5, 3);
+    EXPECT_EQ(w.wind1.winds6, 0);  // variable
     EXPECT_EQ(w.wind1.windType, 0);
     EXPECT_EQ(w.visibility, 13);  // 0.5 miles
     EXPECT_EQ(w.stormPresent, 1);
@@ -373,13 +375,20 @@ TEST(PlanFlight, MetarsFillTheWeatherBlocks) {
 
     struct {
         const char* metar;
-        int visibility, speed;
-    } more[] = {{"XXXX 20010MPS 1 1/2SM A3001", 10, 19}, {"27005KT CAVOK 20/10 Q1020", 5, 5},
-                {"27005KMH 4000 Q1020", 9, 3}};
+        int visibility, speed, direction, top;
+    } more[] = {{"XXXX 20010MPS 1 1/2SM A3001", 10, 19, 200, 2000},
+                {"27005KT CAVOK 20/10 Q1020", 5, 5, 270, 2000},
+                {"27005KMH 4000 Q1020", 9, 3, 270, 2000},
+                {"070105G130KT 9999 Q1020", 5, 105, 70, 2000},
+                // Speeds of four or more digits are no wind group: no layer is written.
+                {"07099999KT 9999 Q1020", 5, 0, 0, 0},
+                {"0701KT 9999 Q1020", 5, 0, 0, 0}};
     for (auto& m : more) {
         ASSERT_TRUE(ParseMetar(m.metar, 0, &w, &error)) << m.metar;
         EXPECT_EQ(w.visibility, m.visibility) << m.metar;
-        EXPECT_EQ(w.wind1.winds6, m.speed) << m.metar;
+        EXPECT_EQ(w.wind1.winds5, m.speed) << m.metar;
+        EXPECT_EQ(w.wind1.winds6, m.direction) << m.metar;
+        EXPECT_EQ(w.wind1.top, m.top) << m.metar;
     }
     EXPECT_FALSE(ParseMetar("sunny and warm", 0, &w, &error));
     EXPECT_NE(error.find("no wind or QNH group"), std::string::npos);
@@ -422,7 +431,8 @@ TEST(PlanFlight, TheFilesReadBackThroughTheFlightFileReader) {
     EXPECT_EQ(+p->flags, DefaultPlanFlags() | ADVF_EXPORT_WEATHER);
     EXPECT_EQ(+p->departureMinAlt, 3000);
     EXPECT_EQ(+p->arrivalWeather.present, 1);
-    EXPECT_EQ(+p->arrivalWeather.wind1.winds5, 270);
+    EXPECT_EQ(+p->arrivalWeather.wind1.winds5, 8);    // knots
+    EXPECT_EQ(+p->arrivalWeather.wind1.winds6, 270);  // from
     EXPECT_EQ(+p->departureWeather.present, 0);
     ASSERT_EQ(flight.flight.legs.size(), planned.legs.size());
     EXPECT_STREQ(flight.flight.legs[3].ident, "NTM");

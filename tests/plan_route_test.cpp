@@ -167,6 +167,37 @@ TEST(PlanRoute, PlanFilePositionsPickTheAidOfThatName) {
     EXPECT_DOUBLE_EQ(route.points[1].latitude, 10.0);
 }
 
+namespace {
+
+// A route whose third line holds extra elements nested `depth` levels below the
+// root (the root counts as one).
+std::string NestedRoute(size_t depth) {
+    std::string open, close;
+    for (size_t i = 1; i < depth; ++i) {
+        open += "<x>";
+        close += "</x>";
+    }
+    return "<PropertyList>\n<departure><airport>EDDF</airport></departure>\n" + open + close +
+           "\n<destination><airport>LFPG</airport></destination>\n</PropertyList>\n";
+}
+
+}  // namespace
+
+TEST(PlanRoute, DeeplyNestedXmlIsRefusedWhereItGoesTooDeep) {
+    std::vector<RouteToken> tokens;
+    std::string error;
+    EXPECT_TRUE(ReadPlanText("p", NestedRoute(100), &tokens, &error)) << error;
+    EXPECT_EQ(tokens.size(), 2u);
+    // The 101st level's start tag: line 3, after the 99 "<x>" of the levels above it.
+    EXPECT_FALSE(ReadPlanText("p", NestedRoute(101), &tokens, &error));
+    EXPECT_EQ(error, "p:3:298: elements nested more than 100 deep");
+    // Far deeper than the limit: refused the same way, where the limit is passed.
+    TempDir dir;
+    WriteFileBytes(dir.file("deep.xml"), NestedRoute(100000));
+    EXPECT_FALSE(ReadPlanFile(dir.file("deep.xml"), &tokens, &error));
+    EXPECT_EQ(error, dir.file("deep.xml") + ":3:298: elements nested more than 100 deep");
+}
+
 TEST(PlanRoute, BrokenPlanFilesNameLineAndColumn) {
     struct Case {
         const char* text;

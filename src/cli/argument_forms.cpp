@@ -43,4 +43,17 @@ void ExpandArguments(int argc, char** argv, const std::vector<std::string>& valu
     out->argv.push_back(nullptr);
 }
 
+std::string FlagGivenAValue(const std::string& word, const std::vector<std::string>& flagOptions) {
+    size_t equals = word.find('=');
+    if (word.compare(0, 2, "--") != 0 || equals == std::string::npos) return "";
+    std::string name = word.substr(0, equals);
+    return Takes(flagOptions, name) ? name : "";
+}
+
+std::string UnknownOptionMessage(const std::string& word, const std::vector<std::string>& flagOptions) {
+    std::string flag = FlagGivenAValue(word, flagOptions);
+    if (!flag.empty()) return "option " + flag + " takes no value";
+    return "unknown option " + word;
+}
+
 bool IsOptionWord(const std::string& word) { return word.size() > 1 && word[0] == '-'; }

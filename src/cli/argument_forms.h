@@ -17,6 +17,14 @@ struct ExpandedArguments {
 void ExpandArguments(int argc, char** argv, const std::vector<std::string>& valueOptions,
                      ExpandedArguments* out);
 
+// The option among flagOptions (those without a value) that word gives a value to, as
+// "--force" of "--force=1"; "" when word is no such option.
+std::string FlagGivenAValue(const std::string& word, const std::vector<std::string>& flagOptions);
+
+// What a command says of an option word it does not take: "option --force takes no
+// value" for one of its flagOptions given a value, else "unknown option WORD".
+std::string UnknownOptionMessage(const std::string& word, const std::vector<std::string>& flagOptions);
+
 // True for an argument that names an option: it begins with "-" and is not "-" alone
 // (the standard input).
 bool IsOptionWord(const std::string& word);

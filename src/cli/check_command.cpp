@@ -93,7 +93,7 @@ int RunCheckCommand(int argc, char** argv) {
             sounds = argv[++i];
             haveSounds = true;
         } else {
-            return CheckUsageError("unknown option " + arg);
+            return CheckUsageError(UnknownOptionMessage(arg, {"--help"}));
         }
     }
     if (scripts.size() != 1) return CheckUsageError("check takes one script");

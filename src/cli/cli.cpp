@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "advtwk2_version.h"
+#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "cli/check_command.h"
 #include "cli/generate_command.h"
@@ -55,6 +57,11 @@ int RunCli(int argc, char** argv) {
     if (std::strcmp(command, "preview") == 0) return RunPreviewCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "plan") == 0) return RunPlanCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "voices") == 0) return RunVoicesCommand(argc - 1, argv + 1);
+    std::string flag = FlagGivenAValue(command, {"--help", "--version"});
+    if (!flag.empty()) {
+        std::fprintf(stderr, "advtwk2: option %s takes no value (try 'advtwk2 --help')\n", flag.c_str());
+        return kExitUsage;
+    }
     std::fprintf(stderr, "advtwk2: unknown command '%s' (try 'advtwk2 --help')\n", command);
     return kExitUsage;
 }

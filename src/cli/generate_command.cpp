@@ -142,7 +142,9 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
             if (!value(&text) || !ParseSampleRate(text, &options->voicesRequest.sampleRate))
                 return UsageError("--rate needs a number from 8000 to 96000");
         } else {
-            return UsageError("unknown option " + arg);
+            std::vector<std::string> flags = kHostFlagOptions;
+            flags.push_back("--help");
+            return UsageError(UnknownOptionMessage(arg, flags));
         }
     }
     if (options->flightPath.empty()) return UsageError("no flight file given");

@@ -7,6 +7,8 @@
 #include "platform/posix/posix_config.h"
 
 const std::vector<std::string> kHostValueOptions = {"--host-dir", "--seed", "--country-code"};
+const std::vector<std::string> kHostFlagOptions = {"--takeoff-announce", "--no-takeoff-announce",
+                                                   "--landing-announce", "--no-landing-announce"};
 
 HostOptionResult TakeHostOption(int argc, char** argv, int* index, PosixPlatformConfig* config,
                                 std::string* error) {

@@ -16,6 +16,8 @@ HostOptionResult TakeHostOption(int argc, char** argv, int* index, PosixPlatform
 
 // Those of them that take a value (for the "--name=value" form).
 extern const std::vector<std::string> kHostValueOptions;
+// The four dialog answers: the host options that take no value.
+extern const std::vector<std::string> kHostFlagOptions;
 
 // Gives config->hostDir its default when --host-dir was not given (cli/default_host_dir.h);
 // false with *error set when no host folder is found.

@@ -280,6 +280,11 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     PlannedFlight flight;
     if (!PlanFlight(data, route, options, &flight, &error)) return Fail(error, kExitRefusedFlight);
     if (!WritePlannedFlight(flight, flightPath, iniPath, &error)) return Fail(error, kExitRefusedFlight);
+    // The identification plays the call sign's recordings by its name, so an empty one
+    // names none; the planner cannot know the name to speak.
+    if (options.callsign.empty())
+        std::fprintf(stderr, "advtwk2: warning: no --callsign: the flight has no call sign, so the identification "
+                             "plays a recording with no name (twk\\id\\P\\.wav)\n");
     return kExitSuccess;
 }
 
@@ -321,11 +326,14 @@ int RunPlanCommand(int argc, char** argv) {
             if (i + 1 >= argc) return PlanUsageError(arg + " needs a path");
             output = argv[++i];
         } else {
-            return PlanUsageError("unknown option " + arg);
+            return PlanUsageError(UnknownOptionMessage(arg, {"--help"}));
         }
     }
     if (input.empty()) return PlanUsageError("no route or plan file given");
     if (output.empty()) return PlanUsageError("no output given (-o FLIGHT.json)");
+    if (output == "-")
+        return PlanUsageError("the flight file cannot go to standard output (-o -): it needs a file, "
+                              "beside which the runway INI file is written");
     std::string iniPath = IniPathFor(output);
     int status = PlanToFiles(request, input, output, iniPath);
     if (status != kExitSuccess) {

@@ -206,7 +206,9 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
                 options->haveRandomSeed = true;
             }
         } else {
-            return UsageError("unknown option " + arg);
+            std::vector<std::string> flags = kHostFlagOptions;
+            flags.push_back("--help");
+            return UsageError(UnknownOptionMessage(arg, flags));
         }
     }
     if (options->input.empty()) return UsageError("no flight file or script given");

@@ -163,7 +163,7 @@ int RunVoicesCommand(int argc, char** argv) {
         } else if (arg == "--force") {
             request.force = true;
         } else {
-            return UsageError("unknown option " + arg);
+            return UsageError(UnknownOptionMessage(arg, {"--help", "--force"}));
         }
     }
     if (scriptPath.empty()) return UsageError("expected a script");

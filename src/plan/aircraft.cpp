@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "standin/whole_file.h"
 
 namespace {
 
@@ -46,14 +46,12 @@ std::vector<std::string> AircraftPresetTypes() {
 }
 
 bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be read";
+    std::string text, reason;
+    if (!ReadWholeFile(path, &text, &reason)) {
+        *error = path + ": cannot be read: " + reason;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         *error = path + ": not a JSON object";
         return false;

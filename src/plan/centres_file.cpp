@@ -3,9 +3,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "plan/single_byte.h"
+#include "standin/whole_file.h"
 
 namespace {
 
@@ -28,11 +29,12 @@ bool Number(const std::string& s, double* out) {
 }  // namespace
 
 bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centres, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": cannot be read";
+    std::string text, reason;
+    if (!ReadWholeFile(path, &text, &reason)) {
+        *error = path + ": cannot be read: " + reason;
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

@@ -16,7 +16,7 @@ bool Digits(const std::string& s, size_t from, size_t count) {
     return true;
 }
 
-// Wind: dddff[Gff]KT, also MPS and KMH; VRB for a variable direction.
+// Wind: dddff[Gff]KT (ff or fff), also MPS and KMH; VRB for a variable direction.
 bool ReadWind(const std::string& g, int* direction, int* speed, int* gust) {
     double factor = 0;
     std::string body;
@@ -45,12 +45,13 @@ bool ReadWind(const std::string& g, int* direction, int* speed, int* gust) {
         return false;
     size_t g_at = body.find('G');
     std::string sp = body.substr(3, g_at == std::string::npos ? std::string::npos : g_at - 3);
-    if (sp.empty() || !Digits(sp, 0, sp.size())) return false;
+    // Two digits, or three from 100 knots up: so the speed fits the layer's 16-bit field.
+    if (sp.size() < 2 || sp.size() > 3 || !Digits(sp, 0, sp.size())) return false;
     *speed = static_cast<int>(std::lround(std::atoi(sp.c_str()) * factor));
     *gust = 0;
     if (g_at != std::string::npos) {
         std::string gs = body.substr(g_at + 1);
-        if (gs.empty() || !Digits(gs, 0, gs.size())) return false;
+        if (gs.size() < 2 || gs.size() > 3 || !Digits(gs, 0, gs.size())) return false;
         *gust = static_cast<int>(std::lround(std::atoi(gs.c_str()) * factor));
     }
     return *direction <= 360;
@@ -131,8 +132,9 @@ bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, 
             haveWind = true;
             w.wind1.base = 0;
             w.wind1.top = elevationFeet + 2000;
-            w.wind1.winds5 = direction;
-            w.wind1.winds6 = speed;
+            // The weather block holds a layer's speed first, then the direction it blows from.
+            w.wind1.winds5 = speed;
+            w.wind1.winds6 = direction;
             w.wind1.windType = gust > speed ? 1 : 0;
             continue;
         }

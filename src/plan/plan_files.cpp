@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
 #include <expat.h>
+
+#include "standin/whole_file.h"
 
 namespace {
 
@@ -84,13 +85,33 @@ struct XmlNode {
     }
 };
 
+// The tree is copied and freed recursively, one call per level, so a file nested
+// deeper than any planner writes (theirs go four or five levels down) is refused
+// before the tree's depth can exhaust the stack.
+constexpr size_t kMaxXmlDepth = 100;
+
+// "FILE:LINE:COLUMN" of where the parser is, columns counted from 1.
+std::string XmlPlace(const std::string& name, XML_Parser parser) {
+    return name + ":" + std::to_string(XML_GetCurrentLineNumber(parser)) + ":" +
+           std::to_string(XML_GetCurrentColumnNumber(parser) + 1);
+}
+
 struct XmlBuild {
+    XML_Parser parser;
+    std::string name;
     XmlNode root;
     std::vector<XmlNode*> stack;
+    std::string error;  // set when the build stopped the parser
 };
 
 void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** attributes) {
     XmlBuild* b = static_cast<XmlBuild*>(user);
+    if (b->stack.size() >= kMaxXmlDepth) {
+        b->error = XmlPlace(b->name, b->parser) + ": elements nested more than " + std::to_string(kMaxXmlDepth) +
+                   " deep";
+        XML_StopParser(b->parser, XML_FALSE);
+        return;
+    }
     XmlNode node;
     node.name = name;
     for (int i = 0; attributes[i]; i += 2) node.attributes.push_back({attributes[i], attributes[i + 1]});
@@ -126,16 +147,18 @@ bool ParseXml(const std::string& name, const std::string& text, XmlNode* root, s
         return false;
     }
     XmlBuild build;
+    build.parser = guard.parser;
+    build.name = name;
     XML_SetUserData(guard.parser, &build);
     XML_SetElementHandler(guard.parser, StartElement, EndElement);
     XML_SetCharacterDataHandler(guard.parser, CharacterData);
     if (XML_Parse(guard.parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_ERROR) {
-        *error = name + ":" + std::to_string(XML_GetCurrentLineNumber(guard.parser)) + ":" +
-                 std::to_string(XML_GetCurrentColumnNumber(guard.parser) + 1) + ": " +
-                 XML_ErrorString(XML_GetErrorCode(guard.parser));
+        *error = !build.error.empty() ? build.error
+                                      : XmlPlace(name, guard.parser) + ": " +
+                                            XML_ErrorString(XML_GetErrorCode(guard.parser));
         return false;
     }
-    *root = build.root;
+    *root = std::move(build.root);
     return true;
 }
 
@@ -361,12 +384,10 @@ bool ReadPlanText(const std::string& name, const std::string& text, std::vector<
 }
 
 bool ReadPlanFile(const std::string& path, std::vector<RouteToken>* tokens, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be read";
+    std::string text, reason;
+    if (!ReadWholeFile(path, &text, &reason)) {
+        *error = path + ": cannot be read: " + reason;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadPlanText(path, text.str(), tokens, error);
+    return ReadPlanText(path, text, tokens, error);
 }
