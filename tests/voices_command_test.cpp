@@ -310,6 +310,44 @@ TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
     EXPECT_EQ(track.samples, expected);
 }
 
+// The spoken characters of a generated flight: the identification, the arrival and the
+// first checkpoint spelled by the SayA..Say9 subroutines, in the order played.
+TEST(VoicesCommand, PreviewAudioSpellsTheIdentificationOfAGeneratedFlight) {
+    TempDir dir;
+    std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+    ProgramResult generated =
+        RunAdvtwk2(dir.path, "generate " + ShellQuote(example) + " -o flight.adv --seed 1 --voices snd");
+    ASSERT_EQ(generated.status, 0) << generated.err;
+    ProgramResult previewed =
+        RunAdvtwk2(dir.path, "preview flight.adv --flight " + ShellQuote(example) + " --audio flight.wav");
+    ASSERT_EQ(previewed.status, 0) << previewed.err;
+    EXPECT_EQ(previewed.err, "");
+    // The example flies as "Lufthansa" "1028" to LFPG, first by DF130. At the gate the
+    // pilot calls clearance delivery, which answers 3 s later; then the pilot calls ground.
+    const std::vector<std::vector<std::string>> moments = {
+        {"id/P/Lufthansa", "alpha/1", "alpha/0", "alpha/2", "alpha/8"},
+        {"id/0/Lufthansa", "alpha/1", "alpha/0", "alpha/2", "alpha/8", "alpha/L", "alpha/F", "alpha/P", "alpha/G",
+         "alpha/D", "alpha/F", "alpha/1", "alpha/3", "alpha/0"},
+        {"id/P/Lufthansa", "alpha/1", "alpha/0", "alpha/2", "alpha/8"},
+    };
+    Wave track = ReadWave(dir.file("flight.wav"));
+    ASSERT_TRUE(track.valid) << track.problem;
+    std::vector<int16_t> expected;
+    for (size_t m = 0; m < moments.size(); ++m) {
+        for (size_t i = 0; i < moments[m].size(); ++i) {
+            if (m > 0 || i > 0) {
+                double pause = i == 0 ? kWaitPause : kSameMomentPause;
+                expected.insert(expected.end(), static_cast<size_t>(pause * track.rate), 0);
+            }
+            Wave sound = ReadWave(dir.file("snd/twk/" + moments[m][i] + ".wav"));
+            ASSERT_TRUE(sound.valid && !sound.samples.empty()) << moments[m][i] << ": " << sound.problem;
+            expected.insert(expected.end(), sound.samples.begin(), sound.samples.end());
+        }
+    }
+    ASSERT_GT(track.samples.size(), expected.size());  // the flight goes on
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), track.samples.begin()));
+}
+
 TEST(VoicesCommand, SpeechDataFoundWithoutHome) {
     TempDir dir;
     WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\E.wav"}));
