@@ -2,7 +2,7 @@
 # Checks the includes against the layers, builds everything and runs every test: the
 # unit tests once as is and once under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the Debian package installed into a temporary root, the fuzz targets briefly, and the
-# Windows plug-in's tests under Wine.
+# Windows plug-in's tests under Wine, then the Windows zip made from that cross build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -35,3 +35,6 @@ bash scripts/fuzz.sh
 
 # The Windows plug-in: cross build with MinGW-w64 and its tests under Wine.
 bash scripts/windows-test.sh
+
+# The Windows zip, from the cross build just tested: its files, plug-ins and README.txt.
+bash scripts/zip-test.sh

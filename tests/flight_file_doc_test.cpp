@@ -3,13 +3,20 @@
 // reference fails here.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "atc/center_list.h"
+#include "flightdata/center_entry.h"
+#include "flightdata/record_array.h"
 #include "shell/adv_params.h"
+#include "shell/run_state.h"
 #include "standin/record_layouts.h"
 #include "tests/support/test_support.h"
+#include "weather/weather_block.h"
 #include "weather/weather_statements.h"
 
 namespace {
@@ -24,6 +31,87 @@ void CollectNames(const FieldLayout* layouts, size_t count, std::vector<std::str
 }
 
 bool HasRow(const std::string& text, const std::string& row) { return text.find(row) != std::string::npos; }
+
+// The line of the table that describes member.
+std::string MemberRow(const std::string& text, const std::string& member) {
+    size_t at = text.find("\n| `" + member + "` |");
+    if (at == std::string::npos) return "";
+    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+enum class Layer { Storm, Lower, Upper };
+
+// The type name and the coverage name the CLOUDS line of one layer writes.
+struct CloudNames {
+    std::string type, coverage;
+};
+
+CloudNames WrittenCloud(Layer layer, int32_t format, int32_t base, uint8_t coverage) {
+    WeatherBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.present = 1;
+    CloudLayer* cloud = layer == Layer::Storm ? &block.stormCloud
+                        : layer == Layer::Lower ? &block.lowerCloud
+                                                : &block.upperCloud;
+    block.stormPresent = layer == Layer::Storm;
+    cloud->base = base;
+    cloud->top = base + 1000;
+    cloud->coverage = coverage;
+    std::string text = CaptureScript([&] { WriteWeatherStatements(&block, format); });
+    // "\tCLOUDS n, vCldBot, vCldTop, <type>, <coverage>, ..."
+    size_t at = text.find("vCldTop, ");
+    if (at == std::string::npos) return {};
+    at += std::strlen("vCldTop, ");
+    size_t comma = text.find(", ", at);
+    size_t next = text.find(',', comma + 2);
+    return {text.substr(at, comma - at), text.substr(comma + 2, next - comma - 2)};
+}
+
+// How the FS 2K form names a layer's type: "<type>" when one name for every base, else
+// "<above> when its `base` is <threshold> feet or more, else <below>".
+std::string Fs2kTypeText(Layer layer) {
+    std::string low = WrittenCloud(layer, 2, 0, 0).type;
+    for (int32_t base = 0; base <= 60000; base += 100) {
+        if (WrittenCloud(layer, 2, base, 0).type == low) continue;
+        while (WrittenCloud(layer, 2, base - 1, 0).type != low) --base;  // the first base of the change
+        return WrittenCloud(layer, 2, base, 0).type + " when its `base` is " + std::to_string(base) +
+               " feet or more, else " + low;
+    }
+    return low;
+}
+
+// The types of centre the route takes, from centres of every type at the route's start.
+std::vector<int32_t> TakenCenterTypes() {
+    std::vector<int32_t> types = {-1, 0, 1, 2, 3, 4};
+    StandinFlight flight;
+    for (int32_t type : types) {
+        CenterEntry center{};
+        center.range = 100;
+        center.centerType = type;
+        center.maxAltitude = 60000;
+        SetText(center.name, ("T" + std::to_string(type)).c_str());
+        flight.centers.push_back(center);
+    }
+    StandinScope host(&flight);
+    LegsScope legs({MakeLeg(0, 0, 0, 0, "A", "A"), MakeLeg(0, 0, 1, 0, "B", "B")});
+    CreateCenterList();
+    CaptureScript([] { BuildCenterList(); });
+    std::vector<int32_t> taken;
+    for (int32_t i = 0; i < RecordCount(centers); ++i) {
+        CenterEntry entry;  // packed: copied out rather than read in place
+        std::memcpy(&entry, RecordAt(centers, i), sizeof entry);
+        int32_t type = entry.centerType;
+        taken.push_back(type);
+    }
+    FreeRecordArray(centers);
+    centers = nullptr;
+    return taken;
+}
 
 }  // namespace
 
@@ -77,4 +165,66 @@ TEST(FlightFileReference, GivesEveryWaypointKindAndTheRunwayFile) {
     for (const char* aid : {"VOR 0", "VORTAC 3", "DME 9", "LLZ 130", "ILS 194", "VOR DME 1", "LLZ DME 131",
                             "LOC GS 192", "LOC DME GS 193", "ILS DME LLZ 195", "ILS DME GS 211"})
         EXPECT_TRUE(HasRow(text, aid)) << aid;
+}
+
+TEST(FlightFileReference, GivesTheCodesOfTheFormatAndTheChangeRate) {
+    const std::string text = Reference();
+    const std::string format = MemberRow(text, "adventureFormat");
+    const std::string rate = MemberRow(text, "weatherChangeRate");
+    ASSERT_FALSE(format.empty());
+    ASSERT_FALSE(rate.empty());
+    for (int32_t code = 0; code <= 2; ++code) {
+        std::string formatName = AdventureFormatText(code);
+        EXPECT_NE(formatName, "NONE") << code;
+        EXPECT_TRUE(HasRow(format, std::to_string(code) + " \"" + formatName + "\"")) << code << " " << formatName;
+        EXPECT_TRUE(HasRow(rate, std::to_string(code) + " " + Lower(WeatherChangeRateText(code)))) << code;
+    }
+    // Beyond the codes the dump names neither.
+    for (int32_t code : {-1, 3}) {
+        EXPECT_STREQ(AdventureFormatText(code), "NONE");
+        EXPECT_STREQ(WeatherChangeRateText(code), "NONE");
+    }
+    EXPECT_TRUE(HasRow(format, "any other value shows \"NONE\""));
+    EXPECT_TRUE(HasRow(rate, "\"NONE\" for any other value"));
+}
+
+TEST(FlightFileReference, GivesTheCloudTypeOfEveryLayerAndFormat) {
+    const std::string text = Reference();
+    struct Row {
+        const char* member;
+        Layer layer;
+        int32_t base;  // for the older form, whose name no base changes
+    } rows[] = {{"stormCloud", Layer::Storm, 2000}, {"lowerCloud", Layer::Lower, 4000}, {"upperCloud", Layer::Upper, 20000}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.member);
+        std::string older = WrittenCloud(r.layer, 0, r.base, 0).type;
+        ASSERT_FALSE(older.empty());
+        EXPECT_EQ(WrittenCloud(r.layer, 1, r.base, 0).type, older);
+        EXPECT_EQ(WrittenCloud(r.layer, 1, 0, 0).type, older);
+        std::string fs2k = Fs2kTypeText(r.layer);
+        // "2 and above": a later format writes what format 2 does.
+        EXPECT_EQ(WrittenCloud(r.layer, 3, r.base, 0).type, WrittenCloud(r.layer, 2, r.base, 0).type);
+        std::string row = "| `" + std::string(r.member) + "` | " + older + " | " + fs2k + " |";
+        EXPECT_TRUE(HasRow(text, row)) << row;
+    }
+}
+
+TEST(FlightFileReference, GivesTheCoverageEachStormDensityStandsFor) {
+    const std::string text = Reference();
+    for (uint8_t density = 0; density < kStormDensityNameCount; ++density) {
+        std::string older = WrittenCloud(Layer::Storm, 1, 2000, density).coverage;
+        std::string fs2k = WrittenCloud(Layer::Storm, 2, 2000, density).coverage;
+        std::string row = "| " + std::to_string(density) + " | " + older + " | " + fs2k + " |";
+        EXPECT_TRUE(HasRow(text, row)) << row;
+    }
+}
+
+TEST(FlightFileReference, GivesTheCentreTypesThatAreTaken) {
+    const std::string text = Reference();
+    std::vector<int32_t> taken = TakenCenterTypes();
+    ASSERT_FALSE(taken.empty());
+    std::string list;
+    for (size_t i = 0; i < taken.size(); ++i) list += (i ? " or " : "") + std::to_string(taken[i]);
+    std::string sentence = "Only centres whose `centerType` is " + list + " are taken";
+    EXPECT_TRUE(HasRow(text, sentence)) << sentence;
 }

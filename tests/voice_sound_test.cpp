@@ -92,7 +92,8 @@ TEST(RadioSound, NoiseIsSmallAudibleAndTheSameForTheSameSeed) {
 }
 
 TEST(WaveFile, CanonicalPcm16MonoHeaderAndSamples) {
-    std::string b = EncodeWave({0.0f, 0.5f, -1.0f, 2.0f, -2.0f, 1.0f}, 16000);
+    std::string b, problem;
+    ASSERT_TRUE(EncodeWave({0.0f, 0.5f, -1.0f, 2.0f, -2.0f, 1.0f}, 16000, &b, &problem)) << problem;
     ASSERT_EQ(b.size(), 44u + 12u);
     EXPECT_EQ(b.substr(0, 4), "RIFF");
     EXPECT_EQ(Le(b, 4, 4), b.size() - 8);
@@ -109,6 +110,26 @@ TEST(WaveFile, CanonicalPcm16MonoHeaderAndSamples) {
     const int16_t expected[] = {0, 16384, -32767, 32767, -32768, 32767};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(static_cast<int16_t>(Le(b, 44 + 2 * static_cast<size_t>(i), 2)), expected[i]) << i;
+}
+
+TEST(WaveFile, SizesCountAtMostWhatTheirThirtyTwoBitsHold) {
+    // The RIFF size (36 header bytes after it, then 2 bytes a sample) must fit 32 bits:
+    // (2^32 - 1 - 36) / 2 samples at most, rounded down.
+    const size_t largest = 2147483629u;
+    EXPECT_LE(36u + 2u * uint64_t{largest}, uint64_t{UINT32_MAX});
+    EXPECT_GT(36u + 2u * (uint64_t{largest} + 1), uint64_t{UINT32_MAX});
+    EXPECT_TRUE(WaveCanHold(0));
+    EXPECT_TRUE(WaveCanHold(largest));
+    EXPECT_FALSE(WaveCanHold(largest + 1));
+    EXPECT_FALSE(WaveCanHold(SIZE_MAX));
+}
+
+TEST(WaveFile, EmptyTrackIsAHeaderAlone) {
+    std::string b, problem;
+    ASSERT_TRUE(EncodeWave({}, 22050, &b, &problem)) << problem;
+    ASSERT_EQ(b.size(), 44u);
+    EXPECT_EQ(Le(b, 4, 4), 36u);
+    EXPECT_EQ(Le(b, 40, 4), 0u);
 }
 
 TEST(Resample, KeepsDurationAndPitch) {

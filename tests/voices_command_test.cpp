@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "tests/support/program_run.h"
@@ -235,35 +236,73 @@ TEST(VoicesCommand, RateOptionUsageAndUnreadableInputs) {
     EXPECT_NE(help.out.find("22,050"), std::string::npos);
 }
 
+namespace {
+
+// The words of the ICAO alphabet and digits as the recogniser's dictionary spells them.
+const char* const kHeardLetters[26] = {"alpha",  "bravo",   "charlie", "delta",  "echo",   "foxtrot", "golf",
+                                       "hotel",  "india",   "juliet",  "kilo",   "lima",   "mike",    "november",
+                                       "oscar",  "papa",    "quebec",  "romeo",  "sierra", "tango",   "uniform",
+                                       "victor", "whiskey", "x-ray",   "yankee", "zulu"};
+const char* const kHeardDigits[10] = {"zero", "one", "two", "tree", "fower", "fife", "six", "seven", "eight", "niner"};
+
+std::string HeardWord(char c) { return c >= '0' && c <= '9' ? kHeardDigits[c - '0'] : kHeardLetters[c - 'A']; }
+
+// A closed grammar of the 36 words and their pronunciations: the lines of the model's
+// dictionary for them, and "fower", which it lacks, said as "flower" without the l.
+void WriteIcaoGrammar(const TempDir& dir, const std::string& dictionary) {
+    std::string rule, words;
+    for (const char* w : kHeardLetters) rule += std::string(rule.empty() ? "" : " | ") + w;
+    for (const char* w : kHeardDigits) rule += std::string(" | ") + w;
+    WriteFileBytes(dir.file("icao.gram"), "#JSGF V1.0;\ngrammar icao;\npublic <word> = " + rule + ";\n");
+    std::istringstream lines(ReadFileBytes(dictionary));
+    for (std::string line; std::getline(lines, line);) {
+        std::string word = line.substr(0, line.find_first_of(" ("));
+        bool wanted = false;
+        for (const char* w : kHeardLetters) wanted = wanted || word == w;
+        for (const char* w : kHeardDigits) wanted = wanted || word == w;
+        if (wanted) words += line + "\n";
+    }
+    WriteFileBytes(dir.file("icao.dict"), words + "fower F AW ER\n");
+}
+
+}  // namespace
+
+// Spoken characters rendered at the recogniser's 16 kHz are heard as the ICAO words they
+// are, from the pilot's plain voice and from a controller's over the radio band. Not
+// every word is heard right by this small model; each case lists those that are.
 TEST(VoicesCommand, SpeechRecogniserHearsThePhoneticAlphabet) {
     const char* decoder = "/usr/bin/pocketsphinx_continuous";
     const std::string model = "/usr/share/pocketsphinx/model/en-us";
     if (access(decoder, X_OK) != 0 || access((model + "/en-us").c_str(), R_OK) != 0)
         GTEST_SKIP() << "pocketsphinx with its English model is not installed";
     TempDir dir;
-    const char* letters = "BCDEGHKMSTZ";
-    std::vector<std::string> paths;
-    for (const char* l = letters; *l; ++l) paths.push_back(std::string("twk\\alpha\\") + *l + ".wav");
-    WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
-    // The recogniser's model is for 16 kHz speech.
-    ASSERT_EQ(RunVoices(dir, "s.adv -o snd --rate 16000 --phrases '" + kPhrases + "'").status, 0);
-    WriteFileBytes(dir.file("icao.gram"),
-                   "#JSGF V1.0;\ngrammar icao;\npublic <word> = alpha | bravo | charlie | delta | echo | "
-                   "foxtrot | golf | hotel | india | juliet | kilo | lima | mike | november | oscar | "
-                   "papa | quebec | romeo | sierra | tango | uniform | victor | whiskey | x-ray | yankee | "
-                   "zulu;\n");
-    const char* expected[] = {"bravo", "charlie", "delta", "echo", "golf", "hotel",
-                              "kilo",  "mike",    "sierra", "tango", "zulu"};
-    for (size_t i = 0; letters[i]; ++i) {
-        std::string out = dir.file("heard.txt");
-        std::string command = std::string(decoder) + " -infile '" + dir.file("snd/twk/alpha/") + letters[i] +
-                              ".wav' -hmm " + model + "/en-us -dict " + model +
-                              "/cmudict-en-us.dict -jsgf '" + dir.file("icao.gram") +
-                              "' -logfn /dev/null >'" + out + "' 2>/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        std::string heard = ReadFileBytes(out);
-        while (!heard.empty() && (heard.back() == '\n' || heard.back() == ' ')) heard.pop_back();
-        EXPECT_EQ(heard, expected[i]) << letters[i];
+    WriteIcaoGrammar(dir, model + "/cmudict-en-us.dict");
+    WriteFileBytes(dir.file("radio.txt"), "twk\\radio\\*.wav | controller0 | {spell 1}\n");
+    struct Case {
+        const char* folder;  // under twk\ and snd/twk/
+        std::string phrases;
+        const char* heard;   // the characters heard right
+    } cases[] = {
+        {"alpha", kPhrases, "BCDEGHKMSTZ012356"},
+        {"radio", dir.file("radio.txt"), "BCDEGHKMSTZ0123459"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::vector<std::string> paths;
+        for (const char* h = c.heard; *h; ++h) paths.push_back(std::string("twk\\") + c.folder + "\\" + *h + ".wav");
+        WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
+        // The recogniser's model is for 16 kHz speech.
+        ASSERT_EQ(RunVoices(dir, "s.adv -o snd --rate 16000 --phrases " + ShellQuote(c.phrases)).status, 0);
+        for (const char* h = c.heard; *h; ++h) {
+            std::string out = dir.file("heard.txt");
+            std::string command = std::string(decoder) + " -infile '" + dir.file("snd/twk/") + c.folder + "/" + *h +
+                                  ".wav' -hmm " + model + "/en-us -dict '" + dir.file("icao.dict") + "' -jsgf '" +
+                                  dir.file("icao.gram") + "' -logfn /dev/null >'" + out + "' 2>/dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0);
+            std::string heard = ReadFileBytes(out);
+            while (!heard.empty() && (heard.back() == '\n' || heard.back() == ' ')) heard.pop_back();
+            EXPECT_EQ(heard, HeardWord(*h)) << *h;
+        }
     }
 }
 
@@ -314,6 +353,44 @@ TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
     expected.insert(expected.end(), static_cast<size_t>(kSameMomentPause * 22050), 0);
     expected.insert(expected.end(), a.samples.begin(), a.samples.end());
     EXPECT_EQ(track.samples, expected);
+}
+
+// The spoken characters of a generated flight: the identification, the arrival and the
+// first checkpoint spelled by the SayA..Say9 subroutines, in the order played.
+TEST(VoicesCommand, PreviewAudioSpellsTheIdentificationOfAGeneratedFlight) {
+    TempDir dir;
+    std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+    ProgramResult generated =
+        RunAdvtwk2(dir.path, "generate " + ShellQuote(example) + " -o flight.adv --seed 1 --voices snd");
+    ASSERT_EQ(generated.status, 0) << generated.err;
+    ProgramResult previewed =
+        RunAdvtwk2(dir.path, "preview flight.adv --flight " + ShellQuote(example) + " --audio flight.wav");
+    ASSERT_EQ(previewed.status, 0) << previewed.err;
+    EXPECT_EQ(previewed.err, "");
+    // The example flies as "Lufthansa" "1028" to LFPG, first by DF130. At the gate the
+    // pilot calls clearance delivery, which answers 3 s later; then the pilot calls ground.
+    const std::vector<std::vector<std::string>> moments = {
+        {"id/P/Lufthansa", "alpha/1", "alpha/0", "alpha/2", "alpha/8"},
+        {"id/0/Lufthansa", "alpha/1", "alpha/0", "alpha/2", "alpha/8", "alpha/L", "alpha/F", "alpha/P", "alpha/G",
+         "alpha/D", "alpha/F", "alpha/1", "alpha/3", "alpha/0"},
+        {"id/P/Lufthansa", "alpha/1", "alpha/0", "alpha/2", "alpha/8"},
+    };
+    Wave track = ReadWave(dir.file("flight.wav"));
+    ASSERT_TRUE(track.valid) << track.problem;
+    std::vector<int16_t> expected;
+    for (size_t m = 0; m < moments.size(); ++m) {
+        for (size_t i = 0; i < moments[m].size(); ++i) {
+            if (m > 0 || i > 0) {
+                double pause = i == 0 ? kWaitPause : kSameMomentPause;
+                expected.insert(expected.end(), static_cast<size_t>(pause * track.rate), 0);
+            }
+            Wave sound = ReadWave(dir.file("snd/twk/" + moments[m][i] + ".wav"));
+            ASSERT_TRUE(sound.valid && !sound.samples.empty()) << moments[m][i] << ": " << sound.problem;
+            expected.insert(expected.end(), sound.samples.begin(), sound.samples.end());
+        }
+    }
+    ASSERT_GT(track.samples.size(), expected.size());  // the flight goes on
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), track.samples.begin()));
 }
 
 TEST(VoicesCommand, SpeechDataFoundWithoutHome) {

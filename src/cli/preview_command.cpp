@@ -300,7 +300,12 @@ int WriteFlightAudio(const PreviewOptions& options, const AdventureTranscript& t
     for (const std::string& path : unsaid)
         std::fprintf(stderr, "advtwk2: \"%s\": no phrase in the phrase table, left out of %s\n", path.c_str(),
                      options.audioPath.c_str());
-    if (!WriteFileReplacing(options.audioPath, EncodeWave(track, options.sampleRate), &error)) {
+    std::string wave;
+    if (!EncodeWave(track, options.sampleRate, &wave, &error)) {
+        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), error.c_str());
+        return 2;
+    }
+    if (!WriteFileReplacing(options.audioPath, wave, &error)) {
         std::fprintf(stderr, "advtwk2: %s: cannot write: %s\n", options.audioPath.c_str(), error.c_str());
         return 2;
     }

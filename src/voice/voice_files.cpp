@@ -31,7 +31,9 @@ static VoiceFileResult MakeOne(SpeechEngine& engine, const PhraseTable& table, c
     std::vector<float> samples;
     if (!RenderPhrase(engine, phrase, options.sampleRate, &samples, &problem))
         return {path, VoiceFileOutcome::Failed, problem};
-    if (!WriteSoundFile(options.folder, elements, EncodeWave(samples, options.sampleRate), &problem))
+    std::string wave;
+    if (!EncodeWave(samples, options.sampleRate, &wave, &problem) ||
+        !WriteSoundFile(options.folder, elements, wave, &problem))
         return {path, VoiceFileOutcome::Failed, problem};
     return {path, VoiceFileOutcome::Written, ""};
 }

@@ -1,9 +1,9 @@
 // Encoding samples as a canonical 44-byte-header PCM WAVE file, little-endian.
 #include "voice/wave_file.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 static void PutLE(std::string* out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -17,10 +17,18 @@ static int16_t ToPcm16(float sample) {
     return static_cast<int16_t>(scaled);
 }
 
-std::string EncodeWave(const std::vector<float>& samples, int sampleRate) {
-    // The sizes are 32-bit: samples beyond what they can count are left out, so that the
-    // header stays true (about 27 hours at 22,050 Hz).
-    const size_t count = std::min<size_t>(samples.size(), (UINT32_MAX - 36) / 2);
+// The RIFF size counts the 36 header bytes after it and the data, 2 bytes a sample.
+static constexpr size_t kMaxWaveSamples = (UINT32_MAX - 36) / 2;
+
+bool WaveCanHold(size_t sampleCount) { return sampleCount <= kMaxWaveSamples; }
+
+bool EncodeWave(const std::vector<float>& samples, int sampleRate, std::string* bytes, std::string* problem) {
+    if (!WaveCanHold(samples.size())) {
+        *problem = "too long for a WAVE file: " + std::to_string(samples.size()) + " samples, at most " +
+                   std::to_string(kMaxWaveSamples);
+        return false;
+    }
+    const size_t count = samples.size();
     const uint32_t dataBytes = static_cast<uint32_t>(count * 2);
     std::string out;
     out.reserve(44 + dataBytes);
@@ -37,5 +45,6 @@ std::string EncodeWave(const std::vector<float>& samples, int sampleRate) {
     out += "data";
     PutLE(&out, dataBytes, 4);
     for (size_t i = 0; i < count; ++i) PutLE(&out, static_cast<uint16_t>(ToPcm16(samples[i])), 2);
-    return out;
+    *bytes = std::move(out);
+    return true;
 }
