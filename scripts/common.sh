@@ -14,4 +14,5 @@ configure() {
 
 # What the release and the package test need beyond the build: dpkg-shlibdeps (the
 # package's dependencies) and file, which CPack uses to find the programs to inspect.
-RELEASE_PACKAGES=(dpkg-dev file)
+# bash-completion runs the completion the package installs.
+RELEASE_PACKAGES=(dpkg-dev file bash-completion)

@@ -3,7 +3,8 @@
 # root and runs the installed program from there: generate with no --host-dir (the
 # program must find its own share/advtwk2), check on what it wrote, and the same bytes
 # as the build tree's program. Also checks the package's declared dependencies and that
-# the bash completion offers every option that a command's --help names.
+# the bash completion offers every option that a command's --help names, and runs it as
+# bash does (through bash-completion) on a few command lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -132,6 +133,37 @@ for command in $commands; do
   done
   if [ -z "$missing" ]; then pass "completion offers every option of $command"; else fail "completion of $command lacks$missing"; fi
 done
+
+# The completion as bash runs it, through bash-completion's own functions: the words of
+# a command line in, the offered words out (one a line, sorted).
+complete_line() {
+  (cd "$work/completing" && bash -c '
+    . /usr/share/bash-completion/bash_completion
+    . "$1"; shift
+    COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+    _advtwk2 advtwk2 "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$@" | sort | tr '\n' ' ')
+}
+mkdir -p "$work/completing/sounds"
+touch "$work/completing/flight.json" "$work/completing/route.fms" "$work/completing/old.adv" \
+  "$work/completing/notes.txt"
+while IFS='|' read -r line wanted; do
+  # shellcheck disable=SC2086
+  got=$(complete_line advtwk2 $line)
+  [ "$got" = "$wanted" ] && pass "completion of '$line' offers: $wanted" ||
+    fail "completion of '$line' offers '$got', not '$wanted'"
+done <<'CASES'
+ge|generate 
+p|plan preview 
+generate --see|--seed 
+plan --cr|--cruise 
+voices --fo|--force 
+generate fl|flight.json 
+generate -o o|old.adv 
+check n|
+voices -o s|sounds 
+CASES
 
 [ "$failures" -eq 0 ] || { echo "$failures package check(s) failed"; exit 1; }
 echo "package checks passed"
