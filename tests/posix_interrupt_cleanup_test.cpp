@@ -57,6 +57,22 @@ TEST(PosixInterruptCleanup, InterruptRemovesTheTemporariesAndExitsWith128PlusThe
     }
 }
 
+TEST(PosixInterruptCleanup, AnInterruptBetweenMakingAndNotingWaitsUntilTheFileIsNoted) {
+    TempDir dir;
+    int status = InChild([&] {
+        PosixInstallInterruptCleanup();
+        {
+            PosixInterruptsHeld held;
+            WriteFileBytes(dir.file("made.tmp"), "x");
+            raise(SIGTERM);  // held back: the file is not noted yet
+            PosixNoteTemporary(dir.file("made.tmp").c_str());
+        }
+        _exit(93);
+    });
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{});
+}
+
 TEST(PosixInterruptCleanup, FilesPutInPlaceAreForgotten) {
     TempDir dir;
     int status = InChild([&] {

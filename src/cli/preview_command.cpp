@@ -254,6 +254,7 @@ bool MakeTempFolder(const char* stem, std::vector<std::string> files, TempFolder
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + stem + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
+    PosixInterruptsHeld held;  // the folder is noted before an interrupt can see it
     if (!mkdtemp(buffer.data())) {
         std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(errno));
         return false;

@@ -80,14 +80,19 @@ FILE* PlatformCreateTemporaryText(const char* folder, char* path, size_t size) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::string name = base + "~adv" + RandomLetters() + ".tmp";
         if (name.size() >= size || name.size() >= PATH_MAX) return nullptr;
-        // O_EXCL: only a file this call makes; O_NOFOLLOW: never through a planted link.
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
+        int fd, openError = 0;
+        {
+            PosixInterruptsHeld held;
+            // O_EXCL: only a file this call makes; O_NOFOLLOW: never through a planted link.
+            fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd >= 0) PosixNoteTemporary(name.c_str());
+            else openError = errno;
+        }
+        if (fd < 0 && openError == EEXIST) continue;
         if (fd < 0) {
-            PosixNoteFailure(errno);
+            PosixNoteFailure(openError);
             return nullptr;
         }
-        PosixNoteTemporary(name.c_str());
         FILE* stream = PosixTextStream(fd, true);
         if (!stream) {
             close(fd);

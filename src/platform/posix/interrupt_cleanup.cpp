@@ -75,3 +75,12 @@ void PosixInstallInterruptCleanup() {
     }
     signal(SIGXFSZ, SIG_IGN);
 }
+
+PosixInterruptsHeld::PosixInterruptsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, s);
+    sigprocmask(SIG_BLOCK, &held, &before);
+}
+
+PosixInterruptsHeld::~PosixInterruptsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
