@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 
+#include "flightdata/text_utils.h"
 #include "geo/degrees.h"
 #include "plan/earth.h"
 #include "plan/magnetic.h"
@@ -153,19 +154,13 @@ void NearbyAids(const NavData& data, const RoutePoint& dep, PlannedFlight* out) 
 constexpr double kCentreReachNm = 40.0;  // how far from the route an airport's units count
 constexpr double kCentreRangeNm = 60.0;  // the range given to a derived centre
 
-std::string UpperText(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // A unit's name that says only what kind of unit it is ("APP", "APP/DEP", "GCA") gets
 // its airport's identifier in front, so that centres stay apart.
 std::string CentreName(const Airport& a, const std::string& unit) {
     static const char* const kGeneric[] = {"APP",     "DEP",  "APPROACH", "DEPARTURE", "ARRIVAL",
                                            "RADAR",   "CON",  "CONTROL",  "DIRECTOR",  "GCA",
                                            "TRACON",  "TMA",  "FINAL",    "RADIO",     "INFO"};
-    std::string name = UpperText(unit.empty() ? a.ident : unit);
+    std::string name = UpperAsciiText(unit.empty() ? a.ident : unit);
     std::string word;
     bool telling = false;
     for (char c : name + " ") {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "flightdata/text_utils.h"
 #include "plan/weather_report.h"
 
 namespace {
@@ -114,10 +115,7 @@ bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, 
     WeatherValues w;
     std::istringstream in(text);
     std::vector<std::string> groups;
-    for (std::string g; in >> g;) {
-        for (char& c : g) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        groups.push_back(g);
-    }
+    for (std::string g; in >> g;) groups.push_back(UpperAsciiText(g));
     bool haveWind = false, havePressure = false, thunder = false;
     double wholeMiles = 0;
     std::vector<Layer> layers;
