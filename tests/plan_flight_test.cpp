@@ -12,6 +12,7 @@
 #include "plan/earth.h"
 #include "plan/flight_plan.h"
 #include "plan/plan_output.h"
+#include "plan/radio_frequency.h"
 #include "plan/single_byte.h"
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
@@ -407,6 +408,16 @@ TEST(PlanFlight, TextsBecomeSingleByteAndFitTheirFields) {
     EXPECT_EQ(SingleByteText("M\xFCnchen", 126), "M\xFCnchen");           // Latin-1 kept
     EXPECT_EQ(SingleByteText("ABC\tDEF", 126), "ABCDEF");
     EXPECT_EQ(SingleByteText("LONGIDENT", 5), "LONGI");
+}
+
+// Two decimals always, the hundredths zero-padded: a lost zero would move 108.05 to 108.5.
+TEST(PlanFlight, FrequenciesAsMegahertzText) {
+    struct Case {
+        int tenKilohertz;
+        const char* text;
+    } cases[] = {{12775, "127.75"}, {10805, "108.05"}, {11800, "118.00"}, {11030, "110.30"},
+                 {13597, "135.97"}, {99999, "999.99"}, {100, "1.00"}};
+    for (const Case& c : cases) EXPECT_EQ(MegahertzText(c.tenKilohertz), c.text) << c.tenKilohertz;
 }
 
 TEST(PlanFlight, TheFilesReadBackThroughTheFlightFileReader) {

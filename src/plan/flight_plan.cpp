@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 
 #include "flightdata/text_utils.h"
 #include "geo/degrees.h"
 #include "plan/earth.h"
 #include "plan/magnetic.h"
+#include "plan/radio_frequency.h"
 #include "plan/runway_values.h"
 #include "plan/single_byte.h"
 #include "plan/vertical_profile.h"
@@ -100,18 +100,11 @@ void BuildLegs(const Route& route, const AircraftProfile& aircraft, const Vertic
     }
 }
 
-// "127.75" from 12775 (units of 10 kHz).
-std::string FrequencyText(int tenKilohertz) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d.%02d", tenKilohertz / 100, tenKilohertz % 100);
-    return text;
-}
-
 // The first frequency of any of the rows, in order of preference; "" when none.
 std::string FirstFrequency(const Airport& a, std::initializer_list<int> rows) {
     for (int row : rows)
         for (const AirportFrequency& f : a.frequencies)
-            if (f.row == row && f.frequency > 0 && f.frequency < 100000) return FrequencyText(f.frequency);
+            if (f.row == row && f.frequency > 0 && f.frequency < 100000) return MegahertzText(f.frequency);
     return "";
 }
 

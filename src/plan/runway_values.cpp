@@ -6,6 +6,7 @@
 
 #include "geo/degrees.h"
 #include "plan/earth.h"
+#include "plan/radio_frequency.h"
 
 namespace {
 
@@ -111,11 +112,7 @@ bool ArrivalRunwayValues(const NavData& data, const Airport& airport, const Airc
         if (glide == 0.0) glide = 3.0;
         const Navaid* loc = LocaliserOf(data, airport, e.designator);
         std::string aid = "0";
-        if (loc) {
-            char frequency[16];
-            std::snprintf(frequency, sizeof frequency, "%d.%02d", loc->frequency / 100, loc->frequency % 100);
-            aid = std::string(frequency) + (loc->row == kRowLocaliserIls ? " ILS" : " LLZ");
-        }
+        if (loc) aid = MegahertzText(loc->frequency) + (loc->row == kRowLocaliserIls ? " ILS" : " LLZ");
         char text[160];
         std::snprintf(text, sizeof text, "%s %03d %ld %d %d %.6f %.6f %s", e.designator.c_str(),
                       WholeDegrees(e.trueHeading), std::lround(e.lengthFeet), miles,
