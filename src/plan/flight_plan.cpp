@@ -8,6 +8,7 @@
 
 #include "flightdata/text_utils.h"
 #include "geo/degrees.h"
+#include "geo/spherical.h"
 #include "plan/earth.h"
 #include "plan/magnetic.h"
 #include "plan/radio_frequency.h"
@@ -32,7 +33,8 @@ PlannedLeg PointLeg(const RoutePoint& p, const RoutePoint* previous) {
         if (previous) {
             // The course inbound: the course from the aid back to the previous point,
             // turned round, in the VOR's own (slaved) magnetic reference.
-            double inbound = TrueCourse(p.latitude, p.longitude, previous->latitude, previous->longitude) + 180.0;
+            double inbound =
+                InitialTrueCourse(p.latitude, p.longitude, previous->latitude, previous->longitude) + 180.0;
             leg.course = WholeDegrees(inbound - p.variation);
         }
     } else if (p.kind == PointKind::Ndb) {
@@ -176,7 +178,7 @@ void DerivedCentres(const NavData& data, const Route& route, std::vector<Planned
     std::vector<std::pair<double, double>> samples;
     const std::vector<RoutePoint>& pts = route.points;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        double d = DistanceMetres(pts[i].latitude, pts[i].longitude, pts[i + 1].latitude, pts[i + 1].longitude);
+        double d = GreatCircleDistance(pts[i].latitude, pts[i].longitude, pts[i + 1].latitude, pts[i + 1].longitude);
         int steps = std::max(1, static_cast<int>(d / 30000.0));
         for (int k = 0; k < steps; ++k) {
             double lat = 0, lon = 0;
@@ -195,7 +197,7 @@ void DerivedCentres(const NavData& data, const Route& route, std::vector<Planned
         for (const Airport& a : data.airports) {
             if (a.runways.empty()) continue;
             if (std::fabs(a.latitude - s.first) > box || std::fabs(a.longitude - s.second) > lonBox) continue;
-            double d = DistanceMetres(s.first, s.second, a.latitude, a.longitude);
+            double d = GreatCircleDistance(s.first, s.second, a.latitude, a.longitude);
             if (d < reach) near.push_back({d, &a});
         }
         std::stable_sort(near.begin(), near.end(),
@@ -248,7 +250,7 @@ bool PlanFlight(const NavData& data, const Route& route, const PlanOptions& opti
     for (size_t i = 1; i < route.points.size(); ++i) {
         const RoutePoint& a = route.points[i - 1];
         const RoutePoint& b = route.points[i];
-        double metres = DistanceMetres(a.latitude, a.longitude, b.latitude, b.longitude);
+        double metres = GreatCircleDistance(a.latitude, a.longitude, b.latitude, b.longitude);
         along[i] = along[i - 1] + metres / kMetresPerNauticalMile;
     }
     double cruise = options.cruiseFeet > 0 ? options.cruiseFeet : aircraft.cruiseAltitude;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "geo/degrees.h"
+#include "geo/spherical.h"
 #include "plan/earth.h"
 #include "plan/radio_frequency.h"
 
@@ -62,12 +63,12 @@ double GlideSlopeDegrees(const NavData& data, const Airport& airport, const std:
 std::vector<RunwayEndFacts> RunwayEndsOf(const Airport& airport) {
     std::vector<RunwayEndFacts> ends;
     for (const RunwayEnds& r : airport.runways) {
-        double length = DistanceMetres(r.latitude[0], r.longitude[0], r.latitude[1], r.longitude[1]);
+        double length = GreatCircleDistance(r.latitude[0], r.longitude[0], r.latitude[1], r.longitude[1]);
         for (int k = 0; k < 2; ++k) {
             int other = 1 - k;
             RunwayEndFacts e;
             e.designator = r.name[k];
-            e.trueHeading = TrueCourse(r.latitude[k], r.longitude[k], r.latitude[other], r.longitude[other]);
+            e.trueHeading = InitialTrueCourse(r.latitude[k], r.longitude[k], r.latitude[other], r.longitude[other]);
             e.lengthFeet = length / kMetresPerFoot;
             e.thresholdLatitude = r.latitude[k];
             e.thresholdLongitude = r.longitude[k];
