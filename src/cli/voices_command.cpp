@@ -75,6 +75,17 @@ int LoadPhraseTable(const std::string& path, PhraseTable* table) {
     return errors.empty() ? -1 : kExitRefusedFlight;
 }
 
+bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& prefix) {
+    std::string error;
+    if (!engine.ready) {
+        error = engine.error;
+    } else if (sampleRate == kSpeechRate || LoadResampleLibrary(&error)) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: %s\n", prefix.c_str(), error.c_str());
+    return false;
+}
+
 static int FirstLineOf(const std::vector<PlayPath>& plays, const std::string& path) {
     for (const PlayPath& p : plays)
         if (SameSoundPath(p.path, path)) return p.line;
@@ -95,14 +106,7 @@ int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request
     for (const PlayPath& p : plays) paths.push_back(p.path);
 
     SpeechEngine engine;
-    if (!engine.ready) {
-        std::fprintf(stderr, "advtwk2 voices: %s\n", engine.error.c_str());
-        return kExitWriteFailed;
-    }
-    if (request.sampleRate != kSpeechRate && !LoadResampleLibrary(&error)) {
-        std::fprintf(stderr, "advtwk2 voices: %s\n", error.c_str());
-        return kExitWriteFailed;
-    }
+    if (!SpeechReady(engine, request.sampleRate, "advtwk2 voices")) return kExitWriteFailed;
     VoiceFilesOptions options;
     options.folder = request.folder;
     options.force = request.force;
