@@ -7,11 +7,13 @@
 #include <cmath>
 #include <sstream>
 
+#include "geo/spherical.h"
 #include "plan/aircraft.h"
 #include "plan/centres_file.h"
 #include "plan/earth.h"
 #include "plan/flight_plan.h"
 #include "plan/plan_output.h"
+#include "plan/radio_frequency.h"
 #include "plan/single_byte.h"
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
@@ -48,7 +50,7 @@ PlannedFlight Plan(const std::string& line, PlanOptions options = PlanOptions())
 const char kRoute[] = "EDDF SOBRA NTM DIK UN857 REM LFPG";
 
 double Nm(const PlannedLeg& a, const PlannedLeg& b) {
-    return DistanceMetres(a.latitude, a.longitude, b.latitude, b.longitude) / kMetresPerNauticalMile;
+    return GreatCircleDistance(a.latitude, a.longitude, b.latitude, b.longitude) / kMetresPerNauticalMile;
 }
 
 std::vector<std::string> Fields(const std::string& value) {
@@ -87,12 +89,12 @@ TEST(PlanFlight, LegsCarryKindsFrequenciesAndCourses) {
     // The course towards the VOR, in its slaved reference (variation 1.0 east): the
     // course from SOBRA arriving at NTM, less one degree.
     const PlannedLeg& sobra = f.legs[1];
-    double inbound = TrueCourse(ntm.latitude, ntm.longitude, sobra.latitude, sobra.longitude) + 180.0;
+    double inbound = InitialTrueCourse(ntm.latitude, ntm.longitude, sobra.latitude, sobra.longitude) + 180.0;
     EXPECT_DOUBLE_EQ(ntm.course, std::round(inbound - 1.0));
     EXPECT_GT(ntm.course, 260);
     EXPECT_LT(ntm.course, 275);
     const PlannedLeg& dik = f.legs[4];  // variation -1.000: one degree more
-    double dikInbound = TrueCourse(dik.latitude, dik.longitude, ntm.latitude, ntm.longitude) + 180.0;
+    double dikInbound = InitialTrueCourse(dik.latitude, dik.longitude, ntm.latitude, ntm.longitude) + 180.0;
     EXPECT_DOUBLE_EQ(dik.course, std::round(dikInbound + 1.0));
     EXPECT_DOUBLE_EQ(dik.frequency, 114.40);
     const PlannedLeg& chv = f.legs[7];  // "2 49.78 4.64 0 417 50 0.000 CHV CHARLEVILLE NDB"
@@ -162,10 +164,11 @@ TEST(PlanFlight, RunwayTablesFromTheThresholdsAndTheLocalisers) {
         std::vector<std::string> v = Fields(f.departureRunwayValues[i]);
         ASSERT_EQ(v.size(), 3u) << f.departureRunwayValues[i];
         EXPECT_EQ(v[0], depNames[i]);
-        double course = TrueCourse(ends[i][0], ends[i][1], ends[i][2], ends[i][3]);
+        double course = InitialTrueCourse(ends[i][0], ends[i][1], ends[i][2], ends[i][3]);
         EXPECT_EQ(std::stoi(v[1]), static_cast<int>(std::lround(course - 1.0)));
         EXPECT_EQ(v[1].size(), 3u);  // 069, not 69
-        EXPECT_NEAR(std::stod(v[2]), DistanceMetres(ends[i][0], ends[i][1], ends[i][2], ends[i][3]) / 0.3048, 0.5);
+        EXPECT_NEAR(std::stod(v[2]),
+                    GreatCircleDistance(ends[i][0], ends[i][1], ends[i][2], ends[i][3]) / 0.3048, 0.5);
     }
     EXPECT_EQ(Fields(f.departureRunwayValues[0])[1], "069");
     EXPECT_NEAR(std::stod(Fields(f.departureRunwayValues[0])[2]), 13080, 10);
@@ -183,7 +186,7 @@ TEST(PlanFlight, RunwayTablesFromTheThresholdsAndTheLocalisers) {
     ASSERT_EQ(r26.size(), 9u);
     EXPECT_EQ(r27[0], "27R");
     // True heading from the 27R threshold to the 09L end, whole degrees.
-    EXPECT_EQ(std::stoi(r27[1]), std::lround(TrueCourse(49.026678, 2.561694, 49.024736, 2.524890)));
+    EXPECT_EQ(std::stoi(r27[1]), std::lround(InitialTrueCourse(49.026678, 2.561694, 49.024736, 2.524890)));
     EXPECT_EQ(r27[3], "10");
     // 392 ft + 10 nm x tan 3.00 (3184 ft) = 3576, to the nearest 100 ft.
     EXPECT_EQ(r27[4], "3600");
@@ -196,9 +199,9 @@ TEST(PlanFlight, RunwayTablesFromTheThresholdsAndTheLocalisers) {
     EXPECT_EQ(r09[7], "110.10");
     // The 09L threshold lies 300 m into the runway from its end.
     double lat = std::stod(r09[5]), lon = std::stod(r09[6]);
-    EXPECT_NEAR(DistanceMetres(49.024736, 2.524890, lat, lon), 300.0, 0.5);
-    EXPECT_NEAR(DistanceMetres(lat, lon, 49.026678, 2.561694) + 300.0,
-                DistanceMetres(49.024736, 2.524890, 49.026678, 2.561694), 0.5);
+    EXPECT_NEAR(GreatCircleDistance(49.024736, 2.524890, lat, lon), 300.0, 0.5);
+    EXPECT_NEAR(GreatCircleDistance(lat, lon, 49.026678, 2.561694) + 300.0,
+                GreatCircleDistance(49.024736, 2.524890, 49.026678, 2.561694), 0.5);
     EXPECT_EQ(r08[7], "0");
     EXPECT_EQ(r26[7], "108.35");  // "5 ... 10835 ... ILQ LFPG 26L LOC"
     EXPECT_EQ(r26[8], "LLZ");
@@ -407,6 +410,16 @@ TEST(PlanFlight, TextsBecomeSingleByteAndFitTheirFields) {
     EXPECT_EQ(SingleByteText("M\xFCnchen", 126), "M\xFCnchen");           // Latin-1 kept
     EXPECT_EQ(SingleByteText("ABC\tDEF", 126), "ABCDEF");
     EXPECT_EQ(SingleByteText("LONGIDENT", 5), "LONGI");
+}
+
+// Two decimals always, the hundredths zero-padded: a lost zero would move 108.05 to 108.5.
+TEST(PlanFlight, FrequenciesAsMegahertzText) {
+    struct Case {
+        int tenKilohertz;
+        const char* text;
+    } cases[] = {{12775, "127.75"}, {10805, "108.05"}, {11800, "118.00"}, {11030, "110.30"},
+                 {13597, "135.97"}, {99999, "999.99"}, {100, "1.00"}};
+    for (const Case& c : cases) EXPECT_EQ(MegahertzText(c.tenKilohertz), c.text) << c.tenKilohertz;
 }
 
 TEST(PlanFlight, TheFilesReadBackThroughTheFlightFileReader) {

@@ -67,3 +67,51 @@ TEST(TextUtils, FindText) {
     EXPECT_EQ(FindText("", "09R"), 0);
     EXPECT_EQ(FindText("9R", "09R9R"), 1);
 }
+
+// Only the 26 letters change case; the bytes next to them in ASCII, digits and every
+// byte from 128 on stay as they are, whatever the locale would say of them.
+TEST(TextUtils, AsciiLetterCase) {
+    struct Case {
+        char in, upper, lower;
+    } cases[] = {
+        {'a', 'A', 'a'}, {'z', 'Z', 'z'}, {'A', 'A', 'a'}, {'Z', 'Z', 'z'}, {'m', 'M', 'm'},
+        {'`', '`', '`'}, {'{', '{', '{'}, {'@', '@', '@'}, {'[', '[', '['}, {'5', '5', '5'},
+        {'\xE9', '\xE9', '\xE9'}, {'\xC9', '\xC9', '\xC9'}, {'\xFF', '\xFF', '\xFF'}, {'\0', '\0', '\0'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UpperAscii(c.in), c.upper) << static_cast<int>(c.in);
+        EXPECT_EQ(LowerAscii(c.in), c.lower) << static_cast<int>(c.in);
+    }
+    EXPECT_EQ(UpperAsciiText("eddf 25c caf\xE9 z{}"), "EDDF 25C CAF\xE9 Z{}");
+    EXPECT_EQ(UpperAsciiText(""), "");
+    char text[] = "lfpg/27r";
+    UpperAsciiInPlace(text);
+    EXPECT_STREQ(text, "LFPG/27R");
+}
+
+TEST(TextUtils, SameTextIgnoringAsciiCase) {
+    EXPECT_TRUE(SameTextIgnoringAsciiCase("b738", "B738"));
+    EXPECT_TRUE(SameTextIgnoringAsciiCase("", ""));
+    EXPECT_FALSE(SameTextIgnoringAsciiCase("B738", "B7380"));
+    EXPECT_FALSE(SameTextIgnoringAsciiCase("CAF\xE9", "caf\xC9"));  // not ASCII letters
+    EXPECT_FALSE(SameTextIgnoringAsciiCase("A@", "a`"));
+}
+
+TEST(TextUtils, TrimmedText) {
+    struct Case {
+        std::string in;
+        const char* blanks;
+        std::string out;
+    } cases[] = {
+        {"  EDDF \t\r\n", " \t\r\n", "EDDF"},
+        {"\n\r\tA B\t", " \t\r\n", "A B"},  // blanks inside stay
+        {" \t\r\n", " \t\r\n", ""},
+        {"", " \t\r\n", ""},
+        {"X", " \t\r\n", "X"},
+        {"\vX\v", " \t\r\n", "\vX\v"},      // a byte not among the blanks stays
+        {" a\r ", " \t", "a\r"},            // only the bytes given count
+        {"\t\t", " \t", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TrimmedText(c.in, c.blanks), c.out) << "'" << c.in << "'";
+    EXPECT_EQ(TrimmedText(" \t x \r\n"), "x");  // the default: spaces, tabs, line ends
+}

@@ -47,10 +47,9 @@ static int CheckUsageError(const std::string& message) {
 static std::vector<CheckFinding> SoundFindings(const std::string& script, const std::string& folder) {
     std::vector<CheckFinding> findings;
     std::vector<PlayPath> plays = CollectPlayPaths(script);
-    for (size_t i = 0; i < plays.size(); ++i) {
-        bool seen = false;
-        for (size_t j = 0; j < i && !seen; ++j) seen = SameSoundPath(plays[j].path, plays[i].path);
-        if (seen) continue;
+    std::vector<std::string> paths;
+    for (const PlayPath& p : plays) paths.push_back(p.path);
+    for (size_t i : FirstOfEachSoundFile(paths)) {
         const std::string& path = plays[i].path;
         std::vector<std::string> elements;
         std::string problem;

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,7 +142,7 @@ std::vector<std::string> SplitList(const std::string& text) {
             if (!current.empty()) items.push_back(current);
             current.clear();
         } else {
-            current += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            current += UpperAscii(c);
         }
     }
     return items;

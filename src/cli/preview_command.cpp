@@ -29,7 +29,6 @@
 #include "standin/whole_file.h"
 #include "voice/flight_audio.h"
 #include "voice/phrase_table.h"
-#include "voice/voice_libraries.h"
 #include "voice/wave_file.h"
 
 // The text of --help; kStepsMark stands for the default of --max-steps.
@@ -285,17 +284,14 @@ int WriteFlightAudio(const PreviewOptions& options, const AdventureTranscript& t
     int status = LoadPhraseTable(options.phrases, &table);
     if (status >= 0) return status;
     SpeechEngine engine;
-    std::string error;
-    if (engine.ready && options.sampleRate != kSpeechRate && !LoadResampleLibrary(&error)) {
-        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), error.c_str());
-        return 2;
-    }
+    if (!SpeechReady(engine, options.sampleRate, "advtwk2: " + options.audioPath)) return 2;
     std::vector<TimedSound> sounds;
     for (const PlayedSound& s : transcript.sounds) sounds.push_back({s.time, s.path});
     std::vector<float> track;
     std::vector<std::string> unsaid;
-    if (!engine.ready || !RenderFlightAudio(engine, table, sounds, options.sampleRate, &track, &unsaid, &error)) {
-        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), engine.ready ? error.c_str() : engine.error.c_str());
+    std::string error;
+    if (!RenderFlightAudio(engine, table, sounds, options.sampleRate, &track, &unsaid, &error)) {
+        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), error.c_str());
         return 2;
     }
     for (const std::string& path : unsaid)

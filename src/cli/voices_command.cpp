@@ -75,10 +75,15 @@ int LoadPhraseTable(const std::string& path, PhraseTable* table) {
     return errors.empty() ? -1 : kExitRefusedFlight;
 }
 
-static int FirstLineOf(const std::vector<PlayPath>& plays, const std::string& path) {
-    for (const PlayPath& p : plays)
-        if (SameSoundPath(p.path, path)) return p.line;
-    return 0;
+bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& prefix) {
+    std::string error;
+    if (!engine.ready) {
+        error = engine.error;
+    } else if (sampleRate == kSpeechRate || LoadResampleLibrary(&error)) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: %s\n", prefix.c_str(), error.c_str());
+    return false;
 }
 
 int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request) {
@@ -91,25 +96,25 @@ int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request
     int status = LoadPhraseTable(request.phrases, &table);
     if (status >= 0) return status;
     std::vector<PlayPath> plays = CollectPlayPaths(script);
+    std::vector<std::string> allPaths;
+    for (const PlayPath& p : plays) allPaths.push_back(p.path);
+    // Each file once, for its first PLAY: a file that cannot be made is told with that line.
+    std::vector<size_t> firsts = FirstOfEachSoundFile(allPaths);
     std::vector<std::string> paths;
-    for (const PlayPath& p : plays) paths.push_back(p.path);
+    for (size_t i : firsts) paths.push_back(plays[i].path);
 
     SpeechEngine engine;
-    if (!engine.ready) {
-        std::fprintf(stderr, "advtwk2 voices: %s\n", engine.error.c_str());
-        return kExitWriteFailed;
-    }
-    if (request.sampleRate != kSpeechRate && !LoadResampleLibrary(&error)) {
-        std::fprintf(stderr, "advtwk2 voices: %s\n", error.c_str());
-        return kExitWriteFailed;
-    }
+    if (!SpeechReady(engine, request.sampleRate, "advtwk2 voices")) return kExitWriteFailed;
     VoiceFilesOptions options;
     options.folder = request.folder;
     options.force = request.force;
     options.sampleRate = request.sampleRate;
     int written = 0, present = 0;
     bool unsaid = false, failed = false;
-    for (const VoiceFileResult& r : WriteVoiceFiles(engine, table, paths, options)) {
+    // The paths are distinct already: one result for each, in their order.
+    std::vector<VoiceFileResult> results = WriteVoiceFiles(engine, table, paths, options);
+    for (size_t k = 0; k < results.size(); ++k) {
+        const VoiceFileResult& r = results[k];
         switch (r.outcome) {
             case VoiceFileOutcome::Written: ++written; continue;
             case VoiceFileOutcome::Present: ++present; continue;
@@ -118,7 +123,7 @@ int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request
             case VoiceFileOutcome::Failed: failed = true; break;
         }
         // Refused, without a phrase or not written: told with the line that plays it.
-        std::fprintf(stderr, "advtwk2: %s:%d: \"%s\": %s\n", scriptPath.c_str(), FirstLineOf(plays, r.path),
+        std::fprintf(stderr, "advtwk2: %s:%d: \"%s\": %s\n", scriptPath.c_str(), plays[firsts[k]].line,
                      r.path.c_str(), r.message.c_str());
     }
     std::printf("%d sound files written, %d already in %s\n", written, present, request.folder.c_str());

@@ -22,6 +22,11 @@ struct PhraseTable;
 // on, else the exit status (66 unreadable, 1 faulty).
 int LoadPhraseTable(const std::string& path, PhraseTable* table);
 
+struct SpeechEngine;
+// Whether the speech is ready and, for a rate other than the speech's own, the
+// resampling library loads; else tells why on standard error as "prefix: why".
+bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& prefix);
+
 // Parses "--rate N" values: 8000 to 96000 samples a second.
 bool ParseSampleRate(const std::string& text, int* rate);
 

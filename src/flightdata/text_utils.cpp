@@ -10,6 +10,11 @@ void UpperAsciiInPlace(char* text) {
     for (char* p = text; *p; ++p) *p = UpperAscii(*p);
 }
 
+std::string UpperAsciiText(std::string text) {
+    for (char& c : text) c = UpperAscii(c);
+    return text;
+}
+
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameTextIgnoringAsciiCase(const std::string& a, const std::string& b) {
@@ -17,6 +22,13 @@ bool SameTextIgnoringAsciiCase(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     return true;
+}
+
+std::string TrimmedText(const std::string& text, const char* blanks) {
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
 }
 
 char* TrimRight(char* text) {

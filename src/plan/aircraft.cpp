@@ -2,10 +2,10 @@
 #include "plan/aircraft.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <nlohmann/json.hpp>
 
+#include "flightdata/text_utils.h"
 #include "standin/whole_file.h"
 
 namespace {
@@ -23,16 +23,11 @@ const AircraftProfile kPresets[] = {
     {"C172", "Cessna 172 Skyhawk", false, false, 0, 55, 55, 62, 75, 115, 100, 600, 500, 60, 75, 65, 6500},
 };
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 bool FindAircraftPreset(const std::string& type, AircraftProfile* out) {
     for (const AircraftProfile& p : kPresets)
-        if (p.type == Upper(type)) {
+        if (SameTextIgnoringAsciiCase(p.type, type)) {
             *out = p;
             return true;
         }

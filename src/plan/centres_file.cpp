@@ -5,17 +5,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "flightdata/text_utils.h"
 #include "plan/single_byte.h"
 #include "standin/whole_file.h"
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
 
 bool Number(const std::string& s, double* out) {
     if (s.empty()) return false;
@@ -39,14 +33,14 @@ bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centre
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        std::string trimmed = Trim(line);
+        std::string trimmed = TrimmedText(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
         std::vector<std::string> fields;
         size_t start = 0;
         for (;;) {
             size_t comma = trimmed.find(',', start);
             size_t length = comma == std::string::npos ? std::string::npos : comma - start;
-            fields.push_back(Trim(trimmed.substr(start, length)));
+            fields.push_back(TrimmedText(trimmed.substr(start, length)));
             if (comma == std::string::npos) break;
             start = comma + 1;
         }

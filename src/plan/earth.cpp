@@ -29,7 +29,7 @@ void MoveAlong(double lat, double lon, double trueCourse, double metres, double*
 }
 
 void PointAlong(double lat1, double lon1, double lat2, double lon2, double f, double* latOut, double* lonOut) {
-    double delta = DistanceMetres(lat1, lon1, lat2, lon2) / kRadius;
+    double delta = GreatCircleDistance(lat1, lon1, lat2, lon2) / kRadius;
     if (delta == 0.0) {
         *latOut = lat1;
         *lonOut = lon1;
@@ -44,14 +44,6 @@ void PointAlong(double lat1, double lon1, double lat2, double lon2, double f, do
     double z = a * std::sin(phi1) + b * std::sin(phi2);
     *latOut = std::atan2(z, std::sqrt(x * x + y * y)) * kDegreesPerRadian;
     *lonOut = std::atan2(y, x) * kDegreesPerRadian;
-}
-
-double TrueCourse(double lat1, double lon1, double lat2, double lon2) {
-    return InitialTrueCourse(lat1, lon1, lat2, lon2);
-}
-
-double DistanceMetres(double lat1, double lon1, double lat2, double lon2) {
-    return GreatCircleDistance(lat1, lon1, lat2, lon2);
 }
 
 int WholeDegrees(double degrees) {

@@ -1,6 +1,7 @@
-// Great-circle steps the planner needs beyond the plug-in's own geometry: moving from a
-// point along a true course, and the point a fraction of the way along a leg. Same
-// sphere as GreatCircleDistance.
+// Great-circle steps the planner needs beyond the plug-in's own geometry (geo/spherical.h,
+// whose distance in metres and initial true course in degrees it uses as they are):
+// moving from a point along a true course, and the point a fraction of the way along a
+// leg. Same sphere as GreatCircleDistance.
 #pragma once
 
 #include "geo/degrees.h"
@@ -15,12 +16,6 @@ void MoveAlong(double lat, double lon, double trueCourse, double metres, double*
 // second.
 void PointAlong(double lat1, double lon1, double lat2, double lon2, double f, double* latOut, double* lonOut);
 
-// The initial true course from the first point to the second, degrees in [0, 360).
-double TrueCourse(double lat1, double lon1, double lat2, double lon2);
-
 // A heading in whole degrees, 1 to 360 (north is 360), as runway tables and courses
 // give it.
 int WholeDegrees(double degrees);
-
-// Distance in metres (the plug-in's haversine).
-double DistanceMetres(double lat1, double lon1, double lat2, double lon2);

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 
+#include "flightdata/text_utils.h"
 #include "geo/degrees.h"
+#include "geo/spherical.h"
 #include "plan/earth.h"
 #include "plan/magnetic.h"
+#include "plan/radio_frequency.h"
 #include "plan/runway_values.h"
 #include "plan/single_byte.h"
 #include "plan/vertical_profile.h"
@@ -31,7 +33,8 @@ PlannedLeg PointLeg(const RoutePoint& p, const RoutePoint* previous) {
         if (previous) {
             // The course inbound: the course from the aid back to the previous point,
             // turned round, in the VOR's own (slaved) magnetic reference.
-            double inbound = TrueCourse(p.latitude, p.longitude, previous->latitude, previous->longitude) + 180.0;
+            double inbound =
+                InitialTrueCourse(p.latitude, p.longitude, previous->latitude, previous->longitude) + 180.0;
             leg.course = WholeDegrees(inbound - p.variation);
         }
     } else if (p.kind == PointKind::Ndb) {
@@ -99,18 +102,11 @@ void BuildLegs(const Route& route, const AircraftProfile& aircraft, const Vertic
     }
 }
 
-// "127.75" from 12775 (units of 10 kHz).
-std::string FrequencyText(int tenKilohertz) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d.%02d", tenKilohertz / 100, tenKilohertz % 100);
-    return text;
-}
-
 // The first frequency of any of the rows, in order of preference; "" when none.
 std::string FirstFrequency(const Airport& a, std::initializer_list<int> rows) {
     for (int row : rows)
         for (const AirportFrequency& f : a.frequencies)
-            if (f.row == row && f.frequency > 0 && f.frequency < 100000) return FrequencyText(f.frequency);
+            if (f.row == row && f.frequency > 0 && f.frequency < 100000) return MegahertzText(f.frequency);
     return "";
 }
 
@@ -153,19 +149,13 @@ void NearbyAids(const NavData& data, const RoutePoint& dep, PlannedFlight* out) 
 constexpr double kCentreReachNm = 40.0;  // how far from the route an airport's units count
 constexpr double kCentreRangeNm = 60.0;  // the range given to a derived centre
 
-std::string UpperText(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // A unit's name that says only what kind of unit it is ("APP", "APP/DEP", "GCA") gets
 // its airport's identifier in front, so that centres stay apart.
 std::string CentreName(const Airport& a, const std::string& unit) {
     static const char* const kGeneric[] = {"APP",     "DEP",  "APPROACH", "DEPARTURE", "ARRIVAL",
                                            "RADAR",   "CON",  "CONTROL",  "DIRECTOR",  "GCA",
                                            "TRACON",  "TMA",  "FINAL",    "RADIO",     "INFO"};
-    std::string name = UpperText(unit.empty() ? a.ident : unit);
+    std::string name = UpperAsciiText(unit.empty() ? a.ident : unit);
     std::string word;
     bool telling = false;
     for (char c : name + " ") {
@@ -188,7 +178,7 @@ void DerivedCentres(const NavData& data, const Route& route, std::vector<Planned
     std::vector<std::pair<double, double>> samples;
     const std::vector<RoutePoint>& pts = route.points;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        double d = DistanceMetres(pts[i].latitude, pts[i].longitude, pts[i + 1].latitude, pts[i + 1].longitude);
+        double d = GreatCircleDistance(pts[i].latitude, pts[i].longitude, pts[i + 1].latitude, pts[i + 1].longitude);
         int steps = std::max(1, static_cast<int>(d / 30000.0));
         for (int k = 0; k < steps; ++k) {
             double lat = 0, lon = 0;
@@ -207,7 +197,7 @@ void DerivedCentres(const NavData& data, const Route& route, std::vector<Planned
         for (const Airport& a : data.airports) {
             if (a.runways.empty()) continue;
             if (std::fabs(a.latitude - s.first) > box || std::fabs(a.longitude - s.second) > lonBox) continue;
-            double d = DistanceMetres(s.first, s.second, a.latitude, a.longitude);
+            double d = GreatCircleDistance(s.first, s.second, a.latitude, a.longitude);
             if (d < reach) near.push_back({d, &a});
         }
         std::stable_sort(near.begin(), near.end(),
@@ -260,7 +250,7 @@ bool PlanFlight(const NavData& data, const Route& route, const PlanOptions& opti
     for (size_t i = 1; i < route.points.size(); ++i) {
         const RoutePoint& a = route.points[i - 1];
         const RoutePoint& b = route.points[i];
-        double metres = DistanceMetres(a.latitude, a.longitude, b.latitude, b.longitude);
+        double metres = GreatCircleDistance(a.latitude, a.longitude, b.latitude, b.longitude);
         along[i] = along[i - 1] + metres / kMetresPerNauticalMile;
     }
     double cruise = options.cruiseFeet > 0 ? options.cruiseFeet : aircraft.cruiseAltitude;

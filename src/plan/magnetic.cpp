@@ -1,7 +1,7 @@
 // Magnetic variation from the model or from the radio aids.
 #include "plan/magnetic.h"
 
-#include "plan/earth.h"
+#include "geo/spherical.h"
 #include "plan/wmm.h"
 
 bool NearestVorVariation(const NavData& data, double latitude, double longitude, double* variation,
@@ -10,7 +10,7 @@ bool NearestVorVariation(const NavData& data, double latitude, double longitude,
     const Navaid* chosen = nullptr;
     for (const Navaid& n : data.navaids) {
         if (n.row != kRowVor) continue;
-        double d = DistanceMetres(latitude, longitude, n.latitude, n.longitude);
+        double d = GreatCircleDistance(latitude, longitude, n.latitude, n.longitude);
         if (d < best) {
             best = d;
             chosen = &n;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "flightdata/text_utils.h"
 #include "plan/weather_report.h"
 
 namespace {
@@ -101,6 +102,109 @@ struct Layer {
     bool storm;
 };
 
+// What the groups of one report have given so far.
+struct MetarReading {
+    WeatherValues weather;
+    bool haveWind = false, havePressure = false, thunder = false;
+    double wholeMiles = 0;  // the "1" of "1 1/2SM"
+    std::vector<Layer> layers;
+};
+
+bool EndsTheReport(const std::string& g) { return g == "RMK" || g == "NOSIG" || g == "BECMG" || g == "TEMPO"; }
+
+// The report's kind, its station (the first group) and its time: nothing for the block.
+bool IsHeading(const std::vector<std::string>& groups, size_t i) {
+    const std::string& g = groups[i];
+    if (g == "METAR" || g == "SPECI" || g == "AUTO" || g == "COR") return true;
+    if (i == 0 && g.size() == 4 && std::isalpha(static_cast<unsigned char>(g[0]))) return true;
+    return g.size() == 7 && g.back() == 'Z' && Digits(g, 0, 6);
+}
+
+// The wind's varying direction (dddVddd): the block has no place for it.
+bool IsVaryingDirection(const std::string& g) {
+    return g.size() == 7 && g[3] == 'V' && Digits(g, 0, 3) && Digits(g, 4, 3);
+}
+
+// The wind, or its varying direction, which is passed over.
+bool TakeWind(const std::string& g, int elevationFeet, MetarReading* r) {
+    int direction = 0, speed = 0, gust = 0;
+    if (!ReadWind(g, &direction, &speed, &gust)) return IsVaryingDirection(g);
+    r->haveWind = true;
+    WindValues& wind = r->weather.wind1;
+    wind.base = 0;
+    wind.top = elevationFeet + 2000;
+    // The weather block holds a layer's speed first, then the direction it blows from.
+    wind.winds5 = speed;
+    wind.winds6 = direction;
+    wind.windType = gust > speed ? 1 : 0;
+    return true;
+}
+
+// CAVOK, metres (9999 for 10 km or more), or statute miles, a whole number of them
+// possibly in a group of its own before a fraction.
+bool TakeVisibility(const std::vector<std::string>& groups, size_t i, MetarReading* r) {
+    const std::string& g = groups[i];
+    if (g == "CAVOK") {
+        r->weather.visibility = VisibilityIndex(10);
+        return true;
+    }
+    if (g.size() == 4 && Digits(g, 0, 4)) {
+        int metres = std::atoi(g.c_str());
+        r->weather.visibility = VisibilityIndex(metres >= 9999 ? 10.0 : metres / 1609.344);
+        return true;
+    }
+    if (g.size() == 1 && Digits(g, 0, 1) && i + 1 < groups.size() && groups[i + 1].find("/") != std::string::npos &&
+        groups[i + 1].find("SM") != std::string::npos) {
+        r->wholeMiles = std::atoi(g.c_str());
+        return true;
+    }
+    double miles = 0;
+    if (!ReadMiles(g, &miles)) return false;
+    r->weather.visibility = VisibilityIndex(miles + r->wholeMiles);
+    return true;
+}
+
+// A cloud layer (FEW, SCT, BKN, OVC, VV with the base in hundreds of feet, maybe CB or
+// TCU), or a group saying there are none.
+bool TakeCloud(const std::string& g, MetarReading* r) {
+    static const struct {
+        const char* code;
+        int coverage;
+    } kCover[] = {{"FEW", 1}, {"SCT", 3}, {"BKN", 6}, {"OVC", 8}, {"VV", 8}};
+    for (const auto& c : kCover) {
+        std::string code = c.code;
+        if (g.compare(0, code.size(), code) != 0 || !Digits(g, code.size(), 3)) continue;
+        std::string rest = g.substr(code.size() + 3);
+        if (!rest.empty() && rest != "CB" && rest != "TCU" && rest != "///") continue;
+        r->layers.push_back({c.coverage, std::atoi(g.substr(code.size(), 3).c_str()) * 100, rest == "CB"});
+        return true;
+    }
+    return g == "NSC" || g == "NCD" || g == "SKC" || g == "CLR";
+}
+
+// Temperature and dew point (M for minus); the dew point may be missing. A group of
+// runway visual range (R...) has a slash too.
+bool TakeTemperature(const std::string& g, int elevationFeet, MetarReading* r) {
+    size_t slash = g.find('/');
+    if (slash == std::string::npos || g[0] == 'R') return false;
+    bool okT = false, okD = false;
+    int t = Temperature(g.substr(0, slash), &okT);
+    Temperature(g.substr(slash + 1), &okD);
+    if (!okT || (!okD && slash + 1 != g.size())) return false;
+    r->weather.temperature1.level = elevationFeet > 0 ? elevationFeet : 1;
+    r->weather.temperature1.temperature = t;
+    return true;
+}
+
+// QNH in hPa (Q1015) or in hundredths of inHg (A2992), kept in hundredths of inHg.
+bool TakePressure(const std::string& g, MetarReading* r) {
+    if (g.size() != 5 || (g[0] != 'Q' && g[0] != 'A') || !Digits(g, 1, 4)) return false;
+    int v = std::atoi(g.c_str() + 1);
+    r->weather.pressure = g[0] == 'A' ? v : static_cast<int>(std::lround(v * 2.9529983));
+    r->havePressure = true;
+    return true;
+}
+
 // A reported layer as a cloud of the weather block: its base above the field, 2000 ft deep.
 void PlaceLayer(const Layer& layer, int elevationFeet, CloudValues* cloud) {
     cloud->base = elevationFeet + layer.baseFeet;
@@ -108,97 +212,9 @@ void PlaceLayer(const Layer& layer, int elevationFeet, CloudValues* cloud) {
     cloud->coverage = layer.coverage;
 }
 
-}  // namespace
-
-bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, std::string* error) {
-    WeatherValues w;
-    std::istringstream in(text);
-    std::vector<std::string> groups;
-    for (std::string g; in >> g;) {
-        for (char& c : g) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        groups.push_back(g);
-    }
-    bool haveWind = false, havePressure = false, thunder = false;
-    double wholeMiles = 0;
-    std::vector<Layer> layers;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const std::string& g = groups[i];
-        if (g == "RMK" || g == "NOSIG" || g == "BECMG" || g == "TEMPO") break;
-        if (g == "METAR" || g == "SPECI" || g == "AUTO" || g == "COR") continue;
-        if (i == 0 && g.size() == 4 && std::isalpha(static_cast<unsigned char>(g[0]))) continue;  // station
-        if (g.size() == 7 && g.back() == 'Z' && Digits(g, 0, 6)) continue;                     // time
-        int direction = 0, speed = 0, gust = 0;
-        if (ReadWind(g, &direction, &speed, &gust)) {
-            haveWind = true;
-            w.wind1.base = 0;
-            w.wind1.top = elevationFeet + 2000;
-            // The weather block holds a layer's speed first, then the direction it blows from.
-            w.wind1.winds5 = speed;
-            w.wind1.winds6 = direction;
-            w.wind1.windType = gust > speed ? 1 : 0;
-            continue;
-        }
-        if (g.size() == 7 && g[3] == 'V' && Digits(g, 0, 3) && Digits(g, 4, 3)) continue;  // varying direction
-        if (g == "CAVOK") {
-            w.visibility = VisibilityIndex(10);
-            continue;
-        }
-        if (g.size() == 4 && Digits(g, 0, 4)) {
-            int metres = std::atoi(g.c_str());
-            w.visibility = VisibilityIndex(metres >= 9999 ? 10.0 : metres / 1609.344);
-            continue;
-        }
-        if (g.size() == 1 && Digits(g, 0, 1) && i + 1 < groups.size() && groups[i + 1].find("/") != std::string::npos &&
-            groups[i + 1].find("SM") != std::string::npos) {
-            wholeMiles = std::atoi(g.c_str());
-            continue;
-        }
-        double miles = 0;
-        if (ReadMiles(g, &miles)) {
-            w.visibility = VisibilityIndex(miles + wholeMiles);
-            continue;
-        }
-        static const struct {
-            const char* code;
-            int coverage;
-        } kCover[] = {{"FEW", 1}, {"SCT", 3}, {"BKN", 6}, {"OVC", 8}, {"VV", 8}};
-        bool cloud = false;
-        for (const auto& c : kCover) {
-            std::string code = c.code;
-            if (g.compare(0, code.size(), code) != 0 || !Digits(g, code.size(), 3)) continue;
-            std::string rest = g.substr(code.size() + 3);
-            if (!rest.empty() && rest != "CB" && rest != "TCU" && rest != "///") continue;
-            layers.push_back({c.coverage, std::atoi(g.substr(code.size(), 3).c_str()) * 100, rest == "CB"});
-            cloud = true;
-            break;
-        }
-        if (cloud) continue;
-        if (g == "NSC" || g == "NCD" || g == "SKC" || g == "CLR") continue;
-        size_t slash = g.find('/');
-        if (slash != std::string::npos && g[0] != 'R') {
-            bool okT = false, okD = false;
-            int t = Temperature(g.substr(0, slash), &okT);
-            Temperature(g.substr(slash + 1), &okD);
-            if (okT && (okD || slash + 1 == g.size())) {
-                w.temperature1.level = elevationFeet > 0 ? elevationFeet : 1;
-                w.temperature1.temperature = t;
-                continue;
-            }
-        }
-        if (g.size() == 5 && (g[0] == 'Q' || g[0] == 'A') && Digits(g, 1, 4)) {
-            int v = std::atoi(g.c_str() + 1);
-            w.pressure = g[0] == 'A' ? v : static_cast<int>(std::lround(v * 2.9529983));
-            havePressure = true;
-            continue;
-        }
-        if (g.find("TS") != std::string::npos) thunder = true;
-        // Other groups (runway visual range, present weather, wind shear) do not reach
-        // the weather block.
-    }
-    if (!haveWind && !havePressure) {
-        *error = "no wind or QNH group in '" + text + "'";
-        return false;
-    }
+// The first and last layers that are no storm as the lower and upper clouds; the first
+// CB layer, or a thunderstorm reported without one, as the storm.
+void PlaceClouds(const std::vector<Layer>& layers, bool thunder, int elevationFeet, WeatherValues* w) {
     const Layer* storm = nullptr;
     std::vector<const Layer*> plain;
     for (const Layer& l : layers) {
@@ -207,15 +223,38 @@ bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, 
         else
             plain.push_back(&l);
     }
-    if (!plain.empty()) PlaceLayer(*plain.front(), elevationFeet, &w.lowerCloud);
-    if (plain.size() > 1) PlaceLayer(*plain.back(), elevationFeet, &w.upperCloud);
-    if (storm || thunder) {
-        int base = storm ? storm->baseFeet : (layers.empty() ? 3000 : layers.front().baseFeet);
-        w.stormPresent = 1;
-        w.stormCloud.base = elevationFeet + base;
-        w.stormCloud.top = w.stormCloud.base + 20000;
-        w.stormCloud.coverage = 1;  // "scattered" storm cells
+    if (!plain.empty()) PlaceLayer(*plain.front(), elevationFeet, &w->lowerCloud);
+    if (plain.size() > 1) PlaceLayer(*plain.back(), elevationFeet, &w->upperCloud);
+    if (!storm && !thunder) return;
+    int base = storm ? storm->baseFeet : (layers.empty() ? 3000 : layers.front().baseFeet);
+    w->stormPresent = 1;
+    w->stormCloud.base = elevationFeet + base;
+    w->stormCloud.top = w->stormCloud.base + 20000;
+    w->stormCloud.coverage = 1;  // "scattered" storm cells
+}
+
+}  // namespace
+
+bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, std::string* error) {
+    std::istringstream in(text);
+    std::vector<std::string> groups;
+    for (std::string g; in >> g;) groups.push_back(UpperAsciiText(g));
+    MetarReading r;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const std::string& g = groups[i];
+        if (EndsTheReport(g)) break;
+        if (IsHeading(groups, i) || TakeWind(g, elevationFeet, &r) || TakeVisibility(groups, i, &r) ||
+            TakeCloud(g, &r) || TakeTemperature(g, elevationFeet, &r) || TakePressure(g, &r))
+            continue;
+        // Other groups (runway visual range, present weather, wind shear) do not reach
+        // the weather block; a thunderstorm among them puts a storm in.
+        if (g.find("TS") != std::string::npos) r.thunder = true;
     }
-    *out = w;
+    if (!r.haveWind && !r.havePressure) {
+        *error = "no wind or QNH group in '" + text + "'";
+        return false;
+    }
+    PlaceClouds(r.layers, r.thunder, elevationFeet, &r.weather);
+    *out = r.weather;
     return true;
 }

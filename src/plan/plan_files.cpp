@@ -10,21 +10,10 @@
 
 #include <expat.h>
 
+#include "flightdata/text_utils.h"
 #include "standin/whole_file.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
 
 // A latitude/longitude point as a route token's text ("50.500000N8.250000E").
 std::string LatLonText(double lat, double lon) {
@@ -36,7 +25,7 @@ std::string LatLonText(double lat, double lon) {
 
 RouteToken Token(const std::string& ident, bool hasPosition, double lat, double lon) {
     RouteToken t;
-    t.text = Upper(ident);
+    t.text = UpperAsciiText(ident);
     t.hasPosition = hasPosition;
     t.latitude = lat;
     t.longitude = lon;
@@ -76,7 +65,7 @@ struct XmlNode {
     }
     std::string childText(const std::string& n) const {
         const XmlNode* c = child(n);
-        return c ? Trim(c->text) : "";
+        return c ? TrimmedText(c->text) : "";
     }
     std::string attribute(const std::string& n) const {
         for (const auto& a : attributes)
@@ -163,7 +152,7 @@ bool ParseXml(const std::string& name, const std::string& text, XmlNode* root, s
 }
 
 bool ReadDouble(const std::string& s, double* out) {
-    std::string t = Trim(s);
+    std::string t = TrimmedText(s);
     if (t.empty()) return false;
     char* end = nullptr;
     double v = std::strtod(t.c_str(), &end);
@@ -174,16 +163,17 @@ bool ReadDouble(const std::string& s, double* out) {
 
 bool ReadFlightGear(const std::string& name, const XmlNode& root, std::vector<RouteToken>* tokens,
                     std::string* error) {
-    std::string departure = Upper(root.child("departure") ? root.child("departure")->childText("airport") : "");
+    std::string departure =
+        UpperAsciiText(root.child("departure") ? root.child("departure")->childText("airport") : "");
     std::string destination =
-        Upper(root.child("destination") ? root.child("destination")->childText("airport") : "");
+        UpperAsciiText(root.child("destination") ? root.child("destination")->childText("airport") : "");
     const XmlNode* route = root.child("route");
     std::vector<RouteToken> points;
     if (route) {
         for (const XmlNode& wp : route->children) {
             if (wp.name != "wp") continue;
             std::string type = wp.childText("type");
-            std::string ident = Upper(wp.childText("ident"));
+            std::string ident = UpperAsciiText(wp.childText("ident"));
             if (type == "runway" || ident.empty()) continue;
             double lat = 0, lon = 0;
             bool hasPosition = ReadDouble(wp.childText("lat"), &lat) && ReadDouble(wp.childText("lon"), &lon);
@@ -208,9 +198,9 @@ bool ReadFlightGear(const std::string& name, const XmlNode& root, std::vector<Ro
 
 // "N50° 1' 59.64\"" (degree sign in any encoding) to degrees.
 bool ReadWorldAngle(const std::string& s, double* out) {
-    std::string t = Trim(s);
+    std::string t = TrimmedText(s);
     if (t.empty()) return false;
-    char hemisphere = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+    char hemisphere = UpperAscii(t[0]);
     if (hemisphere != 'N' && hemisphere != 'S' && hemisphere != 'E' && hemisphere != 'W') return false;
     double parts[3] = {0, 0, 0};
     int count = 0;
@@ -246,14 +236,14 @@ bool ReadSimulatorPln(const std::string& name, const XmlNode& root, std::vector<
         *error = name + ": no FlightPlan.FlightPlan element";
         return false;
     }
-    std::string departure = Upper(plan->childText("DepartureID"));
-    std::string destination = Upper(plan->childText("DestinationID"));
+    std::string departure = UpperAsciiText(plan->childText("DepartureID"));
+    std::string destination = UpperAsciiText(plan->childText("DestinationID"));
     std::vector<RouteToken> points;
     for (const XmlNode& wp : plan->children) {
         if (wp.name != "ATCWaypoint") continue;
         const XmlNode* icao = wp.child("ICAO");
-        std::string ident = Upper(icao ? icao->childText("ICAOIdent") : "");
-        if (ident.empty()) ident = Upper(wp.attribute("id"));
+        std::string ident = UpperAsciiText(icao ? icao->childText("ICAOIdent") : "");
+        if (ident.empty()) ident = UpperAsciiText(wp.attribute("id"));
         double lat = 0, lon = 0;
         bool hasPosition = ReadWorldPosition(wp.childText("WorldPosition"), &lat, &lon);
         if (wp.childText("ATCWaypointType") == "User") {
@@ -290,7 +280,7 @@ bool ReadFms(const std::string& name, const std::string& text, std::vector<Route
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string t = Trim(line);
+        std::string t = TrimmedText(line);
         if (number == 1) continue;  // "I" or "A"
         if (number == 2) {
             version = std::atoi(t.c_str());
@@ -305,8 +295,8 @@ bool ReadFms(const std::string& name, const std::string& text, std::vector<Route
             continue;
         }
         if (version == 1100 && !std::isdigit(static_cast<unsigned char>(f[0][0]))) {
-            if ((f[0] == "ADEP" || f[0] == "DEP") && f.size() > 1) adep = Upper(f[1]);
-            if ((f[0] == "ADES" || f[0] == "DES") && f.size() > 1) ades = Upper(f[1]);
+            if ((f[0] == "ADEP" || f[0] == "DEP") && f.size() > 1) adep = UpperAsciiText(f[1]);
+            if ((f[0] == "ADES" || f[0] == "DES") && f.size() > 1) ades = UpperAsciiText(f[1]);
             continue;
         }
         size_t need = version == 1100 ? 6 : 5;
@@ -319,7 +309,7 @@ bool ReadFms(const std::string& name, const std::string& text, std::vector<Route
         if (!ReadDouble(f[need - 2], &lat) || !ReadDouble(f[need - 1], &lon) || std::fabs(lat) > 90 ||
             std::fabs(lon) > 180)
             return fail(column, "the latitude or longitude does not read");
-        std::string ident = type == 28 ? LatLonText(lat, lon) : Upper(f[1]);
+        std::string ident = type == 28 ? LatLonText(lat, lon) : UpperAsciiText(f[1]);
         rows.push_back(Token(ident, true, lat, lon));
         rowTypes.push_back(type);
     }
@@ -350,8 +340,8 @@ PlanFileKind PlanFileKindOf(const std::string& text) {
     std::string first, second;
     std::getline(in, first);
     std::getline(in, second);
-    first = Trim(first);
-    int version = std::atoi(Trim(second).c_str());
+    first = TrimmedText(first);
+    int version = std::atoi(TrimmedText(second).c_str());
     if ((first == "I" || first == "A") && (version == 3 || version == 1100)) return PlanFileKind::XPlaneFms;
     return PlanFileKind::Unknown;
 }
@@ -374,7 +364,7 @@ bool ReadPlanText(const std::string& name, const std::string& text, std::vector<
     }
     // Something that looks like XML but is none of the kinds: report the parser's word
     // on it when it does not even parse.
-    if (Trim(text).rfind("<", 0) == 0) {
+    if (TrimmedText(text).rfind("<", 0) == 0) {
         XmlNode root;
         if (!ParseXml(name, text, &root, error)) return false;
     }

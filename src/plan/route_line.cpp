@@ -1,7 +1,7 @@
 // Route lines: splitting into tokens and reading latitude/longitude points.
-#include <cctype>
 #include <cstdlib>
 
+#include "flightdata/text_utils.h"
 #include "plan/route.h"
 
 std::vector<RouteToken> RouteLineTokens(const std::string& line) {
@@ -18,7 +18,7 @@ std::vector<RouteToken> RouteLineTokens(const std::string& line) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             flush();
         } else {
-            current += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            current += UpperAscii(c);
         }
     }
     flush();

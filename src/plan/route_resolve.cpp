@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "geo/spherical.h"
 #include "plan/earth.h"
 #include "plan/route.h"
 
@@ -46,7 +47,7 @@ bool HasVorNear(const NavData& data, const Navaid& dme) {
     for (auto it = range.first; it != range.second; ++it) {
         const Navaid& n = data.navaids[it->second];
         if (n.row == kRowVor &&
-            DistanceMetres(n.latitude, n.longitude, dme.latitude, dme.longitude) < kSameSpotMetres)
+            GreatCircleDistance(n.latitude, n.longitude, dme.latitude, dme.longitude) < kSameSpotMetres)
             return true;
     }
     return false;
@@ -76,7 +77,7 @@ RoutePoint Nearest(const std::vector<RoutePoint>& points, double lat, double lon
     size_t best = 0;
     double bestDistance = 1e300;
     for (size_t i = 0; i < points.size(); ++i) {
-        double d = DistanceMetres(lat, lon, points[i].latitude, points[i].longitude);
+        double d = GreatCircleDistance(lat, lon, points[i].latitude, points[i].longitude);
         if (d < bestDistance) {
             bestDistance = d;
             best = i;
@@ -158,7 +159,7 @@ RoutePoint AirwayPoint(const NavData& data, const AirwayNode& node) {
     std::vector<RoutePoint> named = PointsNamed(data, node.ident);
     std::vector<RoutePoint> close;
     for (const RoutePoint& p : named)
-        if (DistanceMetres(p.latitude, p.longitude, node.latitude, node.longitude) < kSameSpotMetres &&
+        if (GreatCircleDistance(p.latitude, p.longitude, node.latitude, node.longitude) < kSameSpotMetres &&
             p.kind != PointKind::Airport)
             close.push_back(p);
     if (!close.empty()) {
@@ -179,7 +180,7 @@ bool ExpandAirway(const NavData& data, const std::string& airway, const RoutePoi
     double entryDistance = kSameSpotMetres;
     for (size_t i = 0; i < g.nodes.size(); ++i) {
         if (g.nodes[i].ident != from.ident) continue;
-        double d = DistanceMetres(g.nodes[i].latitude, g.nodes[i].longitude, from.latitude, from.longitude);
+        double d = GreatCircleDistance(g.nodes[i].latitude, g.nodes[i].longitude, from.latitude, from.longitude);
         if (d < entryDistance) {
             entryDistance = d;
             entry = i;
@@ -252,7 +253,7 @@ std::vector<std::string> SimilarIdentifiers(const NavData& data, const std::stri
         if (lengthGap > 2 || ident == text) return;
         size_t edits = EditDistance(text, ident);
         if (edits > 2) return;
-        double metres = DistanceMetres(latitude, longitude, lat, lon);
+        double metres = GreatCircleDistance(latitude, longitude, lat, lon);
         auto it = best.find(ident);
         if (it == best.end())
             best.emplace(ident, Hit{edits, metres, ident});

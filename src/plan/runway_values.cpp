@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "geo/degrees.h"
+#include "geo/spherical.h"
 #include "plan/earth.h"
+#include "plan/radio_frequency.h"
 
 namespace {
 
@@ -61,12 +63,12 @@ double GlideSlopeDegrees(const NavData& data, const Airport& airport, const std:
 std::vector<RunwayEndFacts> RunwayEndsOf(const Airport& airport) {
     std::vector<RunwayEndFacts> ends;
     for (const RunwayEnds& r : airport.runways) {
-        double length = DistanceMetres(r.latitude[0], r.longitude[0], r.latitude[1], r.longitude[1]);
+        double length = GreatCircleDistance(r.latitude[0], r.longitude[0], r.latitude[1], r.longitude[1]);
         for (int k = 0; k < 2; ++k) {
             int other = 1 - k;
             RunwayEndFacts e;
             e.designator = r.name[k];
-            e.trueHeading = TrueCourse(r.latitude[k], r.longitude[k], r.latitude[other], r.longitude[other]);
+            e.trueHeading = InitialTrueCourse(r.latitude[k], r.longitude[k], r.latitude[other], r.longitude[other]);
             e.lengthFeet = length / kMetresPerFoot;
             e.thresholdLatitude = r.latitude[k];
             e.thresholdLongitude = r.longitude[k];
@@ -111,11 +113,7 @@ bool ArrivalRunwayValues(const NavData& data, const Airport& airport, const Airc
         if (glide == 0.0) glide = 3.0;
         const Navaid* loc = LocaliserOf(data, airport, e.designator);
         std::string aid = "0";
-        if (loc) {
-            char frequency[16];
-            std::snprintf(frequency, sizeof frequency, "%d.%02d", loc->frequency / 100, loc->frequency % 100);
-            aid = std::string(frequency) + (loc->row == kRowLocaliserIls ? " ILS" : " LLZ");
-        }
+        if (loc) aid = MegahertzText(loc->frequency) + (loc->row == kRowLocaliserIls ? " ILS" : " LLZ");
         char text[160];
         std::snprintf(text, sizeof text, "%s %03d %ld %d %d %.6f %.6f %s", e.designator.c_str(),
                       WholeDegrees(e.trueHeading), std::lround(e.lengthFeet), miles,

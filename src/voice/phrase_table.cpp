@@ -8,12 +8,9 @@
 #include "voice/sound_paths.h"
 #include "voice/speakers.h"
 
-static std::string Trim(const std::string& s) {
-    size_t begin = s.find_first_not_of(" \t");
-    if (begin == std::string::npos) return "";
-    size_t end = s.find_last_not_of(" \t");
-    return s.substr(begin, end - begin + 1);
-}
+// Only spaces and tabs are trimmed: a line loses its one CR ending before, and any
+// other control byte stays part of the field it is in.
+static std::string Trim(const std::string& s) { return TrimmedText(s, " \t"); }
 
 // Splits at either separator, keeping empty elements.
 static std::vector<std::string> Elements(const std::string& path) {

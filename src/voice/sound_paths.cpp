@@ -2,6 +2,8 @@
 // input and may name nothing outside the sound folder.
 #include "voice/sound_paths.h"
 
+#include <set>
+
 #include "flightdata/text_utils.h"
 
 bool IsSoundPathSeparator(char c) { return c == '\\' || c == '/'; }
@@ -58,4 +60,12 @@ std::string SoundPathKey(const std::string& path) {
     std::string key;
     for (char c : path) key += IsSoundPathSeparator(c) ? '\\' : LowerAscii(c);
     return key;
+}
+
+std::vector<size_t> FirstOfEachSoundFile(const std::vector<std::string>& paths) {
+    std::vector<size_t> firsts;
+    std::set<std::string> seen;
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (seen.insert(SoundPathKey(paths[i])).second) firsts.push_back(i);
+    return firsts;
 }

@@ -18,6 +18,9 @@ bool SameSoundPath(const std::string& a, const std::string& b);
 // A key that two paths share exactly when SameSoundPath says they name the same file
 // (letters in lower case, "/" as "\").
 std::string SoundPathKey(const std::string& path);
+// The index in paths of the first path naming each file, in the order of paths: what
+// check --sounds reports on and what the voices command writes, each once.
+std::vector<size_t> FirstOfEachSoundFile(const std::vector<std::string>& paths);
 
 // The parts of that comparison, for matching a path against a pattern: "\" and "/"
 // are both separators, and two characters are the same but for letter case or for

@@ -2,8 +2,6 @@
 // its phrase and write it.
 #include "voice/voice_files.h"
 
-#include <set>
-
 #include "voice/phrase_audio.h"
 #include "voice/sound_folder.h"
 #include "voice/sound_paths.h"
@@ -11,9 +9,7 @@
 
 std::vector<std::string> DistinctSoundPaths(const std::vector<std::string>& paths) {
     std::vector<std::string> distinct;
-    std::set<std::string> seen;
-    for (const std::string& path : paths)
-        if (seen.insert(SoundPathKey(path)).second) distinct.push_back(path);
+    for (size_t i : FirstOfEachSoundFile(paths)) distinct.push_back(paths[i]);
     return distinct;
 }
 
