@@ -1,6 +1,6 @@
 // End to end on the real navigation database (fetched by scripts/navdata.sh, which the
 // test command runs first): plan, generate, check and preview EDDF-LFPG and KSFO-KLAX,
-// and hold the runway tables, frequencies and localisers against the data's
+// and hold the runway tables, frequencies, localisers and airways against the data's
 // own rows, read here with a plain scan of the files and worked out with the test's own
 // great-circle geometry.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -380,10 +381,99 @@ void CheckFlight(const std::string& route, const std::string& dep, const std::st
     EXPECT_EQ(ReadFileBytes(dir.file("direct.ini")), ReadFileBytes(dir.file("flight.ini")));
 }
 
+// ---- airways ----
+
+struct AwyPoint {
+    std::string ident;
+    double lat, lon;
+    bool operator<(const AwyPoint& o) const {
+        return std::tie(ident, lat, lon) < std::tie(o.ident, o.lat, o.lon);
+    }
+};
+
+// The points of awy.dat from one named point to another along the airway, over the
+// fewest segments (breadth first over the airway's segments, either direction).
+std::vector<AwyPoint> AirwayChain(const NavDataFiles& files, const std::string& airway, const std::string& from,
+                                  const std::string& to) {
+    std::map<AwyPoint, std::vector<AwyPoint>> next;
+    ScanLines(files.awy, [&](const std::string& line) {
+        std::vector<std::string> w = Words(line);
+        if (w.size() < 10) return;
+        std::istringstream names(w[9]);
+        bool on = false;
+        for (std::string name; std::getline(names, name, '-');) on = on || name == airway;
+        if (!on) return;
+        AwyPoint a{w[0], std::stod(w[1]), std::stod(w[2])}, b{w[3], std::stod(w[4]), std::stod(w[5])};
+        next[a].push_back(b);
+        next[b].push_back(a);
+    });
+    std::vector<AwyPoint> starts;
+    for (const auto& n : next)
+        if (n.first.ident == from) starts.push_back(n.first);
+    EXPECT_EQ(starts.size(), 1u) << from << " on " << airway;
+    if (starts.size() != 1) return {};
+    std::map<AwyPoint, AwyPoint> came;
+    std::vector<AwyPoint> queue{starts[0]};
+    came.emplace(starts[0], starts[0]);
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i].ident == to) {
+            std::vector<AwyPoint> chain{queue[i]};
+            while (chain.back().ident != from) chain.push_back(came.at(chain.back()));
+            std::reverse(chain.begin(), chain.end());
+            return chain;
+        }
+        for (const AwyPoint& n : next[queue[i]])
+            if (came.emplace(n, queue[i]).second) queue.push_back(n);
+    }
+    ADD_FAILURE() << to << " not reached from " << from << " on " << airway;
+    return {};
+}
+
+struct AirwayCase {
+    const char* dep;
+    const char* from;
+    const char* airway;
+    const char* to;
+    const char* arr;
+};
+
 }  // namespace
 
 TEST(PlanRealData, FrankfurtToParis) { CheckFlight("EDDF SOBRA NTM DIK REM LFPG", "EDDF", "LFPG"); }
 
 TEST(PlanRealData, SanFranciscoToLosAngeles) {
     CheckFlight("KSFO SFO OSI SNS PRB RZS FIM LAX KLAX", "KSFO", "KLAX");
+}
+
+TEST(PlanRealData, AirwayExpandsIntoItsPoints) {
+    NavDataFiles files;
+    std::string dataDir;
+    if (!LocateNavData("", &files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    ASSERT_FALSE(files.awy.empty());
+    // Frankfurt to Munich along L603, 15 segments, and back the other way.
+    const AirwayCase cases[] = {
+        {"EDDF", "DEGOM", "L603", "MUN", "EDDM"},
+        {"EDDM", "MUN", "L603", "DEGOM", "EDDF"},
+    };
+    for (const AirwayCase& c : cases) {
+        std::string route = std::string(c.dep) + " " + c.from + " " + c.airway + " " + c.to + " " + c.arr;
+        SCOPED_TRACE(route);
+        std::vector<AwyPoint> chain = AirwayChain(files, c.airway, c.from, c.to);
+        ASSERT_GT(chain.size(), 2u);
+        TempDir dir;
+        ASSERT_NO_FATAL_FAILURE(Plan(dir, route, "flight"));
+        nlohmann::json flight = ReadFlight(dir, "flight");
+        std::vector<nlohmann::json> points;
+        for (const auto& leg : flight["legs"])
+            if (leg["type"] != 11 && leg["type"] != 12) points.push_back(leg);
+        ASSERT_EQ(points.size(), chain.size() + 2);
+        EXPECT_EQ(points.front()["ident"], c.dep);
+        EXPECT_EQ(points.back()["ident"], c.arr);
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const nlohmann::json& leg = points[i + 1];
+            EXPECT_EQ(leg["ident"], chain[i].ident) << i;
+            EXPECT_DOUBLE_EQ(leg["latitude"].get<double>(), chain[i].lat) << chain[i].ident;
+            EXPECT_DOUBLE_EQ(leg["longitude"].get<double>(), chain[i].lon) << chain[i].ident;
+        }
+    }
 }
