@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -124,11 +126,15 @@ TEST(PosixTextRoom, FormattedAndLibraryWritesKeepTheirOrderAndLineEnds) {
           {Way::Fputs, "between\n"},
           {Way::FormattedAsArgument, big},
           {Way::Fwrite, big},
+          {Way::Formatted, big},
+          {Way::Fputc, "x"},
+          {Way::Formatted, big},
           {Way::FormattedAsArgument, "tail\n"}}},
         {"only line feeds, more than the buffer holds",
          {{Way::FormattedAsArgument, std::string(40000, '\n')},
           {Way::Fputc, "\n"},
-          {Way::FormattedAsArgument, std::string(40000, '\n')}}},
+          {Way::FormattedAsArgument, std::string(40000, '\n')},
+          {Way::Formatted, std::string(70000, '\n')}}},
     };
     for (const auto& c : cases) {
         const std::string bytes = WrittenBytes(c.pieces);
@@ -183,6 +189,36 @@ TEST(PosixTextRoom, OneFormattedTextLargerThanTheBuffer) {
         ASSERT_EQ(std::fclose(stream), 0);
         EXPECT_TRUE(ReadFileBytes(path) == WithCrLf(expected)) << c.format;
     }
+}
+
+// Numbers written into the room are the C library's digits: every magnitude of int and
+// long, the ends of both, beside reals and texts.
+TEST(PosixTextRoom, NumbersInTheRoomAreTheCLibrarysOverManySeededValues) {
+    TempDir dir;
+    const std::string path = dir.file("out.txt");
+    FILE* stream = PlatformOpenText(path.c_str(), "wt");
+    ASSERT_NE(stream, nullptr);
+    std::string expected;
+    char line[256];
+    const long ends[] = {0, 1, -1, 9, 10, -10, INT_MAX, INT_MIN, LONG_MAX, LONG_MIN, LONG_MIN + 1};
+    for (long value : ends) {
+        std::snprintf(line, sizeof line, "%ld|%d\n", value, static_cast<int>(value));
+        expected += line;
+        FormatToStream(stream, "%ld|%d\n", value, static_cast<int>(value));
+    }
+    uint64_t state = 20261222;
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const int shift = static_cast<int>(state >> 58);  // 0 to 63: every magnitude
+        const long wide = static_cast<long>(state) >> shift;
+        const int narrow = static_cast<int>(state >> 32) >> (shift % 32);
+        const double real = static_cast<double>(wide) / 1024.0;
+        std::snprintf(line, sizeof line, "\tgosub Say%d\n%ld %0.4f%s\n", narrow, wide, real, i % 2 ? "" : " x");
+        expected += line;
+        FormatToStream(stream, "\tgosub Say%d\n%ld %0.4f%s\n", narrow, wide, real, i % 2 ? "" : " x");
+    }
+    ASSERT_EQ(std::fclose(stream), 0);
+    EXPECT_TRUE(ReadFileBytes(path) == WithCrLf(expected));
 }
 
 // The table of streams the formatter can write into has room for a few; any stream

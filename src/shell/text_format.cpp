@@ -448,9 +448,84 @@ void PutConversion(Sink* sink, const Directive& directive, const char* start, co
     PutOther(sink, directive, start, end, args);
 }
 
+// The format's own text up to its next directive or its end, copied into the stream's
+// room as it is scanned, line ends as CR LF; returns where the copying stopped (early
+// when the room runs short).
+const char* CopyLiteralToRoom(Sink* sink, const char* p) {
+    char* out = sink->room + sink->used;
+    char* const last = sink->room + sink->roomSize - 1;  // a line end takes two bytes
+    const char* const start = p;
+    for (; out < last; ++p) {
+        const char c = *p;
+        if (c == '%' || c == '\0') break;
+        if (c == '\n') *out++ = '\r';
+        *out++ = c;
+    }
+    sink->used = static_cast<size_t>(out - sink->room);
+    sink->total += static_cast<size_t>(p - start);
+    return p;
+}
+
+// The decimal digits of magnitude.
+size_t DigitCount(unsigned long long magnitude) {
+    size_t count = 1;
+    for (unsigned long long power = 10; magnitude >= power; power *= 10) {
+        ++count;
+        if (count == 20) break;  // 10^20 is past the type
+    }
+    return count;
+}
+
+// An integer with no flag, width or precision.
+void PutDecimal(Sink* sink, long long value) {
+    unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    char digits[24];
+    char* out = digits;
+    // Straight into the stream's room when it holds the widest: no copy.
+    const bool inRoom = sink->room && sink->roomSize - sink->used >= sizeof digits;
+    if (inRoom) out = sink->room + sink->used;
+    char* const start = out;
+    if (value < 0) *out++ = '-';
+    char* const end = out + DigitCount(magnitude);
+    for (char* p = end; p > out; magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
+    const size_t count = static_cast<size_t>(end - start);
+    if (!inRoom) return PutPlain(sink, digits, count);
+    sink->used += count;
+    sink->total += count;
+}
+
+// The bare "%d", "%ld" and "%s" that most lines use, without parsing a directive;
+// returns where the format goes on, nullptr for any other conversion.
+const char* PutCommonConversion(Sink* sink, const char* percent, va_list* args) {
+    switch (percent[1]) {
+    case 'd':
+        PutDecimal(sink, va_arg(*args, int));
+        return percent + 2;
+    case 'l':
+        if (percent[2] != 'd') return nullptr;
+        PutDecimal(sink, va_arg(*args, long));
+        return percent + 3;
+    case 's': {
+        const char* text = va_arg(*args, const char*);
+        if (text) {
+            Put(sink, text, std::strlen(text));
+        } else {
+            Directive directive;  // the C library's own words for a null text
+            directive.conversion = 's';
+            PutByLibrary(sink, directive, text);
+        }
+        return percent + 2;
+    }
+    default:
+        return nullptr;
+    }
+}
+
 void Format(Sink* sink, const char* format, va_list* args) {
     const char* p = format;
     for (;;) {
+        if (sink->room) p = CopyLiteralToRoom(sink, p);
         // The line ends are found in the same pass as the directives.
         const char* percent = p;
         while (*percent && *percent != '%' && *percent != '\n') ++percent;
@@ -461,6 +536,10 @@ void Format(Sink* sink, const char* format, va_list* args) {
             continue;
         }
         if (!*percent) return;
+        if (const char* after = PutCommonConversion(sink, percent, args)) {
+            p = after;
+            continue;
+        }
         if (percent[1] == '%') {
             PutPlain(sink, "%", 1);
             p = percent + 2;
