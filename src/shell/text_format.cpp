@@ -529,7 +529,7 @@ void Format(Sink* sink, const char* format, va_list* args) {
         // The line ends are found in the same pass as the directives.
         const char* percent = p;
         while (*percent && *percent != '%' && *percent != '\n') ++percent;
-        PutPlain(sink, p, static_cast<size_t>(percent - p));
+        if (percent != p) PutPlain(sink, p, static_cast<size_t>(percent - p));
         if (*percent == '\n') {
             PutLineEnd(sink);
             p = percent + 1;
