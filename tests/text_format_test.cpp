@@ -136,6 +136,8 @@ TEST(TextFormat, IntegersAreTheCLibrarysOverMillionsOfSeededValues) {
             ASSERT_EQ(got, expected) << format << " " << value;
         }
     }
+    EXPECT_EQ(Ours("%ld %ld %ld", LONG_MIN, LONG_MAX, LONG_MIN + 1),
+              Library("%ld %ld %ld", LONG_MIN, LONG_MAX, LONG_MIN + 1));
     EXPECT_EQ(Ours("%lld %hd %hhd %zu %jd", -5000000000LL, static_cast<short>(-300),
                    static_cast<signed char>(-7), static_cast<size_t>(42), static_cast<intmax_t>(-1)),
               Library("%lld %hd %hhd %zu %jd", -5000000000LL, static_cast<short>(-300),
@@ -152,6 +154,10 @@ TEST(TextFormat, CharactersAndTexts) {
     for (int c : {int{'A'}, int{'z'}, int{' '}, int{'\t'}, 0xE9, 0x41 + 256, -23})
         for (const char* format : {"%c", "%3c", "%-3c|"})
             EXPECT_EQ(Ours(format, c), Library(format, c)) << format << c;
+    // A null text: the C library's own words, with or without a field.
+    const char* volatile none = nullptr;
+    for (const char* format : {"%s", "%-8s|", "%8s", "%.3s"})
+        EXPECT_EQ(Ours(format, none), Library(format, none)) << format;
     // A precision bounds the reading: the text need not end within the field.
     const char field[4] = {'A', 'B', 'C', 'D'};
     EXPECT_EQ(Ours("%.4s|", field), "ABCD|");

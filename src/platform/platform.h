@@ -44,6 +44,16 @@ uint32_t PlatformTickCount();
 // Opens a file in text mode: "wt" writes every "\n" as CR LF; "rt" reads CR LF as "\n",
 // keeps a lone CR and ends at a byte 0x1A. nullptr when it cannot be opened.
 FILE* PlatformOpenText(const char* path, const char* mode);
+// Room in a text stream open for writing where text may be put as the file is to hold
+// it, every line end already CR LF: `*size` bytes from the address returned, at least
+// `least`. nullptr when the stream has none (the Win32 C runtime's streams, streams
+// not opened here); the text then goes through the C library's writes as usual.
+// PlatformTextWritten tells how many bytes of the room were filled; the C library's
+// writes to the stream keep their order with these. What is put in the room reaches
+// the file when the room is next asked for and too small, at the stream's next write
+// through the C library, or at its close (whose result reports a failed write).
+char* PlatformTextRoom(FILE* stream, size_t least, size_t* size);
+void PlatformTextWritten(FILE* stream, size_t count);
 
 // The run has put the briefing in place at path (beside the script, after the script).
 // Called only then; a host has nothing to do with it. The POSIX layer keeps the path

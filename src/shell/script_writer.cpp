@@ -28,5 +28,7 @@ void OpenSection(const std::string& label) {
 }
 
 void WriteReturn(FILE* stream) {
-    if (stream) std::fputs("RETURN\n", stream);
+    // Through the formatter, as every other line: a write through the C library goes to
+    // the file at once.
+    if (stream) FormatToStream(stream, "RETURN\n");
 }

@@ -8,31 +8,102 @@
 #include <system_error>
 #include <cwchar>
 
+#include "platform/platform.h"
+
 namespace {
 
 constexpr size_t kChunk = 4096;
+// The least room asked of a stream at a time: most calls write less and ask once.
+constexpr size_t kLeastRoom = 1024;
 // Fixed digits of a double: 309 before the point, the point, the precision, a sign.
 constexpr int kLargestPrecision = 300;
 constexpr size_t kRealDigits = 309 + 1 + kLargestPrecision + 1;
 
-// Where the text goes: a stream, gathered into chunks, or a caller's buffer, cut at its
-// size. total counts every character produced, as printf's result does.
+// Where the text goes: a stream, or a caller's buffer, cut at its size. A stream that
+// lends room in its own buffer gets the text there with every line end as CR LF, as
+// the file holds it; any other stream gets it gathered into chunks, each handed on by
+// one fwrite. total counts every character produced, as printf's result does.
 struct Sink {
     FILE* stream = nullptr;
     char* buffer = nullptr;
     size_t capacity = 0;  // of buffer, the NUL included
-    size_t used = 0;      // of chunk (stream) or of buffer
+    char* room = nullptr;
+    size_t roomSize = 0;
+    size_t used = 0;      // of room, chunk (stream) or buffer
     size_t total = 0;
     char chunk[kChunk];
 };
 
+// Copies count bytes with every "\n" as CR LF; returns the bytes written (at most
+// twice count).
+size_t CopyWithCrLf(const char* from, size_t count, char* to) {
+    char* out = to;
+    const char* end = from + count;
+    // A short text (most are) costs less looked at byte by byte than searched.
+    if (count <= 32) {
+        for (; from < end; ++from) {
+            if (*from == '\n') *out++ = '\r';
+            *out++ = *from;
+        }
+        return static_cast<size_t>(out - to);
+    }
+    while (from < end) {
+        const char* newline = static_cast<const char*>(std::memchr(from, '\n', end - from));
+        const char* runEnd = newline ? newline : end;
+        std::memcpy(out, from, runEnd - from);
+        out += runEnd - from;
+        if (!newline) break;
+        *out++ = '\r';
+        *out++ = '\n';
+        from = newline + 1;
+    }
+    return static_cast<size_t>(out - to);
+}
+
 void Flush(Sink* sink) {
-    if (sink->used > 0) std::fwrite(sink->chunk, 1, sink->used, sink->stream);
+    if (sink->room) {
+        PlatformTextWritten(sink->stream, sink->used);
+    } else if (sink->used > 0) {
+        std::fwrite(sink->chunk, 1, sink->used, sink->stream);
+    }
     sink->used = 0;
+}
+
+// Hands on what the room holds and asks for more; without more (never expected) the
+// rest goes by chunks.
+void RenewRoom(Sink* sink) {
+    Flush(sink);
+    sink->room = PlatformTextRoom(sink->stream, kLeastRoom, &sink->roomSize);
+}
+
+void Put(Sink* sink, const char* text, size_t count);
+
+void PutInRoom(Sink* sink, const char* text, size_t count) {
+    while (count > 0 && sink->room) {
+        size_t piece = (sink->roomSize - sink->used) / 2;
+        if (piece == 0) {
+            RenewRoom(sink);
+            continue;
+        }
+        if (piece > count) piece = count;
+        sink->used += CopyWithCrLf(text, piece, sink->room + sink->used);
+        text += piece;
+        count -= piece;
+    }
+    if (count == 0) return;
+    sink->total -= count;  // counted again below
+    Put(sink, text, count);
 }
 
 void Put(Sink* sink, const char* text, size_t count) {
     sink->total += count;
+    if (sink->room) {
+        if (count <= (sink->roomSize - sink->used) / 2) {
+            sink->used += CopyWithCrLf(text, count, sink->room + sink->used);
+            return;
+        }
+        return PutInRoom(sink, text, count);
+    }
     if (sink->stream && count <= kChunk - sink->used) {
         std::memcpy(sink->chunk + sink->used, text, count);
         sink->used += count;
@@ -56,12 +127,34 @@ void Put(Sink* sink, const char* text, size_t count) {
     }
 }
 
+// Text that holds no line feed (digits, signs, padding): nothing to translate.
+void PutPlain(Sink* sink, const char* text, size_t count) {
+    if (sink->room && count <= sink->roomSize - sink->used) {
+        sink->total += count;
+        std::memcpy(sink->room + sink->used, text, count);
+        sink->used += count;
+        return;
+    }
+    Put(sink, text, count);
+}
+
+// One "\n", as CR LF where the text goes into a stream's room.
+void PutLineEnd(Sink* sink) {
+    if (sink->room && sink->roomSize - sink->used >= 2) {
+        sink->total += 1;
+        sink->room[sink->used++] = '\r';
+        sink->room[sink->used++] = '\n';
+        return;
+    }
+    Put(sink, "\n", 1);
+}
+
 void PutRepeated(Sink* sink, char c, size_t count) {
     char run[64];
     std::memset(run, c, sizeof run);
     while (count > 0) {
         const size_t piece = count < sizeof run ? count : sizeof run;
-        Put(sink, run, piece);
+        PutPlain(sink, run, piece);
         count -= piece;
     }
 }
@@ -148,9 +241,9 @@ void PutNumber(Sink* sink, const Directive& directive, char sign, const char* di
     const size_t width = static_cast<size_t>(directive.width);
     const size_t pad = width > count + signCount ? width - count - signCount : 0;
     if (!directive.left && !zeroPad) PutRepeated(sink, ' ', pad);
-    if (sign) Put(sink, &sign, 1);
+    if (sign) PutPlain(sink, &sign, 1);
     if (zeroPad) PutRepeated(sink, '0', pad);
-    Put(sink, digits, count);
+    PutPlain(sink, digits, count);
     if (directive.left) PutRepeated(sink, ' ', pad);
 }
 
@@ -355,15 +448,100 @@ void PutConversion(Sink* sink, const Directive& directive, const char* start, co
     PutOther(sink, directive, start, end, args);
 }
 
+// The format's own text up to its next directive or its end, copied into the stream's
+// room as it is scanned, line ends as CR LF; returns where the copying stopped (early
+// when the room runs short).
+const char* CopyLiteralToRoom(Sink* sink, const char* p) {
+    char* out = sink->room + sink->used;
+    char* const last = sink->room + sink->roomSize - 1;  // a line end takes two bytes
+    const char* const start = p;
+    for (; out < last; ++p) {
+        const char c = *p;
+        if (c == '%' || c == '\0') break;
+        if (c == '\n') *out++ = '\r';
+        *out++ = c;
+    }
+    sink->used = static_cast<size_t>(out - sink->room);
+    sink->total += static_cast<size_t>(p - start);
+    return p;
+}
+
+// The decimal digits of magnitude.
+size_t DigitCount(unsigned long long magnitude) {
+    size_t count = 1;
+    for (unsigned long long power = 10; magnitude >= power; power *= 10) {
+        ++count;
+        if (count == 20) break;  // 10^20 is past the type
+    }
+    return count;
+}
+
+// An integer with no flag, width or precision.
+void PutDecimal(Sink* sink, long long value) {
+    unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    char digits[24];
+    char* out = digits;
+    // Straight into the stream's room when it holds the widest: no copy.
+    const bool inRoom = sink->room && sink->roomSize - sink->used >= sizeof digits;
+    if (inRoom) out = sink->room + sink->used;
+    char* const start = out;
+    if (value < 0) *out++ = '-';
+    char* const end = out + DigitCount(magnitude);
+    for (char* p = end; p > out; magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
+    const size_t count = static_cast<size_t>(end - start);
+    if (!inRoom) return PutPlain(sink, digits, count);
+    sink->used += count;
+    sink->total += count;
+}
+
+// The bare "%d", "%ld" and "%s" that most lines use, without parsing a directive;
+// returns where the format goes on, nullptr for any other conversion.
+const char* PutCommonConversion(Sink* sink, const char* percent, va_list* args) {
+    switch (percent[1]) {
+    case 'd':
+        PutDecimal(sink, va_arg(*args, int));
+        return percent + 2;
+    case 'l':
+        if (percent[2] != 'd') return nullptr;
+        PutDecimal(sink, va_arg(*args, long));
+        return percent + 3;
+    case 's': {
+        const char* text = va_arg(*args, const char*);
+        if (text) {
+            Put(sink, text, std::strlen(text));
+        } else {
+            Directive directive;  // the C library's own words for a null text
+            directive.conversion = 's';
+            PutByLibrary(sink, directive, text);
+        }
+        return percent + 2;
+    }
+    default:
+        return nullptr;
+    }
+}
+
 void Format(Sink* sink, const char* format, va_list* args) {
     const char* p = format;
     for (;;) {
+        if (sink->room) p = CopyLiteralToRoom(sink, p);
+        // The line ends are found in the same pass as the directives.
         const char* percent = p;
-        while (*percent && *percent != '%') ++percent;
-        Put(sink, p, static_cast<size_t>(percent - p));
+        while (*percent && *percent != '%' && *percent != '\n') ++percent;
+        if (percent != p) PutPlain(sink, p, static_cast<size_t>(percent - p));
+        if (*percent == '\n') {
+            PutLineEnd(sink);
+            p = percent + 1;
+            continue;
+        }
         if (!*percent) return;
+        if (const char* after = PutCommonConversion(sink, percent, args)) {
+            p = after;
+            continue;
+        }
         if (percent[1] == '%') {
-            Put(sink, "%", 1);
+            PutPlain(sink, "%", 1);
             p = percent + 2;
             continue;
         }
@@ -378,6 +556,7 @@ void Format(Sink* sink, const char* format, va_list* args) {
 size_t FormatToStreamV(FILE* stream, const char* format, va_list args) {
     Sink sink;
     sink.stream = stream;
+    sink.room = PlatformTextRoom(stream, kLeastRoom, &sink.roomSize);
     va_list copy;
     va_copy(copy, args);
     Format(&sink, format, &copy);

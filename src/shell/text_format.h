@@ -15,8 +15,9 @@
 // alike). Anything else (%e %g %a %x %o %p, the flag "#", a precision beyond 300) is
 // handed to the C library.
 
-// As vfprintf; the stream gets the text in one write per 4 KB. Returns the characters
-// produced.
+// As vfprintf. A stream that lends room in its buffer (PlatformTextRoom) gets the text
+// there, its line ends as CR LF; any other gets it by one fwrite per 4 KB. Returns the
+// characters produced, a line end counting one.
 size_t FormatToStreamV(FILE* stream, const char* format, va_list args);
 size_t FormatToStream(FILE* stream, const char* format, ...) ADV_PRINTF_FORMAT(2, 3);
 // As vsnprintf: at most size - 1 characters and a NUL (nothing when size is 0); returns

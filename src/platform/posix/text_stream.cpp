@@ -22,7 +22,7 @@ namespace {
 constexpr size_t kChunk = 4096;
 // Writes are gathered into large pieces: every write call costs the kernel more than
 // the bytes it copies.
-constexpr size_t kWriteChunk = 32768;
+constexpr size_t kWriteChunk = 65536;
 constexpr char kEndOfFile = 0x1A;
 
 struct TextFile {
@@ -34,8 +34,52 @@ struct TextFile {
     size_t position = 0;
     size_t length = 0;
     char raw[kChunk];
-    char streamBuffer[kWriteChunk];  // the stream's own buffer when writing
+    // Writing: the bytes as the file holds them (line ends already CR LF), not yet
+    // written. The stream itself is unbuffered, so that what the C library writes and
+    // what the formatter puts here directly keep their order.
+    size_t pending = 0;
+    char out[kWriteChunk];
 };
+
+// The streams open for writing, so that the formatter's stream can be found.
+constexpr int kWriters = 8;
+struct Writer {
+    FILE* stream;
+    TextFile* file;
+};
+Writer writers[kWriters];
+
+TextFile* WriterFile(FILE* stream) {
+    if (!stream) return nullptr;
+    for (const Writer& writer : writers)
+        if (writer.stream == stream) return writer.file;
+    return nullptr;
+}
+
+// A stream beyond the table's room is still written, through the C library alone.
+void NoteWriter(FILE* stream, TextFile* file) {
+    for (Writer& writer : writers) {
+        if (writer.stream) continue;
+        writer = Writer{stream, file};
+        return;
+    }
+}
+
+void ForgetWriter(TextFile* file) {
+    for (Writer& writer : writers)
+        if (writer.file == file) writer = Writer{};
+}
+
+// Writes the pending bytes; they are dropped when the write fails, as the C library
+// drops its buffer, and the failure is kept for the close.
+bool WritePending(TextFile* file) {
+    const bool written = PosixWriteAll(file->fd, file->out, file->pending);
+    file->pending = 0;
+    if (written) return true;
+    file->failed = true;
+    PosixNoteFailure(errno ? errno : EIO);
+    return false;
+}
 
 // Copies count bytes of from into to with every "\n" as CR LF; returns the bytes
 // written (at most twice count).
@@ -55,23 +99,26 @@ size_t TranslateLineEnds(const char* from, size_t count, char* to) {
     return out;
 }
 
+// What the C library writes reaches the file before the call returns, behind the
+// formatter's pending bytes: its fflush and error flag mean what they always meant.
 // Returns how many bytes of data were taken; fewer than size tells the stream that
 // the write failed, which sets its error flag.
 ssize_t WriteText(void* cookie, const char* data, size_t size) {
     TextFile* file = static_cast<TextFile*>(cookie);
-    char translated[2 * kWriteChunk];
+    bool written = true;
     size_t taken = 0;
     while (taken < size) {
-        size_t piece = size - taken < kWriteChunk ? size - taken : kWriteChunk;
-        size_t out = TranslateLineEnds(data + taken, piece, translated);
-        if (!PosixWriteAll(file->fd, translated, out)) {
-            file->failed = true;
-            PosixNoteFailure(errno ? errno : EIO);
-            return static_cast<ssize_t>(taken);
+        size_t room = (kWriteChunk - file->pending) / 2;
+        if (room == 0) {
+            written = WritePending(file) && written;
+            continue;
         }
+        size_t piece = size - taken < room ? size - taken : room;
+        file->pending += TranslateLineEnds(data + taken, piece, file->out + file->pending);
         taken += piece;
     }
-    return static_cast<ssize_t>(taken);
+    written = WritePending(file) && written;
+    return written ? static_cast<ssize_t>(size) : 0;
 }
 
 // Refills the raw chunk; false at the end of the file or on a read error.
@@ -145,6 +192,8 @@ ssize_t ReadText(void* cookie, char* buffer, size_t size) {
 
 int CloseText(void* cookie) {
     TextFile* file = static_cast<TextFile*>(cookie);
+    ForgetWriter(file);
+    if (file->pending > 0) WritePending(file);
     int closed = close(file->fd);
     if (closed != 0) PosixNoteFailure(errno);
     bool failed = file->failed;
@@ -199,7 +248,23 @@ FILE* PosixTextStream(int fd, bool writing) {
         delete file;  // the caller still owns the descriptor
         return nullptr;
     }
-    // The buffer lives in the cookie, which the stream's close releases last.
-    if (writing) setvbuf(stream, file->streamBuffer, _IOFBF, sizeof file->streamBuffer);
+    if (writing) {
+        setvbuf(stream, nullptr, _IONBF, 0);
+        NoteWriter(stream, file);
+    }
     return stream;
+}
+
+char* PlatformTextRoom(FILE* stream, size_t least, size_t* size) {
+    TextFile* file = WriterFile(stream);
+    if (!file || least > kWriteChunk) return nullptr;
+    if (kWriteChunk - file->pending < least) WritePending(file);
+    *size = kWriteChunk - file->pending;
+    return file->out + file->pending;
+}
+
+void PlatformTextWritten(FILE* stream, size_t count) {
+    TextFile* file = WriterFile(stream);
+    if (!file) return;
+    file->pending += count < kWriteChunk - file->pending ? count : kWriteChunk - file->pending;
 }
