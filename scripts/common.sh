@@ -3,13 +3,12 @@ BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libexpat1-dev
   locales clang libclang-rt-14-dev libespeak-ng-dev libsoxr-dev pocketsphinx pocketsphinx-en-us)
 
-# configure DIR [cmake options...]: configures a build folder once; later runs reuse it.
+# configure DIR [cmake options...]: configures a build folder with these settings (what is
+# built already stays built).
 configure() {
   local dir=$1
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  fi
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 }
 
 # What the release and the package test need beyond the build: dpkg-shlibdeps (the
