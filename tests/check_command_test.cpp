@@ -33,6 +33,12 @@ TEST(CheckCommand, ReportsFileLineMessageAndExitStatus) {
     ProgramResult broken = RunCheck(dir, "broken.adv");
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.out, "broken.adv:1: jump target Away is no label\nbroken.adv:2: IF without ENDIF\n");
+    // "-" reads the script from standard input.
+    ProgramRun fromFile;
+    fromFile.input = "broken.adv";
+    ProgramResult input = RunAdvtwk2(dir.path, "check -", fromFile);
+    EXPECT_EQ(input.status, 1);
+    EXPECT_EQ(input.out, "standard input:1: jump target Away is no label\nstandard input:2: IF without ENDIF\n");
     EXPECT_EQ(RunCheck(dir, "missing.adv").status, 66);
     EXPECT_EQ(RunCheck(dir, ".").status, 66);  // a folder cannot be read as a script
     EXPECT_EQ(RunCheck(dir, "").status, 64);

@@ -27,7 +27,8 @@ static const char kCheckUsage[] =
     "the flow can run into the end of the file without RETURN. Each statement is read\n"
     "as 'advtwk2 preview' runs it, so a script without faults runs without a runtime\n"
     "fault of these kinds. An assignment with no value is reported as a warning.\n"
-    "Keywords, labels and variable names compare without letter case.\n"
+    "Keywords, labels and variable names compare without letter case. SCRIPT.adv '-'\n"
+    "reads the script from standard input (its findings then name \"standard input\").\n"
     "\n"
     "options:\n"
     "  --sounds DIR   also one fault per PLAY path (at its first PLAY) with no file\n"
@@ -96,9 +97,10 @@ int RunCheckCommand(int argc, char** argv) {
         }
     }
     if (scripts.size() != 1) return CheckUsageError("check takes one script");
-    const std::string& path = scripts[0];
+    const bool fromInput = scripts[0] == "-";
+    const std::string path = fromInput ? "standard input" : scripts[0];
     std::string content, reason;
-    if (!ReadWholeFile(path, &content, &reason)) {
+    if (!ReadWholeFile(fromInput ? "/dev/stdin" : path, &content, &reason)) {
         std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), reason.c_str());
         return kExitUnreadable;
     }
