@@ -19,6 +19,7 @@
 
 #include "platform/posix/posix_config.h"
 #include "shell/write_adv.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -64,9 +65,7 @@ struct FaultDiskFixture : ::testing::Test {
         if (child == 0) {
             close(channel[0]);
             dup2(channel[1], 2);
-            signal(SIGXFSZ, SIG_IGN);
-            rlimit fileSize{limit, limit};
-            if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) _exit(100);
+            if (!LimitFileSize(limit)) _exit(100);
             _exit(WriteAdv(out.c_str(), params.get()));
         }
         close(channel[1]);

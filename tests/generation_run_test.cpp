@@ -22,6 +22,7 @@
 #include "shell/run_state.h"
 #include "shell/script_writer.h"
 #include "shell/write_adv.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -61,9 +62,7 @@ struct RunFixture : ::testing::Test {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{300, 300};
-            setrlimit(RLIMIT_FSIZE, &limit);
+            LimitFileSize(300);
             _exit(Run(output));
         }
         waitpid(child, status, 0);

@@ -11,31 +11,15 @@
 
 #include "platform/posix/interrupt_cleanup.h"
 #include "shell/output_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
-
-namespace {
-
-// Runs body in a child process; returns its exit status, -1 when it did not exit.
-template <typename Body>
-int InChild(Body&& body) {
-    pid_t child = fork();
-    if (child == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
 
 TEST(PosixInterruptCleanup, InterruptRemovesTheTemporariesAndExitsWith128PlusTheSignal) {
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         TempDir dir;
         WriteFileBytes(dir.file("plan.adv"), "earlier script");
-        int status = InChild([&] {
+        int status = ExitStatusInChild([&] {
             PosixInstallInterruptCleanup();
             OutputFile script, briefing;
             if (!OpenOutputFile(&script, dir.file("plan.adv"))) _exit(90);
@@ -59,7 +43,7 @@ TEST(PosixInterruptCleanup, InterruptRemovesTheTemporariesAndExitsWith128PlusThe
 
 TEST(PosixInterruptCleanup, AnInterruptBetweenMakingAndNotingWaitsUntilTheFileIsNoted) {
     TempDir dir;
-    int status = InChild([&] {
+    int status = ExitStatusInChild([&] {
         PosixInstallInterruptCleanup();
         {
             PosixInterruptsHeld held;
@@ -75,7 +59,7 @@ TEST(PosixInterruptCleanup, AnInterruptBetweenMakingAndNotingWaitsUntilTheFileIs
 
 TEST(PosixInterruptCleanup, FilesPutInPlaceAreForgotten) {
     TempDir dir;
-    int status = InChild([&] {
+    int status = ExitStatusInChild([&] {
         PosixInstallInterruptCleanup();
         OutputFile script;
         if (!OpenOutputFile(&script, dir.file("plan.adv"))) _exit(90);
@@ -95,7 +79,7 @@ TEST(PosixInterruptCleanup, FilesPutInPlaceAreForgotten) {
 }
 
 TEST(PosixInterruptCleanup, SignalIgnoredAtTheStartStaysIgnored) {
-    int status = InChild([] {
+    int status = ExitStatusInChild([] {
         signal(SIGHUP, SIG_IGN);
         PosixInstallInterruptCleanup();
         raise(SIGHUP);

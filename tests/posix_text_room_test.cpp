@@ -17,26 +17,10 @@
 #include "platform/platform.h"
 #include "platform/posix/failure_reason.h"
 #include "shell/text_format.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-std::string WithCrLf(const std::string& text) {
-    std::string bytes;
-    for (char c : text) {
-        if (c == '\n') bytes += '\r';
-        bytes += c;
-    }
-    return bytes;
-}
-
-// Letters with a line feed at each of the given positions.
-std::string TextWithLineFeedsAt(size_t size, std::initializer_list<size_t> positions) {
-    std::string text(size, 'x');
-    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
-    for (size_t at : positions) text[at] = '\n';
-    return text;
-}
 
 // How one piece of text reaches the stream.
 enum class Way { Formatted, FormattedAsArgument, Fputs, Fwrite, Fputc, Fprintf };
@@ -253,11 +237,8 @@ namespace {
 // what was reported: 2 a nonzero fclose, 4 the reason kept is EFBIG; 8 the file could
 // not be opened.
 int FailingFormattedWriteReport(const std::string& path, rlim_t limit, size_t size) {
-    pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit small{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &small);
+    return ExitStatusInChild([&] {
+        LimitFileSize(limit);
         FILE* stream = PlatformOpenText(path.c_str(), "wt");
         if (!stream) _exit(8);
         const std::string line(39, 'w');
@@ -266,10 +247,7 @@ int FailingFormattedWriteReport(const std::string& path, rlim_t limit, size_t si
         if (std::fclose(stream) != 0) report |= 2;
         if (PosixTakeFailure() == EFBIG) report |= 4;
         _exit(report);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    });
 }
 
 }  // namespace

@@ -10,23 +10,6 @@
 
 namespace {
 
-std::string WithCrLf(const std::string& text) {
-    std::string bytes;
-    for (char c : text) {
-        if (c == '\n') bytes += '\r';
-        bytes += c;
-    }
-    return bytes;
-}
-
-// A text of `size` bytes of letters with a line feed at each of the given positions.
-std::string TextWithLineFeedsAt(size_t size, std::initializer_list<size_t> positions) {
-    std::string text(size, 'x');
-    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
-    for (size_t at : positions) text[at] = '\n';
-    return text;
-}
-
 // Writes text in pieces of `step` bytes (0: all at once) and returns the file's bytes.
 std::string WrittenInPieces(const std::string& text, size_t step) {
     TempDir dir;

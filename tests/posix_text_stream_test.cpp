@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -240,11 +241,8 @@ namespace {
 // The exit status tells what the stream reported: 1 ferror after the flush, 2 a nonzero
 // fclose; 8 the file could not be opened.
 int FailingWriteReport(const std::string& path, rlim_t limit, size_t size, bool flushFirst) {
-    pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit small{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &small);
+    return ExitStatusInChild([&] {
+        LimitFileSize(limit);
         FILE* stream = PlatformOpenText(path.c_str(), "wt");
         if (!stream) _exit(8);
         std::string line(39, 'w');
@@ -256,10 +254,7 @@ int FailingWriteReport(const std::string& path, rlim_t limit, size_t size, bool 
         }
         if (std::fclose(stream) != 0) report |= 2;
         _exit(report);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    });
 }
 
 }  // namespace

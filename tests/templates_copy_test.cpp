@@ -114,16 +114,6 @@ TEST(TemplatesCopy, CrLfFileReachesTheScriptFileByteForByte) {
     EXPECT_EQ(ReadFileBytes(path), bytes);
 }
 
-namespace {
-
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
-}
-
-}  // namespace
-
 TEST(TemplatesCopy, SampleInstallationReachesTheScriptWithCrLf) {
     const std::string sample = std::string(ADVTWK2_SOURCE_DIR) + "/sample-host";
     std::string expected;

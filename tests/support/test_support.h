@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ bool FileExists(const std::string& path);
 // The names in a folder, sorted.
 std::vector<std::string> FilesIn(const std::string& folder);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// text as a Windows text-mode file holds it: every "\n" as CR LF.
+std::string WithCrLf(const std::string& text);
+// size bytes of letters with a line feed at each of the given positions.
+std::string TextWithLineFeedsAt(size_t size, std::initializer_list<size_t> positions);
 
 // ---- implementation of the template helper ----
 FILE* BeginScriptCapture(char** buffer, size_t* size);
