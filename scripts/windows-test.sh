@@ -12,6 +12,8 @@
 #   - a host that set a French C-runtime locale before the call;
 #   - allocation failure inside the plug-in, with and without a second MinGW runtime
 #     in the process: result 2 or 7, no abort, nothing left behind;
+#   - temporary files in folders near the path limit, and CreateFileA failing for them:
+#     the earlier script and briefing stay unless the run ends whole;
 #   - GetPrivateProfileStringA under Wine against the POSIX INI reader.
 # Usage: scripts/windows-test.sh [FLIGHT.json...]  (default: examples/*.json and
 # tests/flights/*.json, then the random flights). Environment: ADVTWK2_RANDOM_FLIGHTS
@@ -465,7 +467,7 @@ compare_host_locale() {
 alloc_case() {
   local label=$1 failure=$2
   shift 2
-  local dir=$work/alloc/$label name
+  local dir=${alloc_folder:-$work/alloc/$label} name
   name=$(basename "$example" .json)
   rm -rf "$dir"
   mkdir -p "$dir"
@@ -529,6 +531,94 @@ check_memory_pressure() {
   done
 }
 
+# ---------------------------------------------------------------- temporary files
+# long_folder LENGTH: a folder under $work/long whose Windows path (Z:\...\, separator
+# included) is LENGTH characters; prints its POSIX path.
+long_folder() {
+  local want=$(($1 - 3)) path=$work/long/
+  while [ $((want - ${#path})) -gt 50 ]; do path+=$(printf 'd%.0s' $(seq 49))/; done
+  path+=$(printf 'e%.0s' $(seq $((want - ${#path}))))
+  [ $((${#path} + 3)) -eq "$1" ] || { echo "long_folder: no $1-character folder under $work" >&2; return 1; }
+  mkdir -p "$path"
+  echo "$path"
+}
+
+# earlier_files DIR NAME: an earlier script and briefing in DIR.
+earlier_files() {
+  printf 'earlier script\r\n' >"$1/$2.adv"
+  printf 'earlier briefing\r\n' >"$1/$2.brf"
+}
+
+# kept_alone DIR NAME: DIR holds only the earlier script and briefing, unchanged.
+kept_alone() {
+  [ "$(cat "$1/$2.adv")" = $'earlier script\r' ] && [ "$(cat "$1/$2.brf")" = $'earlier briefing\r' ] &&
+    [ "$(ls -A "$1" | grep -v '\.log$' | tr '\n' ' ')" = "$2.adv $2.brf " ]
+}
+
+# The script and the briefing are written to temporary files beside them and moved into
+# place. In a folder near the path limit the temporary names shrink to fit; where no
+# temporary file can be made (CreateFileA fails, whatever the error), the run gives 2
+# and the earlier script and briefing stay as they were: nothing is written in place.
+check_temporaries() {
+  local name folder got length
+  name=$(basename "$example" .json)
+  local native=$work/temporaries/native
+  native_run "$example" "$native" "${default_options[@]}" >/dev/null
+  # Folders whose Windows path (separator included) has LENGTH characters: the target
+  # NAME.adv fits below MAX_PATH (259 characters and the NUL) in each; "~advXXXXXXXX.tmp"
+  # does not fit from 244 on.
+  local limit=$((259 - ${#name} - 4))
+  for length in 40 243 244 245 "$limit"; do
+    [ "$length" = 40 ] && folder=$work/temporaries/short || folder=$(long_folder "$length")
+    mkdir -p "$folder"
+    earlier_files "$folder" "$name"
+    got=$(host_run 60 "$example" "$folder" "${default_options[@]}")
+    if [ "$got" != 1 ]; then
+      fail "temporaries, $length-character folder: result $got, not 1"
+    elif same_outputs "temporaries, $length-character folder" "$native" "$folder" "$name" &&
+      [ "$(ls -A "$folder" | grep -v '\.log$' | tr '\n' ' ')" = "$name.adv $name.brf " ]; then
+      pass "temporaries, $length-character folder: the earlier files replaced by the native bytes, nothing else left"
+    else
+      fail "temporaries, $length-character folder: left $(ls -A "$folder" | tr '\n' ' ')"
+    fi
+  done
+
+  # No temporary file can be made: CreateFileA's CREATE_NEW fails with each error.
+  local error
+  for error in "5 access denied" "32 sharing violation" "112 disk full" "3 path not found" \
+    "206 file name too long" "1 invalid function"; do
+    set -- $error
+    folder=$work/temporaries/create-$1
+    mkdir -p "$folder"
+    earlier_files "$folder" "$name"
+    got=$(host_run 60 "$example" "$folder" "${default_options[@]}" --fail-create-new "$1")
+    if [ "$got" = 2 ] && kept_alone "$folder" "$name"; then
+      pass "temporaries: CreateFileA failing with error $1 (${*:2}) gives 2, the earlier script and briefing kept"
+    else
+      fail "temporaries: CreateFileA failing with error $1 (${*:2}): result $got, left $(ls -A "$folder" | tr '\n' ' ')"
+    fi
+  done
+
+  # Allocation failure at every point of a run in a 246-character folder: the earlier
+  # files stay, or the run ends whole.
+  folder=$(long_folder 246)
+  local probe=$work/temporaries/probe total
+  host_run 60 "$example" "$probe" "${default_options[@]}" --fail-alloc 1000000000 >/dev/null
+  total=$(sed -n 's/^allocations \([0-9]*\), failed 0$/\1/p' "$probe/$name.log")
+  [ -n "$total" ] && [ "$total" -ge 1 ] || { fail "temporaries: the clean run counted no allocations"; return; }
+  local k out bad=0 seen=""
+  for k in $(seq 1 "$total"); do
+    out=$(alloc_folder=$folder alloc_case "long-$k" "$k+")
+    case $out in
+      FAIL*) echo "$out"; bad=$((bad + 1)) ;;
+      *) case " $seen " in *" $out "*) ;; *) seen="$seen $out" ;; esac ;;
+    esac
+  done
+  [ "$bad" -eq 0 ] &&
+    pass "temporaries: in a 246-character folder each of the $total allocations failing ends with a result (seen:$seen), the earlier files kept" ||
+    fail "temporaries: in a 246-character folder $bad of $total failing allocations changed the earlier files or left some"
+}
+
 # ---------------------------------------------------------------- INI reader comparison
 compare_ini() {
   local out=$work/ini
@@ -570,6 +660,7 @@ if [ -n "$example" ]; then
   compare_conventions "${flights[@]}"
   compare_host_locale "${flights[@]}"
   check_memory_pressure
+  check_temporaries
 fi
 compare_given_flights "${flights[@]}"
 compare_random_flights

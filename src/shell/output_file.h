@@ -2,8 +2,10 @@
 // to a temporary file made exclusively, under a short unpredictable name, in the
 // folder of the file it replaces, and moved over that file at the end. A target that
 // is a symbolic link has the file it names replaced, in that file's folder: the link
-// stays. Where the target exists and is not a regular file, or no temporary file can
-// be made in its folder, the target itself is written in place.
+// stays. Where the target exists and is not a regular file (a device, a pipe), the
+// target itself is written in place. Where no temporary file can be made in its
+// folder, the target is written in place only where the platform allows it
+// (PlatformWritesInPlaceWithoutTemporary); elsewhere the output cannot be opened.
 #pragma once
 
 #include <cstdio>

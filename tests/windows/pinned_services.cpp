@@ -78,6 +78,19 @@ INT_PTR WINAPI PinnedDialogBoxParamA(HINSTANCE, LPCSTR, HWND, DLGPROC procedure,
     return dialogResult;
 }
 
+// Files made exclusively fail with the error asked for; every other open goes through.
+using CreateFileFunction = HANDLE(WINAPI*)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
+CreateFileFunction realCreateFileA = nullptr;
+
+HANDLE WINAPI PinnedCreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                DWORD disposition, DWORD flags, HANDLE templateFile) {
+    if (disposition == CREATE_NEW) {
+        SetLastError(pinned.failCreateNew);
+        return INVALID_HANDLE_VALUE;
+    }
+    return realCreateFileA(name, access, share, security, disposition, flags, templateFile);
+}
+
 // Allocation failure.
 using MallocFunction = void*(__cdecl*)(size_t);
 using CallocFunction = void*(__cdecl*)(size_t, size_t);
@@ -149,6 +162,11 @@ bool PinServices(HMODULE plugin, const PinnedServices& services, std::string* er
         if (!Bind(plugin, "USER32.dll", "EndDialog", reinterpret_cast<void*>(PinnedEndDialog), &real, error))
             return false;
         realEndDialog = reinterpret_cast<EndDialogFunction>(real);
+    }
+    if (services.failCreateNew != 0) {
+        if (!Bind(plugin, "KERNEL32.dll", "CreateFileA", reinterpret_cast<void*>(PinnedCreateFileA), &real, error))
+            return false;
+        realCreateFileA = reinterpret_cast<CreateFileFunction>(real);
     }
     return true;
 }

@@ -1,7 +1,8 @@
 // System services the test host answers in the plug-in's place, so that a run under
 // Wine can be compared with the native program's: the tick count (--seed), the local
 // time (--epoch), the locale's country code (--country-code), the options dialog's two
-// boxes (--takeoff-announce, --landing-announce) and failing allocations (--fail-alloc).
+// boxes (--takeoff-announce, --landing-announce), failing new files (--fail-create-new)
+// and failing allocations (--fail-alloc).
 // Each is bound into the plug-in's own imports only; the plug-in file is unchanged.
 #pragma once
 
@@ -20,6 +21,9 @@ struct PinnedServices {
     bool pinBoxes = false;  // the dialog is answered without a window
     bool takeoffBox = false;
     bool landingBox = false;
+    // A Win32 error code that every CreateFileA call of the plug-in making a new file
+    // (CREATE_NEW, as for a temporary file) fails with; 0 none.
+    unsigned long failCreateNew = 0;
 };
 
 // Binds the pinned services into the plug-in's imports; on failure *error names the

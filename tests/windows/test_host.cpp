@@ -19,6 +19,8 @@
 //   --load-dll PATH      load another library first (a second compiler runtime, say)
 //   --fail-alloc K[+]    the plug-in's K-th allocation of the call fails; with "+" every
 //                        later one too
+//   --fail-create-new E  every CreateFileA of the plug-in that makes a new file
+//                        (CREATE_NEW) fails with the Win32 error code E
 // Exit status: 0 the run ended (whatever its result), 1 a set-up failure, 3 the dialog
 // driver found faults.
 #include <windows.h>
@@ -56,7 +58,8 @@ struct HostOptions {
 static const char kUsage[] =
     "usage: advtwk2_testhost FLIGHT.json OUT.adv [--dialog SCENARIO] [--[no-]takeoff-announce]\n"
     "  [--[no-]landing-announce] [--seed N] [--epoch SECONDS] [--country-code N] [--locale NAME]\n"
-    "  [--plugin PATH] [--stdcall] [--host-libs DIR] [--load-dll PATH] [--fail-alloc K[+]]\n";
+    "  [--plugin PATH] [--stdcall] [--host-libs DIR] [--load-dll PATH] [--fail-alloc K[+]]\n"
+    "  [--fail-create-new ERROR]\n";
 
 // A whole decimal number of the type's range, or false.
 static bool ParseNumber(const char* text, long long low, long long high, long long* value) {
@@ -106,6 +109,8 @@ static bool ParseOptions(int argc, char** argv, HostOptions* options) {
         } else if (name == "--country-code" && ParseNumber(value, 0, 999999, &number)) {
             services.pinCountry = true;
             services.countryCode = static_cast<long>(number);
+        } else if (name == "--fail-create-new" && ParseNumber(value, 1, 0xFFFFFFFFLL, &number)) {
+            services.failCreateNew = static_cast<unsigned long>(number);
         } else if (name == "--locale") {
             options->locale = value;
         } else if (name == "--plugin") {

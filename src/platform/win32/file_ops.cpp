@@ -29,16 +29,18 @@ bool PlatformReplaceFile(const char* from, const char* to) {
 static const int kNameLetters = 8;
 static const int kAttempts = 100;
 static const char kNameAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+// "~adv", eight letters, ".tmp": the name where the folder leaves room for it.
+static const size_t kFullNameChars = 16;
 
-// Eight random letters and digits from the system's generator (rand_s), or at worst
-// from the clock.
-static std::string RandomLetters() {
+// Random letters and digits from the system's generator (rand_s), or at worst from the
+// clock.
+static std::string RandomLetters(size_t count) {
     std::string letters;
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     unsigned long long mix = static_cast<unsigned long long>(counter.QuadPart) * 2654435761u ^
                              static_cast<unsigned long long>(GetCurrentProcessId()) << 20;
-    for (int i = 0; i < kNameLetters; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         unsigned int value = 0;
         if (rand_s(&value) != 0) value = static_cast<unsigned int>(mix >>= 3);
         letters += kNameAlphabet[value % (sizeof kNameAlphabet - 1)];
@@ -46,13 +48,40 @@ static std::string RandomLetters() {
     return letters;
 }
 
+// Characters a file name in folder may have within MAX_PATH (the terminating NUL
+// counted), measured on the full path the system makes of it: a relative folder counts
+// with the current folder in front. 0 when the folder leaves no room.
+static size_t NameRoom(const char* folder) {
+    const char* asked = folder[0] != '\0' ? folder : ".";
+    char full[MAX_PATH];
+    DWORD length = GetFullPathNameA(asked, sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full) return 0;
+    // The full path of "." or "X:" has no separator at its end; the name needs one.
+    size_t used = length;
+    if (full[length - 1] != '\\' && full[length - 1] != '/') ++used;
+    return used + 1 < MAX_PATH ? MAX_PATH - 1 - used : 0;
+}
+
+// A temporary name of room characters at most: "~advXXXXXXXX.tmp", or in a folder too
+// long for it "~" and as many letters as fit (up to eight), so that any folder whose
+// files' paths fit MAX_PATH gets a temporary file. Empty when not even "~" and one
+// letter fit.
+static std::string TemporaryName(size_t room) {
+    if (room >= kFullNameChars) return "~adv" + RandomLetters(kNameLetters) + ".tmp";
+    if (room < 2) return std::string();
+    return "~" + RandomLetters(room - 1 < kNameLetters ? room - 1 : kNameLetters);
+}
+
 // CREATE_NEW makes only a file that is not there, whatever stands at the name (the C
 // runtime's "x" mode is not honoured here); the handle becomes a text-mode stream.
 FILE* PlatformCreateTemporaryText(const char* folder, char* path, size_t size) {
     if (!folder || !path || size == 0) return nullptr;
     path[0] = '\0';
+    const size_t room = NameRoom(folder);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::string name = std::string(folder) + "~adv" + RandomLetters() + ".tmp";
+        std::string letters = TemporaryName(room);
+        if (letters.empty()) return nullptr;
+        std::string name = std::string(folder) + letters;
         if (name.size() >= size || name.size() >= MAX_PATH) return nullptr;
         HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -78,6 +107,10 @@ FILE* PlatformCreateTemporaryText(const char* folder, char* path, size_t size) {
     }
     return nullptr;
 }
+
+// A run that fails after writing in place would leave a cut-off script where the
+// earlier one was: without a temporary file the output is not opened.
+bool PlatformWritesInPlaceWithoutTemporary() { return false; }
 
 // The file at path itself: MoveFileEx replaces what stands there.
 bool PlatformReplacementTarget(const char* path, char* resolved, size_t size) {
