@@ -3,6 +3,7 @@
 # stdcall plug-in, stripped, with unstripped copies) and the native program (build/),
 # then tests the DLL under Wine:
 #   - the export and import tables (objdump -p) of both plug-ins, and their stripping;
+#   - their version resources as Windows reads them: each names its convention;
 #   - a run without a display: the dialog cannot be shown, the script is still written;
 #   - under Xvfb: a thread of the test host works the options dialog and the error box;
 #   - script and briefing byte for byte against the native `advtwk2 generate`, with the
@@ -163,6 +164,34 @@ check_resources() {
   resource_has "one icon image" '"TARNWICK_ICON" 14 /* RT_GROUP_ICON */'
   resource_has "icon image 32x32, 16 colours" '"\040\040\020\000", 1, 4,'
   resource_has "file version 2.0.0.6" 'FILEVERSION 2, 0, 0, 6'
+  resource_has "product version 2.0.0.6" 'PRODUCTVERSION 2, 0, 0, 6'
+}
+
+# The two builds tell themselves apart by their version resource, as Windows reads it
+# (GetFileVersionInfoA, what the file's properties show): the description and the
+# comment name the calling convention of WriteAdv, and only that one; the versions and
+# the maker are the release's.
+check_version_resources() {
+  local folder convention other probe
+  for folder in "" stdcall/; do
+    [ -z "$folder" ] && convention=cdecl other=stdcall || convention=stdcall other=cdecl
+    local file="Z:${releasedir//\//\\}\\${folder//\//\\}ADVTWK2.DLL" label=${folder}ADVTWK2.DLL
+    probe=$(no_display wine_run 60 advtwk2_version_probe.exe "$file" FileDescription Comments ProductVersion \
+      FileVersion CompanyName LegalCopyright ProductName 2>&1) || { fail "version resource of $label: $probe"; continue; }
+    local line
+    for line in "FileDescription: Tarnwick Adventure Generator for RVP (WriteAdv $convention build)" \
+      "ProductVersion: 2.0.0.6" "FileVersion: 2.0.0.6" "CompanyName: ADVTWK2 project" \
+      "ProductName: Tarnwick Adventure Generator" "fixed 2.0.0.6 2.0.0.6"; do
+      grep -qxF "$line" <<<"$probe" && pass "version resource of $label: $line" ||
+        fail "version resource of $label: no '$line' in: $(tr '\n' ';' <<<"$probe")"
+    done
+    grep -q "^Comments: .*\b$convention\b" <<<"$probe" && ! grep -q "^Comments: .*\b$other\b" <<<"$probe" &&
+      pass "version resource of $label: the comment names $convention alone" ||
+      fail "version resource of $label: $(grep '^Comments' <<<"$probe")"
+    grep -qE "^LegalCopyright: Copyright \(C\) [0-9]{4}(-[0-9]{4})? ADVTWK2 project$" <<<"$probe" &&
+      pass "version resource of $label: $(grep '^LegalCopyright' <<<"$probe")" ||
+      fail "version resource of $label: $(grep '^LegalCopyright' <<<"$probe")"
+  done
 }
 
 # ---------------------------------------------------------------- runs of the test host
@@ -644,6 +673,7 @@ check_tables "$releasedir/ADVTWK2.DLL" "ADVTWK2.DLL"
 check_tables "$releasedir/stdcall/ADVTWK2.DLL" "stdcall/ADVTWK2.DLL"
 check_stripping
 check_resources
+check_version_resources
 [ -n "$example" ] || fail "no example flight under examples/"
 flights=("$@")
 if [ ${#flights[@]} -eq 0 ]; then
