@@ -15,3 +15,15 @@ configure() {
 # package's dependencies) and file, which CPack uses to find the programs to inspect.
 # bash-completion runs the completion the package installs.
 RELEASE_PACKAGES=(dpkg-dev file bash-completion)
+
+# release_epoch: the time the release's files carry, in seconds since 1970:
+# SOURCE_DATE_EPOCH when it is set, else the time of the commit being built, else 0.
+# windows/CMakeLists.txt takes the plug-ins' time stamps the same way.
+release_epoch() {
+  if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+    echo "$SOURCE_DATE_EPOCH"
+  else
+    git -C "$(dirname "${BASH_SOURCE[0]}")/.." log -1 --format=%ct 2>/dev/null || echo 0
+  fi
+}
+
