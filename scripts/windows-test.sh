@@ -248,11 +248,12 @@ stop_xvfb() {
 # the dialog could not be shown.
 settle() { timeout 60 wineserver -w >/dev/null 2>&1 || true; }
 
-# dialog_run SCENARIO OUTPUT: the test host with its dialog driver; prints the log file.
+# dialog_run SCENARIO OUTPUT [OPTIONS...]: the test host with its dialog driver; prints
+# the log file.
 dialog_run() {
   local log=$work/dialog-$1.log
   settle
-  wine_run 120 advtwk2_testhost.exe "$root/$example" "$2" --dialog "$1" >"$log" 2>&1 || true
+  wine_run 120 advtwk2_testhost.exe "$root/$example" "$2" --dialog "$1" "${@:3}" >"$log" 2>&1 || true
   tr -d '\r' <"$log" >"$log.txt"
   echo "$log.txt"
 }
@@ -297,6 +298,24 @@ run_dialogs() {
     fail "missing folder: $(grep result "$log")"
   [ ! -e /no-such-folder-advtwk2 ] && pass "no script or briefing for a missing folder" ||
     fail "something was written for a missing folder"
+
+  # No temporary file can be made beside an earlier script: the same box, result 2, and
+  # the earlier script and briefing as they were.
+  local kept=$out/kept name
+  name=$(basename "$example" .json)
+  mkdir -p "$kept"
+  printf 'earlier script\r\n' >"$kept/$name.adv"
+  printf 'earlier briefing\r\n' >"$kept/$name.brf"
+  log=$(dialog_run error-box "$kept/$name.adv" --fail-create-new 5)
+  if ! grep -q '^FAIL' "$log" && grep -qxF "error box: Can't open $kept/$name.adv" "$log" && grep -qx 'result 2' "$log"; then
+    pass "no temporary file beside the script: the \"Can't open\" box names the path, result 2"
+  else
+    fail "no temporary file beside the script: $(grep -E '^(FAIL|result|error box)' "$log" | tr '\n' ';')"
+  fi
+  [ "$(cat "$kept/$name.adv")" = $'earlier script\r' ] && [ "$(cat "$kept/$name.brf")" = $'earlier briefing\r' ] &&
+    [ "$(ls -A "$kept" | tr '\n' ' ')" = "$name.adv $name.brf " ] &&
+    pass "no temporary file beside the script: the earlier script and briefing kept, nothing else left" ||
+    fail "no temporary file beside the script: left $(ls -A "$kept" | tr '\n' ' ')"
   stop_xvfb
 }
 
