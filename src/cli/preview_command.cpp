@@ -58,8 +58,10 @@ static const char kPreviewUsage[] =
     "options:\n"
     "  --flight FLIGHT.json        the flight the aircraft flies (with SCRIPT.adv)\n"
     "  --wind DIR/KT               surface wind direction (degrees) and speed (knots);\n"
-    "                              default: the first WINDS layer of the script's\n"
-    "                              departure weather (SetDepWeather), calm until it runs\n"
+    "                              for the whole flight; default: the first WINDS layer\n"
+    "                              of the script's departure weather (SetDepWeather),\n"
+    "                              calm until it runs, then from the arrival weather\n"
+    "                              (SetArrWeather) on its first layer-1 WINDS, if any\n"
     "  --random-seed N             seeds the script's RANDOM (default: the value of\n"
     "                              --seed, else the clock)\n"
     "  --audio FLIGHT.wav          also write the sounds the script plays, in order, as\n"
@@ -84,7 +86,8 @@ static const char kPreviewUsage[] =
     "  INRANGE(x, low, high)       1 when low <= x <= high (both bounds count), else 0\n"
     "  RANDOM                      a new number from 0 up to but not including 1 at each use\n"
     "  WIND_SURF_DIR, WIND_SURF_VEL  the surface wind: --wind, else the departure weather's\n"
-    "                              first WINDS layer (read as speed, then direction)\n"
+    "                              first WINDS layer, then the arrival weather's first\n"
+    "                              layer-1 WINDS (read as speed, then direction)\n"
     "  PLANE_LAT, PLANE_LON, PLANE_ALT (feet), PLANE_HEADING, AIRSPEED (knots), ON_GROUND\n"
     "  NAV1FREQ, VOR1OBS, ADF1FREQ the radios; the script may set them\n"
     "WAIT n lets n seconds of simulated time pass. The run ends when the main flow\n"
@@ -352,6 +355,7 @@ RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint
     machine->world.windDirection = settings.windDirection;
     machine->world.windKnots = settings.windKnots;
     machine->world.windFromDepartureWeather = !settings.windGiven;
+    machine->world.windFromArrivalWeather = !settings.windGiven;
     machine->stepsWithoutTimeLimit = settings.stepsWithoutWait;
     machine->observed.checkpointIdents.clear();
     for (const SimCheckpoint& c : plan) machine->observed.checkpointIdents.push_back(c.ident);
