@@ -87,6 +87,7 @@ void ReplanTheApproach(const ObservationTarget& to, const Vars& v) {
     }
     if (a.fixLat == 0.0 && a.fixLon == 0.0) return;  // nothing chosen
     a.elevationFeet = to.flight->arrivalElevationFeet;
+    a.fixDistanceNm = GetVariable(v, "FADIST");
     a.runway = RunwayDesignator(GetVariable(v, "ARRRUNWAY"));
     a.airport = to.flight->arrival;
     ReplanApproach(to.flight, to.time, a);
@@ -106,11 +107,19 @@ std::string RunwayDesignator(double number) {
 }
 
 void ObserveCall(const ObservationTarget& to, const std::string& label) {
+    if (label == "TRANSMISSIONBEGIN") return BeginTransmission(to.transcript);
+    if (label == "TRANSMISSIONEND") return EndTransmission(to.transcript, to.time);
     const char* which = label == "SETDEPWEATHER"     ? "departure"
                         : label == "SETROUTEWEATHER" ? "route"
                         : label == "SETARRWEATHER"   ? "arrival"
                                                      : nullptr;
     if (which) AddTranscriptLine(to.transcript, to.time, "WEATHER", std::string("the ") + which + " weather is set");
+}
+
+void ObserveCue(const ObservationTarget& to, const std::string& label) {
+    if (!to.flight) return;
+    if (label == "CLEAREDFORTAKEOFF") ReleaseTakeOffHold(to.flight, to.time);
+    if (label == "CLEAREDTODESCEND") ReleaseDescentHold(to.flight, to.time);
 }
 
 bool ReportsOnReturn(const std::string& label) {
