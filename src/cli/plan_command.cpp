@@ -13,6 +13,7 @@
 #include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "cli/option_values.h"
+#include "cli/run_checks.h"
 #include "flightdata/text_utils.h"
 #include "plan/aircraft.h"
 #include "plan/centres_file.h"
@@ -241,7 +242,7 @@ int Fail(const std::string& message, int status) {
 }  // namespace
 
 int PlanToFiles(const PlanRequest& request, const std::string& input, const std::string& flightPath,
-                const std::string& iniPath) {
+                const std::string& iniPath, PlannedFlightFiles* pending) {
     PlanOptions options;
     std::string problem = CheckRequest(request, &options);
     if (!problem.empty()) return Fail(problem, kExitUsage);
@@ -278,7 +279,9 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     if (!ResolveRoute(data, tokens, &route, &error)) return Fail(error, kExitRefusedFlight);
     PlannedFlight flight;
     if (!PlanFlight(data, route, options, &flight, &error)) return Fail(error, kExitRefusedFlight);
-    if (!WritePlannedFlight(flight, flightPath, iniPath, &error)) return Fail(error, kExitRefusedFlight);
+    bool written = pending ? WritePlannedFlightPending(flight, flightPath, iniPath, pending, &error)
+                           : WritePlannedFlight(flight, flightPath, iniPath, &error);
+    if (!written) return Fail(error, kExitRefusedFlight);
     // The identification plays the call sign's recordings by its name, so an empty one
     // names none; the planner cannot know the name to speak.
     if (options.callsign.empty())
@@ -334,6 +337,10 @@ int RunPlanCommand(int argc, char** argv) {
         return PlanUsageError("the flight file cannot go to standard output (-o -): it needs a file, "
                               "beside which the runway INI file is written");
     std::string iniPath = IniPathFor(output);
+    // The plan file read and then replaced by its own flight would be lost.
+    struct stat inputInfo;
+    if (stat(input.c_str(), &inputInfo) == 0 && (SameFileAs(output, input) || SameFileAs(iniPath, input)))
+        return PlanUsageError("the output " + output + " and " + iniPath + " would overwrite the plan file " + input);
     int status = PlanToFiles(request, input, output, iniPath);
     if (status != kExitSuccess) {
         if (status == kExitUsage) std::fprintf(stderr, "advtwk2: try 'advtwk2 plan --help'\n");

@@ -15,7 +15,6 @@
 #include "cli/host_options.h"
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
-#include "cli/output_file.h"
 #include "cli/voices_command.h"
 #include "cli/run_checks.h"
 #include "flightdata/plan_leg.h"
@@ -23,6 +22,7 @@
 #include "platform/platform.h"
 #include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_config.h"
+#include "platform/posix/replace_file.h"
 #include "shell/adv_params.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
@@ -302,7 +302,7 @@ int WriteFlightAudio(const PreviewOptions& options, const AdventureTranscript& t
         std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), error.c_str());
         return 2;
     }
-    if (!WriteFileReplacing(options.audioPath, wave, &error)) {
+    if (!PosixWriteFileReplacing(options.audioPath, wave, &error)) {
         std::fprintf(stderr, "advtwk2: %s: cannot write: %s\n", options.audioPath.c_str(), error.c_str());
         return 2;
     }

@@ -11,8 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/posix/interrupt_cleanup.h"
-#include "platform/posix/write_all.h"
+#include "platform/posix/replace_file.h"
 
 // Closes a descriptor on every path.
 struct FdGuard {
@@ -142,33 +141,23 @@ bool WriteSoundFile(const std::string& root, const std::vector<std::string>& ele
         *error = name + " is a folder";
         return false;
     }
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = ".advtwk2-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-        fd = openat(parent.fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        *error = std::string("cannot create a temporary file: ") + std::strerror(errno);
+    // The sound folder's rule: a link in the file's place is replaced, never followed out
+    // of the folder.
+    PosixReplacement file;
+    std::string failed;
+    if (!PosixOpenReplacement(&file, name, false, parent.fd, folderPath + "/")) {
+        *error = std::string("cannot write ") + name + ": " + std::strerror(errno);
         return false;
     }
-    // An interrupted run removes it too.
-    const std::string notedPath = folderPath + "/" + temporary;
-    PosixNoteTemporary(notedPath.c_str());
-    bool written = PosixWriteAll(fd, bytes.data(), bytes.size());
-    int saved = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        saved = errno;
-    }
-    if (!written || renameat(parent.fd, temporary.c_str(), parent.fd, name.c_str()) != 0) {
-        if (written) saved = errno;
-        unlinkat(parent.fd, temporary.c_str(), 0);
-        PosixForgetTemporary(notedPath.c_str());
-        *error = std::string("cannot write ") + name + ": " + std::strerror(saved);
+    if (!PosixWriteReplacement(&file, bytes.data(), bytes.size())) {
+        *error = std::string("cannot write ") + name + ": " + std::strerror(errno);
+        PosixAbandonReplacement(&file);
         return false;
     }
-    PosixForgetTemporary(notedPath.c_str());
+    if (!PosixCommitReplacements({&file}, &failed)) {
+        *error = std::string("cannot write ") + name + ": " + std::strerror(errno);
+        return false;
+    }
+    PosixKeepReplacements({&file});
     return true;
 }

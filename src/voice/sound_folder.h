@@ -14,8 +14,10 @@ SoundFileState FindSoundFile(const std::string& root, const std::vector<std::str
                              std::string* problem);
 
 // Writes bytes as the file of elements under root, creating the folders on the way (an
-// existing folder or file of another letter case is reused). The file is written to a
-// temporary file beside it and moved into place, so an earlier file is replaced whole
-// and a symbolic link in its place is replaced, not followed. False with *error.
+// existing folder or file of another letter case is reused), as every output is written
+// (platform/posix/replace_file.h): through a temporary file beside it moved into place,
+// so an earlier file is replaced whole; a device or pipe in its place is written
+// through; a symbolic link in its place is replaced, not followed, so that nothing is
+// written outside the folder. False with *error.
 bool WriteSoundFile(const std::string& root, const std::vector<std::string>& elements,
                     const std::string& bytes, std::string* error);
