@@ -246,3 +246,51 @@ TEST(OutputReplacement, FolderRefusedAndASetReplacedWholeOrNotAtAll) {
     EXPECT_EQ(ReadFileBytes(dir.file("b.json")), "new b");
     EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"a.ini", "b.json", "folder"}));
 }
+
+// A run that fails leaves every earlier output as it was; plan never writes over the plan
+// file it reads.
+TEST(OutputReplacement, AFailedRunReplacesNoOutput) {
+    const std::string navdata = " --navdata " + ShellQuote(PlanFixtureDir());
+    const std::string plans = std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/";
+    const std::string route = "'EDDF SOBRA NTM DIK UN857 REM LFPG'";
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders, oldFiles;  // made before the run; oldFiles hold "old"
+        std::string planFile;                        // copied in as this name, when set
+        std::string command;
+        int status;
+        std::string line;
+    } cases[] = {
+        {"plan over its own plan file", {}, {}, "t.fms", "plan t.fms -o t.fms" + navdata, 64,
+         "advtwk2: the output t.fms and t.ini would overwrite the plan file t.fms (try 'advtwk2 plan --help')\n"},
+        {"plan whose INI would be its plan file", {}, {}, "t.ini", "plan t.ini -o t.json" + navdata, 64,
+         "advtwk2: the output t.json and t.ini would overwrite the plan file t.ini (try 'advtwk2 plan --help')\n"},
+        {"plan whose flight file is a folder", {"f.json"}, {"f.ini"}, "", "plan " + route + " -o f.json" + navdata, 1,
+         "advtwk2: f.json: cannot be written (Is a directory)\n"},
+        {"generate ROUTE whose script is a folder", {"o.adv"}, {"o.json", "o.ini"}, "",
+         "generate " + route + " -o o.adv --callsign Speedbird" + navdata, 2, "advtwk2: Can't open o.adv: Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const std::string& f : c.folders) ASSERT_EQ(mkdir(dir.file(f).c_str(), 0755), 0);
+        for (const std::string& f : c.oldFiles) WriteFileBytes(dir.file(f), "old");
+        std::string plan;
+        if (!c.planFile.empty()) {
+            plan = ReadFileBytes(plans + "eddf-lfpg-v3.fms");
+            WriteFileBytes(dir.file(c.planFile), plan);
+        }
+        std::vector<std::string> before = FilesIn(dir.path);
+        ProgramRun run;
+        run.outputsInFolder = false;
+        ProgramResult r = RunAdvtwk2(dir.path, c.command, run);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.line);
+        EXPECT_EQ(FilesIn(dir.path), before);
+        for (const std::string& f : c.oldFiles) EXPECT_EQ(ReadFileBytes(dir.file(f)), "old") << f;
+        if (!c.planFile.empty()) {
+            EXPECT_EQ(ReadFileBytes(dir.file(c.planFile)), plan);
+        }
+        EXPECT_EQ(TemporariesUnder(dir.path), std::vector<std::string>{});
+    }
+}
