@@ -11,6 +11,7 @@
 #include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "standin/whole_file.h"
+#include "text/quoted_input.h"
 #include "voice/sound_folder.h"
 #include "voice/sound_paths.h"
 
@@ -55,14 +56,14 @@ static std::vector<CheckFinding> SoundFindings(const std::string& script, const 
         std::vector<std::string> elements;
         std::string problem;
         if (!SplitSoundPath(path, &elements, &problem)) {
-            findings.push_back({plays[i].line, false, problem + ": \"" + path + "\""});
+            findings.push_back({plays[i].line, false, problem + ": " + QuotedInput(path)});
             continue;
         }
         SoundFileState state = FindSoundFile(folder, elements, &problem);
         if (state == SoundFileState::Missing)
-            findings.push_back({plays[i].line, false, "sound file \"" + path + "\" is not in " + folder});
+            findings.push_back({plays[i].line, false, "sound file " + QuotedInput(path) + " is not in " + folder});
         if (state == SoundFileState::Unusable)
-            findings.push_back({plays[i].line, false, "sound file \"" + path + "\": " + problem});
+            findings.push_back({plays[i].line, false, "sound file " + QuotedInput(path) + ": " + problem});
     }
     return findings;
 }

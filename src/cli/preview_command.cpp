@@ -27,6 +27,7 @@
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "standin/whole_file.h"
+#include "text/quoted_input.h"
 #include "voice/flight_audio.h"
 #include "voice/phrase_table.h"
 #include "voice/wave_file.h"
@@ -295,7 +296,7 @@ int WriteFlightAudio(const PreviewOptions& options, const AdventureTranscript& t
         return 2;
     }
     for (const std::string& path : unsaid)
-        std::fprintf(stderr, "advtwk2: \"%s\": no phrase in the phrase table, left out of %s\n", path.c_str(),
+        std::fprintf(stderr, "advtwk2: %s: no phrase in the phrase table, left out of %s\n", QuotedInput(path).c_str(),
                      options.audioPath.c_str());
     std::string wave;
     if (!EncodeWave(track, options.sampleRate, &wave, &error)) {

@@ -11,6 +11,7 @@
 #include "cli/exit_status.h"
 #include "cli/option_values.h"
 #include "standin/whole_file.h"
+#include "text/quoted_input.h"
 #include "voice/phrase_table.h"
 #include "voice/sound_paths.h"
 #include "voice/speech.h"
@@ -123,8 +124,8 @@ int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request
             case VoiceFileOutcome::Failed: failed = true; break;
         }
         // Refused, without a phrase or not written: told with the line that plays it.
-        std::fprintf(stderr, "advtwk2: %s:%d: \"%s\": %s\n", scriptPath.c_str(), plays[firsts[k]].line,
-                     r.path.c_str(), r.message.c_str());
+        std::fprintf(stderr, "advtwk2: %s:%d: %s: %s\n", scriptPath.c_str(), plays[firsts[k]].line,
+                     QuotedInput(r.path).c_str(), r.message.c_str());
     }
     std::printf("%d sound files written, %d already in %s\n", written, present, request.folder.c_str());
     if (failed) return kExitWriteFailed;

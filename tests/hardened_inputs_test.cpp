@@ -1,0 +1,82 @@
+// Outside input the commands refuse or bound, each case as its input, its command, the
+// line the program prints and its exit status.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/plan_fixture.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Every path under folder, relative to it, sorted.
+std::vector<std::string> TreeOf(const std::string& folder) {
+    std::vector<std::string> all;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        all.push_back(entry.path().string().substr(folder.size() + 1));
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+ProgramResult RunIn(const TempDir& dir, const std::string& args) {
+    ProgramRun run;
+    run.outputsInFolder = false;
+    return RunAdvtwk2(dir.path, args, run);
+}
+
+}  // namespace
+
+// A control byte in a PLAY path is refused as ".." is: a NUL would end the name the
+// system sees ("..\0" is ".." to it) and lead out of the sound folder.
+TEST(HardenedInputs, ControlBytesInSoundPathsAreRefusedAndPrintedEscaped) {
+    struct Case {
+        std::string path;    // the PLAY path as the script holds it
+        std::string quoted;  // as the messages print it
+    } cases[] = {
+        {std::string("..\0\\..\0\\..\0\\x.wav", 17), "\"..\\x00\\\\..\\x00\\\\..\\x00\\\\x.wav\""},
+        {std::string("twk\\x\0.wav", 10), "\"twk\\\\x\\x00.wav\""},
+        {"twk\\\x1b[2Jx.wav", "\"twk\\\\\\x1B[2Jx.wav\""},
+        {"twk\\a\tb.wav", "\"twk\\\\a\\tb.wav\""},
+        {"twk\\a\x7f.wav", "\"twk\\\\a\\x7F.wav\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        TempDir dir;
+        ASSERT_EQ(mkdir(dir.file("a").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(dir.file("a/b").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(dir.file("a/b/c").c_str(), 0755), 0);
+        WriteFileBytes(dir.file("phrases.txt"), "*\\*\\*\\* | pilot | out\n*\\* | pilot | out\n");
+        WriteFileBytes(dir.file("s.adv"), "\tDECLARE a\r\n\tPLAY \"" + c.path + "\"\r\nRETURN\r\n");
+        struct Command {
+            std::string args;
+            int status;
+            std::string out, err;
+        } commands[] = {
+            {"voices s.adv -o a/b/c/snd --phrases phrases.txt", 1, "0 sound files written, 0 already in a/b/c/snd\n",
+             "advtwk2: s.adv:2: " + c.quoted + ": sound path with a control byte\n"},
+            {"voices s.adv -o a/b/c/snd --force --phrases phrases.txt", 1,
+             "0 sound files written, 0 already in a/b/c/snd\n",
+             "advtwk2: s.adv:2: " + c.quoted + ": sound path with a control byte\n"},
+            {"check s.adv --sounds a/b/c/snd", 1, "s.adv:2: sound path with a control byte: " + c.quoted + "\n", ""},
+        };
+        for (const Command& command : commands) {
+            SCOPED_TRACE(command.args);
+            ProgramResult r = RunIn(dir, command.args);
+            EXPECT_EQ(r.status, command.status);
+            EXPECT_EQ(r.out, command.out);
+            EXPECT_EQ(r.err, command.err);
+            // The sound folder itself at most: nothing above it, nothing in it.
+            std::vector<std::string> tree = TreeOf(dir.path);
+            tree.erase(std::remove(tree.begin(), tree.end(), "a/b/c/snd"), tree.end());
+            EXPECT_EQ(tree, (std::vector<std::string>{"a", "a/b", "a/b/c", "phrases.txt", "s.adv"}));
+        }
+    }
+}
