@@ -80,3 +80,39 @@ TEST(HardenedInputs, ControlBytesInSoundPathsAreRefusedAndPrintedEscaped) {
         }
     }
 }
+
+// preview --audio holds at most 1 GiB of track: past it the run says so and writes
+// nothing (exit 2), and an earlier file stays.
+TEST(HardenedInputs, PreviewAudioStopsAtTheTrackBound) {
+    std::string words;
+    for (int i = 0; i < 100; ++i) words += " roger";
+    const std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+    struct Case {
+        int plays;  // of a phrase of 100 words, some 30 s: 240 000 samples at 8000 a second
+        int status;
+        std::string err;
+    } cases[] = {
+        {10, 0, ""},
+        {2000, 2, "advtwk2: t.wav: the track would pass its bound of 268435456 samples (1024 MiB): nothing written\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plays);
+        TempDir dir;
+        WriteFileBytes(dir.file("phrases.txt"), "long |  pilot |" + words + "\n");
+        std::string script;
+        for (int i = 0; i < c.plays; ++i) script += "\tPLAY \"long\"\n";
+        WriteFileBytes(dir.file("s.adv"), script + "RETURN\n");
+        WriteFileBytes(dir.file("t.wav"), "old");
+        ProgramResult r = RunIn(dir, "preview s.adv --flight " + ShellQuote(example) +
+                                         " --audio t.wav --rate 8000 --phrases phrases.txt");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        std::string wave = ReadFileBytes(dir.file("t.wav"));
+        if (c.status == 0) {
+            EXPECT_GT(wave.size(), 10u * 200000 * 2);  // ten phrases of 16-bit samples at least
+        } else {
+            EXPECT_EQ(wave, "old");
+        }
+        EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"phrases.txt", "s.adv", "t.wav"}));
+    }
+}
