@@ -116,3 +116,37 @@ TEST(HardenedInputs, PreviewAudioStopsAtTheTrackBound) {
         EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"phrases.txt", "s.adv", "t.wav"}));
     }
 }
+
+// voices knows a file can be written before it speaks its phrase, and speaks no phrase
+// past its bound: a name the system refuses costs no speech.
+TEST(HardenedInputs, VoicesChecksTheNameFirstAndBoundsAPhrase) {
+    const std::string x56(56, 'x'), x60(60, 'x');
+    struct Case {
+        const char* what;
+        std::string table, path;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"a file name of 16 000 bytes", "twk\\* | pilot | *\n", "twk\\" + std::string(16000, 'x') + ".wav", 2,
+         "advtwk2: s.adv:2: \"twk\\\\" + x56 + "\"...: cannot write \"" + x60 + "\"...: File name too long\n"},
+        {"a folder name of 300 bytes", "*\\a.wav | pilot | *\n", std::string(300, 'x') + "\\a.wav", 2,
+         "advtwk2: s.adv:2: \"" + x60 + "\"...: cannot create folder \"" + x60 + "\"...: File name too long\n"},
+        {"a phrase of 1200 bytes", "long | pilot |" + std::string(1200, 'a') + "\n", "long", 2,
+         "advtwk2: s.adv:2: \"long\": the phrase \"" + std::string(60, 'a') +
+             "\"... has 1200 bytes; at most 1000 are spoken\n"},
+        {"a phrase of 1000 bytes", "long | pilot |" + std::string(1000, 'a') + "\n", "long", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteFileBytes(dir.file("phrases.txt"), c.table);
+        WriteFileBytes(dir.file("s.adv"), "\tDECLARE a\r\n\tPLAY \"" + c.path + "\"\r\nRETURN\r\n");
+        ProgramResult r = RunIn(dir, "voices s.adv -o snd --phrases phrases.txt");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        // Folders on the way may be made; a file only when it is written, no temporary.
+        size_t files = 0;
+        for (const std::string& p : TreeOf(dir.file("snd"))) files += std::filesystem::is_regular_file(dir.file("snd/" + p));
+        EXPECT_EQ(files, c.status == 0 ? 1u : 0u);
+    }
+}

@@ -197,7 +197,7 @@ TEST(VoicesCommand, PathsLeavingTheFolderAndSymbolicLinksAreRefused) {
     EXPECT_NE(r.err.find("s.adv:2: \"..\\\\escape.wav\": sound path with a '..' element"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("s.adv:3: \"\\\\escape.wav\": absolute sound path"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("s.adv:4: \"C:\\\\escape.wav\": sound path with a drive letter"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("s.adv:5: \"twk\\\\escape.wav\": twk is a symbolic link"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("s.adv:5: \"twk\\\\escape.wav\": \"twk\" is a symbolic link"), std::string::npos) << r.err;
     EXPECT_TRUE(FilesIn(dir.file("outside")).empty());
     EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"outside", "phrases.txt", "s.adv", "snd",
                                                           "stderr.txt", "stdout.txt"}));

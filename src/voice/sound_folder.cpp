@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/posix/replace_file.h"
+#include "text/quoted_input.h"
 
 // Closes a descriptor on every path.
 struct FdGuard {
@@ -64,7 +65,7 @@ static int OpenFolder(int dirFd, const std::string& element, bool create, bool* 
             return -1;
         }
         if (mkdirat(dirFd, element.c_str(), 0755) != 0 && errno != EEXIST) {
-            *problem = "cannot create folder " + element + ": " + std::strerror(errno);
+            *problem = "cannot create folder " + QuotedInput(element) + ": " + std::strerror(errno);
             return -1;
         }
         name = element;
@@ -74,7 +75,7 @@ static int OpenFolder(int dirFd, const std::string& element, bool create, bool* 
     if (fd < 0) {
         struct stat info;
         bool link = fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
-        *problem = name + (link ? " is a symbolic link" : std::string(": ") + std::strerror(errno));
+        *problem = QuotedInput(name) + (link ? " is a symbolic link" : std::string(": ") + std::strerror(errno));
         return -1;
     }
     return fd;
@@ -122,14 +123,19 @@ SoundFileState FindSoundFile(const std::string& root, const std::vector<std::str
     struct stat info;
     if (fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return SoundFileState::Missing;
     if (S_ISDIR(info.st_mode)) {
-        *problem = name + " is a folder";
+        *problem = QuotedInput(name) + " is a folder";
         return SoundFileState::Unusable;
     }
     return SoundFileState::Present;
 }
 
-bool WriteSoundFile(const std::string& root, const std::vector<std::string>& elements,
-                    const std::string& bytes, std::string* error) {
+SoundFileOutput::~SoundFileOutput() {
+    PosixAbandonReplacement(&file);
+    if (folderFd >= 0) close(folderFd);
+}
+
+bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elements, SoundFileOutput* output,
+                   std::string* error) {
     bool missing = false;
     std::string folderPath;
     FdGuard parent(OpenParent(root, elements, true, &missing, &folderPath, error));
@@ -138,26 +144,38 @@ bool WriteSoundFile(const std::string& root, const std::vector<std::string>& ele
     if (name.empty()) name = elements.back();
     struct stat info;
     if (fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
-        *error = name + " is a folder";
+        *error = QuotedInput(name) + " is a folder";
         return false;
     }
     // The sound folder's rule: a link in the file's place is replaced, never followed out
     // of the folder.
-    PosixReplacement file;
-    std::string failed;
-    if (!PosixOpenReplacement(&file, name, false, parent.fd, folderPath + "/")) {
-        *error = std::string("cannot write ") + name + ": " + std::strerror(errno);
+    output->name = name;
+    if (!PosixOpenReplacement(&output->file, name, false, parent.fd, folderPath + "/")) {
+        *error = "cannot write " + QuotedInput(name) + ": " + std::strerror(errno);
         return false;
     }
-    if (!PosixWriteReplacement(&file, bytes.data(), bytes.size())) {
-        *error = std::string("cannot write ") + name + ": " + std::strerror(errno);
-        PosixAbandonReplacement(&file);
-        return false;
-    }
-    if (!PosixCommitReplacements({&file}, &failed)) {
-        *error = std::string("cannot write ") + name + ": " + std::strerror(errno);
-        return false;
-    }
-    PosixKeepReplacements({&file});
+    output->folderFd = parent.fd;
+    parent.fd = -1;
     return true;
+}
+
+bool FinishSoundFile(SoundFileOutput* output, const std::string& bytes, std::string* error) {
+    std::string failed;
+    if (!PosixWriteReplacement(&output->file, bytes.data(), bytes.size())) {
+        *error = "cannot write " + QuotedInput(output->name) + ": " + std::strerror(errno);
+        PosixAbandonReplacement(&output->file);
+        return false;
+    }
+    if (!PosixCommitReplacements({&output->file}, &failed)) {
+        *error = "cannot write " + QuotedInput(output->name) + ": " + std::strerror(errno);
+        return false;
+    }
+    PosixKeepReplacements({&output->file});
+    return true;
+}
+
+bool WriteSoundFile(const std::string& root, const std::vector<std::string>& elements,
+                    const std::string& bytes, std::string* error) {
+    SoundFileOutput output;
+    return OpenSoundFile(root, elements, &output, error) && FinishSoundFile(&output, bytes, error);
 }

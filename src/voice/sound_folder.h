@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/replace_file.h"
+
 enum class SoundFileState { Present, Missing, Unusable };
 
 // Whether the file of elements (from SplitSoundPath) exists under root, each element
@@ -21,3 +23,20 @@ SoundFileState FindSoundFile(const std::string& root, const std::vector<std::str
 // written outside the folder. False with *error.
 bool WriteSoundFile(const std::string& root, const std::vector<std::string>& elements,
                     const std::string& bytes, std::string* error);
+
+// The same in two steps, so that a file is known to be writable before its phrase is
+// spoken: OpenSoundFile makes the folders and opens the file's replacement (a name the
+// system refuses, too long say, fails here); FinishSoundFile writes bytes into it and
+// moves it into place. An output never finished is abandoned with nothing left.
+struct SoundFileOutput {
+    int folderFd = -1;
+    std::string name;  // the file's name in its folder, as found or as given
+    PosixReplacement file;
+    SoundFileOutput() = default;
+    ~SoundFileOutput();
+    SoundFileOutput(const SoundFileOutput&) = delete;
+    SoundFileOutput& operator=(const SoundFileOutput&) = delete;
+};
+bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elements, SoundFileOutput* output,
+                   std::string* error);
+bool FinishSoundFile(SoundFileOutput* output, const std::string& bytes, std::string* error);
