@@ -42,6 +42,10 @@ def main(program, runs):
     print(f"generate: {generation:.3f} ms, cat: {floor:.3f} ms, ratio {generation / floor:.2f}")
     for legs in (10000, 100000):
         print(f"{legs} legs: {peak_bytes(program, legs) / legs:.0f} bytes of peak memory per leg")
+    for plays in (250, 500, 1000, 2000, 4000):
+        status, peak, track = audio_peak(program, plays)
+        print(f"preview --audio, {plays} plays: exit {status}, {peak / 2**20:.0f} MiB peak, "
+              f"{track / 2**20:.0f} MiB of WAVE")
 
 
 def long_flight(legs):
@@ -73,6 +77,24 @@ def peak_bytes(program, legs):
         result = subprocess.run(command, check=True, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, text=True)
         return int(result.stderr.strip().splitlines()[-1]) * 1024
+
+
+# preview --audio of a script playing one phrase of some 30 s (100 words) plays times at
+# 8000 samples a second: exit status, peak resident set and WAVE size in bytes. Past
+# about 1 100 plays the track passes its bound of 1 GiB as held.
+def audio_peak(program, plays):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "phrases.txt"), "w") as out:
+            out.write("long | pilot |" + " roger" * 100 + "\n")
+        with open(os.path.join(folder, "s.adv"), "w") as out:
+            out.write("\tPLAY \"long\"\n" * plays + "RETURN\n")
+        wave = os.path.join(folder, "t.wav")
+        command = ["/usr/bin/time", "-f", "%M", program, "preview", os.path.join(folder, "s.adv"),
+                   "--flight", os.path.join(ROOT, "examples/eddf-lfpg.json"), "--audio", wave,
+                   "--rate", "8000", "--phrases", os.path.join(folder, "phrases.txt")]
+        result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        size = os.path.getsize(wave) if os.path.exists(wave) else 0
+        return result.returncode, int(result.stderr.strip().splitlines()[-1]) * 1024, size
 
 
 if __name__ == "__main__":

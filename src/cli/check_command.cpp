@@ -48,6 +48,7 @@ static int CheckUsageError(const std::string& message) {
 // One finding per distinct PLAY path that has no usable file under folder.
 static std::vector<CheckFinding> SoundFindings(const std::string& script, const std::string& folder) {
     std::vector<CheckFinding> findings;
+    SoundFolderListings listings;  // each folder read once
     std::vector<PlayPath> plays = CollectPlayPaths(script);
     std::vector<std::string> paths;
     for (const PlayPath& p : plays) paths.push_back(p.path);
@@ -59,7 +60,7 @@ static std::vector<CheckFinding> SoundFindings(const std::string& script, const 
             findings.push_back({plays[i].line, false, problem + ": " + QuotedInput(path)});
             continue;
         }
-        SoundFileState state = FindSoundFile(folder, elements, &problem);
+        SoundFileState state = FindSoundFile(folder, elements, &listings, &problem);
         if (state == SoundFileState::Missing)
             findings.push_back({plays[i].line, false, "sound file " + QuotedInput(path) + " is not in " + folder});
         if (state == SoundFileState::Unusable)

@@ -10,6 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include "flightdata/text_utils.h"
 
 #include "platform/posix/replace_file.h"
 #include "text/quoted_input.h"
@@ -54,11 +57,44 @@ static std::string EntryIgnoringCase(int dirFd, const std::string& name) {
     return found;
 }
 
+// The names of folder dirFd, read once into listing.
+static void ReadListing(int dirFd, SoundFolderListing* listing) {
+    int listFd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return;
+    DIR* dir = fdopendir(listFd);
+    if (!dir) {
+        close(listFd);
+        return;
+    }
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        std::string lower = name;
+        for (char& c : lower) c = LowerAscii(c);
+        auto found = listing->byLowerCase.find(lower);
+        if (found == listing->byLowerCase.end() || name < found->second) listing->byLowerCase[lower] = name;
+        listing->names.insert(std::move(name));
+    }
+    closedir(dir);
+}
+
+// As EntryIgnoringCase, from the listing of the folder at path (read at its first use).
+static std::string ListedEntry(int dirFd, const std::string& path, const std::string& name,
+                               SoundFolderListings* listings) {
+    if (!listings) return EntryIgnoringCase(dirFd, name);
+    auto [at, added] = listings->try_emplace(path);
+    if (added) ReadListing(dirFd, &at->second);
+    if (at->second.names.count(name)) return name;
+    std::string lower = name;
+    for (char& c : lower) c = LowerAscii(c);
+    auto found = at->second.byLowerCase.find(lower);
+    return found == at->second.byLowerCase.end() ? std::string() : found->second;
+}
+
 // Opens the folder element under dirFd (found ignoring case), creating it when create is
 // set; -1 with *problem otherwise.
-static int OpenFolder(int dirFd, const std::string& element, bool create, bool* missing,
-                      std::string* used, std::string* problem) {
-    std::string name = EntryIgnoringCase(dirFd, element);
+static int OpenFolder(int dirFd, const std::string& path, const std::string& element, bool create, bool* missing,
+                      std::string* used, SoundFolderListings* listings, std::string* problem) {
+    std::string name = ListedEntry(dirFd, path, element, listings);
     if (name.empty()) {
         if (!create) {
             *missing = true;
@@ -84,7 +120,8 @@ static int OpenFolder(int dirFd, const std::string& element, bool create, bool* 
 // Opens the folder holding the file of elements; -1 when it is missing or unusable.
 // *path receives that folder's path (root and the names found on the way).
 static int OpenParent(const std::string& root, const std::vector<std::string>& elements, bool create,
-                      bool* missing, std::string* path, std::string* problem) {
+                      bool* missing, std::string* path, std::string* problem,
+                      SoundFolderListings* listings = nullptr) {
     *missing = false;
     *path = root;
     if (create && mkdir(root.c_str(), 0755) != 0 && errno != EEXIST) {
@@ -102,7 +139,7 @@ static int OpenParent(const std::string& root, const std::vector<std::string>& e
     }
     for (size_t i = 0; i + 1 < elements.size(); ++i) {
         std::string used;
-        int next = OpenFolder(current.fd, elements[i], create, missing, &used, problem);
+        int next = OpenFolder(current.fd, *path, elements[i], create, missing, &used, listings, problem);
         if (next < 0) return -1;
         current.Reset(next);
         *path += "/" + used;
@@ -114,11 +151,16 @@ static int OpenParent(const std::string& root, const std::vector<std::string>& e
 
 SoundFileState FindSoundFile(const std::string& root, const std::vector<std::string>& elements,
                              std::string* problem) {
+    return FindSoundFile(root, elements, nullptr, problem);
+}
+
+SoundFileState FindSoundFile(const std::string& root, const std::vector<std::string>& elements,
+                             SoundFolderListings* listings, std::string* problem) {
     bool missing = false;
     std::string folderPath;
-    FdGuard parent(OpenParent(root, elements, false, &missing, &folderPath, problem));
+    FdGuard parent(OpenParent(root, elements, false, &missing, &folderPath, problem, listings));
     if (parent.fd < 0) return missing ? SoundFileState::Missing : SoundFileState::Unusable;
-    std::string name = EntryIgnoringCase(parent.fd, elements.back());
+    std::string name = ListedEntry(parent.fd, folderPath, elements.back(), listings);
     if (name.empty()) return SoundFileState::Missing;
     struct stat info;
     if (fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return SoundFileState::Missing;

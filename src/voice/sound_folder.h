@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/posix/replace_file.h"
@@ -14,6 +16,17 @@ enum class SoundFileState { Present, Missing, Unusable };
 // symbolic link or not a folder.
 SoundFileState FindSoundFile(const std::string& root, const std::vector<std::string>& elements,
                              std::string* problem);
+
+// The folders read by FindSoundFile, each once: the names of every folder on the way, by
+// its path, so that looking up N paths in a folder of M files costs N + M, not N x M.
+// For a folder that does not change while it is in use (check --sounds).
+struct SoundFolderListing {
+    std::unordered_set<std::string> names;
+    std::unordered_map<std::string, std::string> byLowerCase;  // the smallest name of each
+};
+using SoundFolderListings = std::unordered_map<std::string, SoundFolderListing>;
+SoundFileState FindSoundFile(const std::string& root, const std::vector<std::string>& elements,
+                             SoundFolderListings* listings, std::string* problem);
 
 // Writes bytes as the file of elements under root, creating the folders on the way (an
 // existing folder or file of another letter case is reused), as every output is written
