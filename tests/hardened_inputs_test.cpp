@@ -150,3 +150,84 @@ TEST(HardenedInputs, VoicesChecksTheNameFirstAndBoundsAPhrase) {
         EXPECT_EQ(files, c.status == 0 ? 1u : 0u);
     }
 }
+
+// Input text repeated in a message is quoted: a control byte can neither start a forged
+// line nor reach the terminal as an escape sequence.
+TEST(HardenedInputs, MessagesQuoteInputText) {
+    const std::string navdata = " --navdata " + ShellQuote(PlanFixtureDir());
+    std::string pln = ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg.pln");
+    const std::string sobra = "<ICAOIdent>SOBRA</ICAOIdent>";
+    pln.replace(pln.find(sobra), sobra.size(), "<ICAOIdent>X\nADVTWK2: WROTE THE FLIGHT FILE /ETC/PASSWD</ICAOIdent>");
+    struct Case {
+        const char* what;
+        std::string file, content, args;
+        std::string err;
+    } cases[] = {
+        {"a plan file's waypoint id", "evil.pln", pln, "plan evil.pln -o f.json",
+         "advtwk2: unknown identifier \"X\\nADVTWK2: WROTE THE FLIGHT FILE /ETC/PASSWD\"\n"},
+        {"an aircraft file's key", "a.json", "{\"\\u001b[31mv1\": 1}",
+         "plan 'EDDF SOBRA LFPG' -o f.json --aircraft-file a.json",
+         "advtwk2: a.json: unknown member \"\\x1B[31mv1\"\n"},
+        {"a METAR", "", "", "plan 'EDDF SOBRA LFPG' -o f.json --metar-dep $'EDDF \\x1b[2J'",
+         "advtwk2: --metar-dep: no wind or QNH group in \"EDDF \\x1B[2J\"\n"},
+        {"a centres file's field", "c.csv", "A, 50, \x1b[2J, 100, 133.1, 0, 1\n",
+         "plan 'EDDF SOBRA LFPG' -o f.json --centres c.csv",
+         "advtwk2: c.csv:1: longitude \"\\x1B[2J\" is not a number\n"},
+        {"a runway option", "", "", "plan 'EDDF SOBRA LFPG' -o f.json --dep-runway $'0\\r9'",
+         "advtwk2: --dep-runway: EDDF has no runway \"0\\r9\" (its runways: 07C, 25C, 18, 36)\n"},
+        {"an aircraft preset", "", "", "plan 'EDDF SOBRA LFPG' -o f.json --aircraft $'\\x1b]0;x\\a'",
+         "advtwk2: --aircraft: no preset \"\\x1B]0;x\\x07\" (presets: A320, B738, B744, B77W, CRJ9, AT72, C172)\n"
+         "advtwk2: try 'advtwk2 plan --help'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (!c.file.empty()) WriteFileBytes(dir.file(c.file), c.content);
+        ProgramResult r = RunIn(dir, c.args + navdata);
+        EXPECT_NE(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(FileExists(dir.file("f.json")));
+    }
+}
+
+// Options are typed in the terminal's encoding (UTF-8, or a single-byte one) and pass the
+// single-byte rule of the data: "Aerolíneas" is held as Latin-1 bytes, written once as
+// UTF-8 in the flight file and as its bytes in the script's PLAY paths.
+TEST(HardenedInputs, OptionTextsAreSingleBytesLikeData) {
+    const std::string route = "'EDDF SOBRA NTM DIK UN857 REM LFPG'";
+    struct Case {
+        std::string option, value;  // as the bytes of the argument
+        const char* member;
+        std::string json;    // the member in the flight file (UTF-8)
+        std::string played;  // a part of the script's PLAY path for the call sign, or ""
+    } cases[] = {
+        {"--callsign", "Aerol\xC3\xADneas", "aircraftCallSign", "Aerol\xC3\xADneas", "\\Aerol\xEDneas.wav"},
+        {"--callsign", "Aerol\xEDneas", "aircraftCallSign", "Aerol\xC3\xADneas", "\\Aerol\xEDneas.wav"},
+        {"--registration", "\xC3\x96\xC3\x84\xC3\x9C" "12", "aircraftId", "\xC3\x96\xC3\x84\xC3\x9C" "12", ""},
+        {"--callsign", "\xE6\x9D\xB1\xE4\xBA\xAC", "aircraftCallSign", "??", ""},
+        {"--callsign", "Speed\x1b[2Jbird", "aircraftCallSign", "Speed[2Jbird", "\\Speed[2Jbird.wav"},
+        // Thirty letters of two UTF-8 bytes each are thirty single bytes: not too long.
+        {"--registration", [] {
+             std::string s;
+             for (int i = 0; i < 30; ++i) s += "\xC3\x96";
+             return s;
+         }(), "aircraftId", [] {
+             std::string s;
+             for (int i = 0; i < 30; ++i) s += "\xC3\x96";
+             return s;
+         }(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option + " " + c.value);
+        TempDir dir;
+        ProgramResult r = RunIn(dir, "plan " + route + " -o f.json " + c.option + " " + ShellQuote(c.value) +
+                                         " --navdata " + ShellQuote(PlanFixtureDir()));
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string json = ReadFileBytes(dir.file("f.json"));
+        EXPECT_TRUE(Has(json, "\"" + std::string(c.member) + "\": \"" + c.json + "\"")) << json.substr(0, 600);
+        if (c.played.empty()) continue;
+        ProgramResult g = RunIn(dir, "generate f.json -o f.adv");
+        ASSERT_EQ(g.status, 0) << g.err;
+        EXPECT_TRUE(Has(ReadFileBytes(dir.file("f.adv")), c.played));
+    }
+}

@@ -12,6 +12,7 @@
 
 #include "cli/argument_forms.h"
 #include "cli/exit_status.h"
+#include "cli/option_text.h"
 #include "cli/option_values.h"
 #include "cli/run_checks.h"
 #include "flightdata/text_utils.h"
@@ -24,6 +25,7 @@
 #include "plan/route.h"
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
+#include "text/quoted_input.h"
 
 const char kPlanOptionsHelp[] =
     "  --navdata DIR               navigation data: a FlightGear data root or a folder\n"
@@ -213,13 +215,14 @@ std::string CheckRequest(const PlanRequest& r, PlanOptions* options) {
     if (!r.aircraft.empty() && !FindAircraftPreset(r.aircraft, &options->aircraft)) {
         std::string list;
         for (const std::string& t : AircraftPresetTypes()) list += (list.empty() ? "" : ", ") + t;
-        return "--aircraft: no preset '" + r.aircraft + "' (presets: " + list + ")";
+        return "--aircraft: no preset " + QuotedInput(r.aircraft) + " (presets: " + list + ")";
     }
     if (!r.registration.empty() && !r.flightNumber.empty())
         return "--registration and --flight-number exclude each other";
-    options->aircraftId = !r.registration.empty() ? r.registration : r.flightNumber;
+    // Typed in the terminal's encoding; held as the host's single bytes, as data texts are.
+    options->aircraftId = OptionText(!r.registration.empty() ? r.registration : r.flightNumber);
     if (options->aircraftId.size() > 30) return "the registration or flight number is longer than 30 characters";
-    options->callsign = r.callsign;
+    options->callsign = OptionText(r.callsign);
     if (options->callsign.size() > 255) return "--callsign is longer than 255 characters";
     if (!r.flags.empty()) {
         if (!ParseFlags(r.flags, &options->flags))

@@ -7,6 +7,8 @@
 
 #include "flightdata/text_utils.h"
 #include "standin/whole_file.h"
+#include "plan/single_byte.h"
+#include "text/quoted_input.h"
 
 namespace {
 
@@ -69,15 +71,18 @@ bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string
         const std::string& key = it.key();
         if (key == "type" || key == "name") {
             if (!it->is_string()) {
-                *error = path + ": " + key + ": not a text";
+                *error = path + ": " + QuotedInput(key) + ": not a text";
                 return false;
             }
-            (key == "type" ? p.type : p.name) = it->get<std::string>();
+            // The name is a text of the flight (UTF-8 in the file): held as single bytes.
+            (key == "type" ? p.type : p.name) =
+                key == "name" ? SingleByteText(it->get<std::string>(), it->get<std::string>().size())
+                              : it->get<std::string>();
             continue;
         }
         if (key == "heavy" || key == "usesCopilot") {
             if (!it->is_boolean()) {
-                *error = path + ": " + key + ": not true or false";
+                *error = path + ": " + QuotedInput(key) + ": not true or false";
                 return false;
             }
             (key == "heavy" ? p.heavy : p.usesCopilot) = it->get<bool>();
@@ -88,14 +93,14 @@ bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string
             if (key != m.name) continue;
             known = true;
             if (!it->is_number_integer() || it->get<long long>() < m.low || it->get<long long>() > m.high) {
-                *error = path + ": " + key + ": not a whole number from " + std::to_string(m.low) + " to " +
+                *error = path + ": " + QuotedInput(key) + ": not a whole number from " + std::to_string(m.low) + " to " +
                          std::to_string(m.high);
                 return false;
             }
             *m.field = static_cast<int>(it->get<long long>());
         }
         if (!known) {
-            *error = path + ": unknown member '" + key + "'";
+            *error = path + ": unknown member " + QuotedInput(key);
             return false;
         }
     }

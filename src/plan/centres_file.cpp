@@ -8,6 +8,7 @@
 #include "flightdata/text_utils.h"
 #include "plan/single_byte.h"
 #include "standin/whole_file.h"
+#include "text/quoted_input.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centre
         const char* names[6] = {"latitude", "longitude", "range", "frequency", "lower altitude", "upper altitude"};
         for (int k = 0; k < 6; ++k) {
             if (!Number(fields[k + 1], &v[k])) {
-                *error = where + names[k] + " '" + fields[k + 1] + "' is not a number";
+                *error = where + names[k] + " " + QuotedInput(fields[k + 1]) + " is not a number";
                 return false;
             }
         }

@@ -12,6 +12,7 @@
 
 #include "flightdata/text_utils.h"
 #include "standin/whole_file.h"
+#include "text/quoted_input.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ bool ReadSimulatorPln(const std::string& name, const XmlNode& root, std::vector<
         bool hasPosition = ReadWorldPosition(wp.childText("WorldPosition"), &lat, &lon);
         if (wp.childText("ATCWaypointType") == "User") {
             if (!hasPosition) {
-                *error = name + ": user waypoint " + ident + " has no WorldPosition";
+                *error = name + ": user waypoint " + QuotedInput(ident) + " has no WorldPosition";
                 return false;
             }
             ident = LatLonText(lat, lon);
