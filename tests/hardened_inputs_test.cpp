@@ -26,8 +26,9 @@ std::vector<std::string> TreeOf(const std::string& folder) {
     return all;
 }
 
-ProgramResult RunIn(const TempDir& dir, const std::string& args) {
+ProgramResult RunIn(const TempDir& dir, const std::string& args, const std::string& input = "/dev/null") {
     ProgramRun run;
+    run.input = input;
     run.outputsInFolder = false;
     return RunAdvtwk2(dir.path, args, run);
 }
@@ -229,5 +230,74 @@ TEST(HardenedInputs, OptionTextsAreSingleBytesLikeData) {
         ProgramResult g = RunIn(dir, "generate f.json -o f.adv");
         ASSERT_EQ(g.status, 0) << g.err;
         EXPECT_TRUE(Has(ReadFileBytes(dir.file("f.adv")), c.played));
+    }
+}
+
+// The smaller gaps: standard input for voices, a plan file through a pipe for generate
+// and preview, empty and impossible option values, the centres file's ranges and its
+// byte-order mark, and inputs whose parsing would take many times their size.
+TEST(HardenedInputs, SmallerGapsAreClosed) {
+    const std::string navdata = " --navdata " + ShellQuote(PlanFixtureDir());
+    const std::string fms = ShellQuote(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg-v3.fms");
+    const std::string route = "'EDDF SOBRA NTM DIK UN857 REM LFPG'";
+    std::string manyElements = "<?xml version=\"1.0\"?><PropertyList><route>";
+    for (int i = 0; i < 100001; ++i) manyElements += "<a/>";
+    manyElements += "</route></PropertyList>";
+    struct Case {
+        const char* what;
+        std::string file, content;  // written into the folder first, when file is set
+        std::string args;
+        int status;
+        std::string errPart;  // a part of standard error ("" when it must be empty)
+        std::string written;  // a file the run must have written, or ""
+    } cases[] = {
+        {"voices reads standard input", "", "", "voices - -o snd --phrases phrases.txt", 1,
+         "advtwk2: standard input:1: \"x.wav\": no phrase in the phrase table\n", ""},
+        {"generate plans a plan file through a pipe", "", "",
+         "generate <(cat " + fms + ") -o p.adv --callsign Speedbird" + navdata, 0, "", "p.json"},
+        {"preview plans a plan file through a pipe", "", "",
+         "preview <(cat " + fms + ") --callsign Speedbird" + navdata, 0, "", ""},
+        {"--sounds= is empty", "", "", "check s.adv --sounds=", 64,
+         "advtwk2: --sounds needs a folder (try 'advtwk2 check --help')\n", ""},
+        {"--date of a day no month has", "", "", "plan " + route + " -o f.json --date 2025-02-30" + navdata, 64,
+         "advtwk2: --date needs a date as YYYY-MM-DD\n", ""},
+        {"--date of a leap day", "", "", "plan " + route + " -o f.json --callsign X --date 2024-02-29" + navdata, 0,
+         "", "f.json"},
+        {"a centre's range of 1e308", "c.csv", "A, 50, 8, 1e308, 133.1, 0, 1\n",
+         "plan " + route + " -o f.json --centres c.csv" + navdata, 1,
+         "advtwk2: c.csv:1: range \"1e308\" is out of range (0 to 10800 nautical miles, half the earth's "
+         "circumference)\n",
+         ""},
+        {"a centre's frequency of 5000", "c.csv", "A, 50, 8, 100, 5000, 0, 1\n",
+         "plan " + route + " -o f.json --centres c.csv" + navdata, 1,
+         "advtwk2: c.csv:1: frequency \"5000\" is out of range (0 to 400 MHz)\n", ""},
+        {"a centre whose floor is above its ceiling", "c.csv", "A, 50, 8, 100, 133.1, 9000, 1000\n",
+         "plan " + route + " -o f.json --centres c.csv" + navdata, 1,
+         "advtwk2: c.csv:1: the lower altitude is above the upper altitude\n", ""},
+        {"a centres file with a byte-order mark", "c.csv", "\xEF\xBB\xBFname, lat, lon, range, freq, low, high\n"
+                                                           "A, 50, 8, 100, 133.1, 0, 24500\n",
+         "plan " + route + " -o f.json --callsign X --centres c.csv" + navdata, 0, "", "f.json"},
+        {"a plan of 100 001 empty elements", "r.xml", manyElements, "plan r.xml -o f.json" + navdata, 1,
+         ": more than 100000 elements, more than any plan holds\n", ""},
+        {"an aircraft file nested 65 deep", "a.json", std::string(65, '['), "plan " + route +
+                                                                                 " -o f.json --aircraft-file a.json" +
+                                                                                 navdata,
+         1, "advtwk2: a.json: arrays and objects nested more than 64 deep\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteFileBytes(dir.file("phrases.txt"), "a.wav | pilot | Roger\n");
+        WriteFileBytes(dir.file("s.adv"), "\tPLAY \"x.wav\"\r\nRETURN\r\n");
+        if (!c.file.empty()) WriteFileBytes(dir.file(c.file), c.content);
+        ProgramResult r = RunIn(dir, c.args, "s.adv");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.errPart.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_TRUE(Has(r.err, c.errPart)) << r.err;
+        }
+        if (!c.written.empty()) EXPECT_TRUE(FileExists(dir.file(c.written)));
+        if (c.status != 0) EXPECT_FALSE(FileExists(dir.file("f.json")));
     }
 }

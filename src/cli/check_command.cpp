@@ -91,7 +91,7 @@ int RunCheckCommand(int argc, char** argv) {
                 std::printf("  %-16s%s\n", kAdventureStatements[k].word, kAdventureStatements[k].meaning);
             return kExitSuccess;
         } else if (arg == "--sounds") {
-            if (i + 1 >= argc) return CheckUsageError("--sounds needs a folder");
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return CheckUsageError("--sounds needs a folder");
             sounds = argv[++i];
             haveSounds = true;
         } else {

@@ -12,6 +12,7 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "cli/piped_input.h"
 #include "cli/plan_command.h"
 #include "plan/plan_output.h"
 #include "cli/voices_command.h"
@@ -226,7 +227,7 @@ int RunGenerateCommand(int argc, char** argv) {
 
     FlightFile flight;
     std::string error;
-    if (!LoadFlightFile(options.flightPath, &flight, &error)) {
+    if (!LoadFlightInput(options.flightPath, &flight, &error)) {
         settlePlanned(false);
         std::fprintf(stderr, "advtwk2: %s\n", error.c_str());
         return kExitRefusedFlight;

@@ -14,6 +14,7 @@
 #include "cli/exit_status.h"
 #include "cli/option_text.h"
 #include "cli/option_values.h"
+#include "cli/piped_input.h"
 #include "cli/run_checks.h"
 #include "flightdata/text_utils.h"
 #include "plan/aircraft.h"
@@ -120,6 +121,8 @@ std::string FirstPlanOption(const PlanRequest& r) {
 }
 
 bool IsPlanInput(const std::string& argument) {
+    if (const PipedInput* piped = PipedInputOf(argument))
+        return piped->ok && PlanFileKindOf(piped->text) != PlanFileKind::Unknown;
     struct stat info;
     if (stat(argument.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return false;
@@ -182,13 +185,20 @@ bool ParseFlags(const std::string& text, uint32_t* flags) {
     return true;
 }
 
+// The days of month m (1 to 12) of year y in the Gregorian calendar.
+int DaysInMonth(int y, int m) {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
 // The decimal year of --date, else of SOURCE_DATE_EPOCH, else of today (UTC).
 bool PlanDate(const std::string& date, double* year) {
     if (!date.empty()) {
         int y = 0, m = 0, d = 0;
         char extra = 0;
         if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3 || y < 1900 || y > 2200 || m < 1 ||
-            m > 12 || d < 1 || d > 31)
+            m > 12 || d < 1 || d > DaysInMonth(y, m))
             return false;
         *year = DecimalYear(y, m, d);
         return true;
@@ -259,7 +269,10 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
 
     std::vector<RouteToken> tokens;
     struct stat info;
-    if (stat(input.c_str(), &info) == 0) {
+    if (const PipedInput* piped = PipedInputOf(input)) {
+        if (!piped->ok) return Fail(input + ": cannot be read: " + piped->reason, kExitRefusedFlight);
+        if (!ReadPlanText(input, piped->text, &tokens, &error)) return Fail(error, kExitRefusedFlight);
+    } else if (stat(input.c_str(), &info) == 0) {
         if (!ReadPlanFile(input, &tokens, &error)) return Fail(error, kExitRefusedFlight);
     } else {
         tokens = RouteLineTokens(input);

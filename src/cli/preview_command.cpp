@@ -14,6 +14,7 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "cli/piped_input.h"
 #include "cli/plan_command.h"
 #include "cli/voices_command.h"
 #include "cli/run_checks.h"
@@ -396,7 +397,7 @@ int RunPreviewCommand(int argc, char** argv) {
 
     FlightFile flight;
     std::string error;
-    if (!LoadFlightFile(options.flightPath, &flight, &error)) {
+    if (!LoadFlightInput(options.flightPath, &flight, &error)) {
         std::fprintf(stderr, "advtwk2: %s\n", error.c_str());
         return kExitRefusedFlight;
     }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "flightdata/text_utils.h"
+#include "standin/json_tree.h"
 #include "standin/whole_file.h"
 #include "plan/single_byte.h"
 #include "text/quoted_input.h"
@@ -42,10 +43,39 @@ std::vector<std::string> AircraftPresetTypes() {
     return types;
 }
 
+// Whether the JSON text's arrays and objects nest at most depth levels (texts in
+// quotes, with their escapes, passed over).
+static bool NestingWithin(const std::string& text, size_t depth) {
+    size_t level = 0;
+    bool quoted = false, escaped = false;
+    for (char c : text) {
+        if (quoted) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '"') quoted = true;
+        else if (c == '[' || c == '{') {
+            if (++level > depth) return false;
+        } else if ((c == ']' || c == '}') && level > 0) {
+            --level;
+        }
+    }
+    return true;
+}
+
 bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string* error) {
     std::string text, reason;
     if (!ReadWholeFile(path, &text, &reason)) {
         *error = path + ": cannot be read: " + reason;
+        return false;
+    }
+    // The parser holds every level of nesting, some 70 bytes for each "[": an aircraft
+    // file is one flat object, and one nested deeper than a flight file may be is
+    // refused before it is parsed.
+    if (!NestingWithin(text, kMaxJsonDepth)) {
+        *error = path + ": arrays and objects nested more than " + std::to_string(kMaxJsonDepth) + " deep";
         return false;
     }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
