@@ -294,3 +294,23 @@ TEST(OutputReplacement, AFailedRunReplacesNoOutput) {
         EXPECT_EQ(TemporariesUnder(dir.path), std::vector<std::string>{});
     }
 }
+
+// A temporary whose path the interrupt table cannot hold (PATH_MAX or more) is not made:
+// an interrupt could not remove it. preview's folder under a TMPDIR that long is refused.
+TEST(OutputReplacement, TemporariesTooLongToNoteAreNotMade) {
+    TempDir dir;
+    std::string deep = dir.path;
+    while (deep.size() + 201 < PATH_MAX - 40) {
+        deep += "/" + std::string(200, 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    deep += "/" + std::string(PATH_MAX - 27 - deep.size(), 'e');  // the folder fits, its files do not
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    ProgramRun run;
+    run.outputsInFolder = false;
+    run.env = "TMPDIR=" + ShellQuote(deep);
+    ProgramResult r = RunAdvtwk2(dir.path, "preview " + ShellQuote(kExample), run);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "advtwk2: cannot make a temporary folder: File name too long\n");
+    EXPECT_EQ(FilesIn(deep), std::vector<std::string>{});
+}

@@ -265,8 +265,13 @@ bool MakeTempFolder(const char* stem, std::vector<std::string> files, TempFolder
     }
     folder->path = buffer.data();
     folder->files = std::move(files);
-    for (const std::string& f : folder->files) PosixNoteTemporary((folder->path + "/" + f).c_str());
-    PosixNoteTemporary(folder->path.c_str(), true);
+    // A path the interrupt table cannot hold would be left behind by an interrupt.
+    bool noted = PosixNoteTemporary(folder->path.c_str(), true);
+    for (const std::string& f : folder->files) noted = PosixNoteTemporary((folder->path + "/" + f).c_str()) && noted;
+    if (!noted) {
+        std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(ENAMETOOLONG));
+        return false;  // the folder's guard removes it
+    }
     return true;
 }
 
