@@ -9,9 +9,11 @@
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <filesystem>
@@ -313,4 +315,35 @@ TEST(OutputReplacement, TemporariesTooLongToNoteAreNotMade) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "advtwk2: cannot make a temporary folder: File name too long\n");
     EXPECT_EQ(FilesIn(deep), std::vector<std::string>{});
+}
+
+// The temporaries' names cannot be foretold: run as process 1 of a PID namespace, with
+// every name the writers once took from the process id and a count already planted
+// (".advtwk2-1-0.tmp" to ".advtwk2-1-99.tmp"), each writer still writes its file.
+TEST(OutputReplacement, PlantedTemporaryNamesBlockNoWriter) {
+    if (geteuid() != 0 || std::system("unshare -p -f --mount-proc true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs root and unshare for a PID namespace";
+    struct Case {
+        const char* writer;
+        std::string args, target;
+    } cases[] = {
+        {"voices", "voices s.adv -o out --phrases phrases.txt", "out/snd/a.wav"},
+        {"preview --audio", "preview s.adv --flight " + ShellQuote(kExample) + " --audio t.wav --phrases phrases.txt",
+         "t.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        TempDir dir;
+        ASSERT_EQ(mkdir(dir.file("out").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(dir.file("out/snd").c_str(), 0755), 0);
+        WriteFileBytes(dir.file("phrases.txt"), "snd\\a.wav | pilot | Roger\n");
+        WriteFileBytes(dir.file("s.adv"), "\tPLAY \"snd\\a.wav\"\r\nRETURN\r\n");
+        for (const char* folder : {"", "out/snd/"})
+            for (int i = 0; i < 100; ++i) WriteFileBytes(dir.file(folder + (".advtwk2-1-" + std::to_string(i) + ".tmp")), "");
+        std::string command = "cd " + ShellQuote(dir.path) + " && unshare -p -f --mount-proc " +
+                              ShellQuote(ADVTWK2_CLI_PATH) + " " + c.args + " >/dev/null 2>err.txt </dev/null";
+        int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
+        EXPECT_GT(ReadFileBytes(dir.file(c.target)).size(), 44u);  // a WAVE header and samples
+    }
 }
