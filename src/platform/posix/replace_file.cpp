@@ -153,8 +153,9 @@ bool PosixOpenReplacement(PosixReplacement* file, const std::string& path, bool 
     struct stat info;
     // A name the system refuses (too long, a folder on the way that is not one) fails
     // here, before anything is written.
-    if (fstatat(folderFd, file->replaced.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT) return false;
-    if (fstatat(folderFd, file->replaced.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    const bool exists = fstatat(folderFd, file->replaced.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) return false;
+    if (exists) {
         if (S_ISDIR(info.st_mode)) {
             errno = EISDIR;
             return false;
