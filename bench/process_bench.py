@@ -42,6 +42,14 @@ def main(program, runs):
     print(f"generate: {generation:.3f} ms, cat: {floor:.3f} ms, ratio {generation / floor:.2f}")
     for legs in (10000, 100000):
         print(f"{legs} legs: {peak_bytes(program, legs) / legs:.0f} bytes of peak memory per leg")
+    for megabytes in (8, 16, 32, 63):
+        xml, aircraft = hostile_input_peaks(program, megabytes)
+        print(f"{megabytes} MB of input: {xml / 2**20:.0f} MiB peak for XML of empty elements, "
+              f"{aircraft / 2**20:.0f} MiB for an aircraft file of '['")
+    for plays in (250, 500, 1000, 2000, 4000):
+        status, peak, track = audio_peak(program, plays)
+        print(f"preview --audio, {plays} plays: exit {status}, {peak / 2**20:.0f} MiB peak, "
+              f"{track / 2**20:.0f} MiB of WAVE")
 
 
 def long_flight(legs):
@@ -73,6 +81,46 @@ def peak_bytes(program, legs):
         result = subprocess.run(command, check=True, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, text=True)
         return int(result.stderr.strip().splitlines()[-1]) * 1024
+
+
+# The peak resident set of plan refusing a plan file of megabytes MB of empty XML
+# elements, and an aircraft file of as many "[" (the navigation data is the small test
+# fixture, so that the inputs' parsing is what is measured).
+def hostile_input_peaks(program, megabytes):
+    navdata = os.path.join(ROOT, "tests/plan/navdata")
+    size = megabytes * 1000 * 1000
+    peaks = []
+    with tempfile.TemporaryDirectory() as folder:
+        xml = os.path.join(folder, "r.xml")
+        with open(xml, "w") as out:
+            out.write("<?xml version=\"1.0\"?><PropertyList>" + "<a/>" * ((size - 60) // 4) + "</PropertyList>")
+        aircraft = os.path.join(folder, "a.json")
+        with open(aircraft, "w") as out:
+            out.write("[" * size)
+        for args in (["plan", xml], ["plan", "EDDF SOBRA LFPG", "--aircraft-file", aircraft]):
+            command = ["/usr/bin/time", "-f", "%M", program] + args + ["-o", os.path.join(folder, "f.json"),
+                                                                      "--navdata", navdata]
+            result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            peaks.append(int(result.stderr.strip().splitlines()[-1]) * 1024)
+    return peaks
+
+
+# preview --audio of a script playing one phrase of some 30 s (100 words) plays times at
+# 8000 samples a second: exit status, peak resident set and WAVE size in bytes. Past
+# about 1 100 plays the track passes its bound of 1 GiB as held.
+def audio_peak(program, plays):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "phrases.txt"), "w") as out:
+            out.write("long | pilot |" + " roger" * 100 + "\n")
+        with open(os.path.join(folder, "s.adv"), "w") as out:
+            out.write("\tPLAY \"long\"\n" * plays + "RETURN\n")
+        wave = os.path.join(folder, "t.wav")
+        command = ["/usr/bin/time", "-f", "%M", program, "preview", os.path.join(folder, "s.adv"),
+                   "--flight", os.path.join(ROOT, "examples/eddf-lfpg.json"), "--audio", wave,
+                   "--rate", "8000", "--phrases", os.path.join(folder, "phrases.txt")]
+        result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        size = os.path.getsize(wave) if os.path.exists(wave) else 0
+        return result.returncode, int(result.stderr.strip().splitlines()[-1]) * 1024, size
 
 
 if __name__ == "__main__":

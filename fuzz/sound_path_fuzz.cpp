@@ -27,6 +27,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(!e.empty() && e != "." && e != "..");
             for (char c : e) FUZZ_CHECK(!IsSeparator(c) && c != ':');
         }
+        // What the system calls get: each element as a C string (up to its first NUL),
+        // joined with "/" under the folder. Walked as the kernel walks it, it never rises
+        // to the folder or above it and ends at a name.
+        std::string seen;
+        for (const std::string& e : elements) {
+            FUZZ_CHECK(std::string(e.c_str()) == e);
+            seen += "/" + std::string(e.c_str());
+        }
+        int depth = 0;
+        std::string last;
+        for (size_t start = 1; start <= seen.size();) {
+            size_t end = seen.find('/', start);
+            if (end == std::string::npos) end = seen.size();
+            std::string part = seen.substr(start, end - start);
+            if (part == "..") --depth;
+            else if (!part.empty() && part != ".") ++depth;
+            FUZZ_CHECK(depth >= 0);
+            last = part;
+            start = end + 1;
+        }
+        FUZZ_CHECK(depth >= 1 && !last.empty() && last != "." && last != "..");
     } else {
         FUZZ_CHECK(!problem.empty());
     }

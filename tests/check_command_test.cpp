@@ -89,15 +89,15 @@ TEST(CheckCommand, SoundsFolderGivesOneFaultPerPlayPathWithoutFile) {
     ProgramResult r = RunCheck(dir, "s.adv --sounds snd");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
-              "s.adv:2: sound file \"twk\\alpha\\B.wav\" is not in snd\n"
-              "s.adv:4: sound path with a '..' element: \"..\\outside.wav\"\n"
-              "s.adv:5: sound path with a drive letter or stream name (':'): \"C:\\twk\\A.wav\"\n");
+              "s.adv:2: sound file \"twk\\\\alpha\\\\B.wav\" is not in snd\n"
+              "s.adv:4: sound path with a '..' element: \"..\\\\outside.wav\"\n"
+              "s.adv:5: sound path with a drive letter or stream name (':'): \"C:\\\\twk\\\\A.wav\"\n");
     // Without --sounds the same script has no fault; a missing folder misses every file.
     EXPECT_EQ(RunCheck(dir, "s.adv").status, 0);
     WriteFileBytes(dir.file("one.adv"), "\tPLAY \"twk\\alpha\\A.wav\"\nRETURN\n");
     EXPECT_EQ(RunCheck(dir, "one.adv --sounds snd").status, 0);
     EXPECT_EQ(RunCheck(dir, "one.adv --sounds nowhere").out,
-              "one.adv:1: sound file \"twk\\alpha\\A.wav\" is not in nowhere\n");
+              "one.adv:1: sound file \"twk\\\\alpha\\\\A.wav\" is not in nowhere\n");
     EXPECT_EQ(RunCheck(dir, "one.adv --sounds").status, 64);
 }
 

@@ -264,9 +264,9 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         int status;
         std::string message;
     } cases[] = {
-        {std::string("plan 'EDDF SOBRX LFPG' -o f.json") + Navdata(), 1, "unknown identifier 'SOBRX' (did you mean SOBRA?)"},
-        {std::string("plan 'EDXH SOBRA LFPG' -o f.json") + Navdata(), 1, "EDXH (Frankfurt Heliport) has no runways"},
-        {std::string("plan 'EDDF DIK UN857 XAMAN LFPG' -o f.json") + Navdata(), 1, "airway UN857 does not join DIK and XAMAN"},
+        {std::string("plan 'EDDF SOBRX LFPG' -o f.json") + Navdata(), 1, "unknown identifier \"SOBRX\" (did you mean SOBRA?)"},
+        {std::string("plan 'EDXH SOBRA LFPG' -o f.json") + Navdata(), 1, "\"EDXH\" (\"Frankfurt Heliport\") has no runways"},
+        {std::string("plan 'EDDF DIK UN857 XAMAN LFPG' -o f.json") + Navdata(), 1, "airway \"UN857\" does not join \"DIK\" and \"XAMAN\""},
         {"plan " + broken + " -o f.json" + Navdata(), 1, "broken.xml:3:3: mismatched tag"},
         {"plan " + deep + " -o f.json" + Navdata(), 1, "deep.xml:1:312: elements nested more than 100 deep"},
         // Plan, aircraft and centres files are read whole up to 64 MB, whatever they are.
@@ -287,7 +287,7 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
          "advtwk2: .: cannot be read: Is a directory"},
         {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(damaged.path), 1, "nav.dat:6: radio aid row 3"},
         {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(emptyData.path), 66, "scripts/navdata.sh"},
-        {std::string("plan ") + kRoute + " -o f.json --dep-runway 09" + Navdata(), 1, "EDDF has no runway 09"},
+        {std::string("plan ") + kRoute + " -o f.json --dep-runway 09" + Navdata(), 1, "EDDF has no runway \"09\""},
         {std::string("plan ") + kRoute + " -o f.json --metar-dep 'fine day'" + Navdata(), 1, "--metar-dep: no wind or QNH"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft-file missing.json" + Navdata(), 1, "missing.json: cannot be read: No such file or directory"},
         {std::string("plan ") + kRoute + Navdata(), 64, "no output given"},
@@ -298,14 +298,14 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("plan ") + kRoute + " -o f.json --cruise FL999" + Navdata(), 64, "--cruise needs"},
         {std::string("plan ") + kRoute + " -o f.json --cruise=FL999" + Navdata(), 64, "--cruise needs"},
         {std::string("generate ") + kRoute + " -o out.adv --date=2026-13-01" + Navdata(), 64, "--date needs"},
-        {std::string("plan ") + kRoute + " -o f.json --aircraft Z999" + Navdata(), 64, "no preset 'Z999'"},
+        {std::string("plan ") + kRoute + " -o f.json --aircraft Z999" + Navdata(), 64, "no preset \"Z999\""},
         {std::string("plan ") + kRoute + " -o f.json --flags ADVF_NOPE" + Navdata(), 64, "--flags needs"},
         {std::string("plan ") + kRoute + " -o f.json --date 2026-13-01" + Navdata(), 64, "--date needs"},
         {std::string("plan ") + kRoute + " -o f.json --registration D --flight-number 1" + Navdata(), 64, "exclude each other"},
         {std::string("plan ") + kRoute + " -o f.json --bogus" + Navdata(), 64, "unknown option --bogus"},
         {std::string("plan EDDF SOBRA LFPG -o f.json") + Navdata(), 64, "quote the route line"},
-        {std::string("generate 'EDDF SOBRX LFPG' -o out.adv") + Navdata(), 1, "unknown identifier 'SOBRX'"},
-        {std::string("preview 'EDDF SOBRX LFPG'") + Navdata(), 1, "unknown identifier 'SOBRX'"},
+        {std::string("generate 'EDDF SOBRX LFPG' -o out.adv") + Navdata(), 1, "unknown identifier \"SOBRX\""},
+        {std::string("preview 'EDDF SOBRX LFPG'") + Navdata(), 1, "unknown identifier \"SOBRX\""},
         {std::string("generate f.json -o out.adv --cruise FL300"), 64, "--cruise goes with a route or a plan file"},
         {std::string("preview f.json --aircraft B738"), 64, "--aircraft goes with a route or a plan file"},
     };

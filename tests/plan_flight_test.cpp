@@ -232,7 +232,7 @@ TEST(PlanFlight, RunwayChoicesRestrictTheTables) {
     options.arrivalRunways = {"27X"};
     PlannedFlight g;
     EXPECT_FALSE(PlanFlight(PlanFixture(), route, options, &g, &error));
-    EXPECT_EQ(error, "--arr-runway: LFPG has no runway 27X (its runways: 09L, 27R, 08R, 26L)");
+    EXPECT_EQ(error, "--arr-runway: LFPG has no runway \"27X\" (its runways: 09L, 27R, 08R, 26L)");
 }
 
 TEST(PlanFlight, FrequenciesAndAltitudeWindowsFromTheAirports) {
@@ -303,7 +303,7 @@ TEST(PlanFlight, RadioAidsNearTheDepartureAndCentresAlongTheRoute) {
     EXPECT_DOUBLE_EQ(g.centres[0].frequency, 133.65);
 
     const char* bad[][2] = {{"A, 50, 7, 100, 133.1, 0\n", "c.csv:1: 7 fields expected"},
-                            {"A, 50, east, 100, 133.1, 0, 1\n", "c.csv:1: longitude 'east' is not a number"},
+                            {"A, 50, east, 100, 133.1, 0, 1\n", "c.csv:1: longitude \"east\" is not a number"},
                             {"# x\nA, 95, 7, 100, 133.1, 0, 1\n", "c.csv:2: a centre needs"}};
     for (auto& b : bad) {
         WriteFileBytes(dir.file("c.csv"), b[0]);
@@ -473,10 +473,10 @@ TEST(PlanFlight, AircraftFiles) {
     EXPECT_EQ(a.vr, 72);
     EXPECT_EQ(a.climbRate, 1200);
     EXPECT_EQ(a.cruiseSpeed, 450);  // left out: the A320's
-    const char* bad[][2] = {{R"({"v1": 1.5})", "v1: not a whole number"},
-                            {R"({"climbRate": 0})", "climbRate: not a whole number from 100"},
-                            {R"({"wingspan": 30})", "unknown member 'wingspan'"},
-                            {R"({"heavy": "yes"})", "heavy: not true or false"},
+    const char* bad[][2] = {{R"({"v1": 1.5})", "\"v1\": not a whole number"},
+                            {R"({"climbRate": 0})", "\"climbRate\": not a whole number from 100"},
+                            {R"({"wingspan": 30})", "unknown member \"wingspan\""},
+                            {R"({"heavy": "yes"})", "\"heavy\": not true or false"},
                             {"[1, 2]", "not a JSON object"}};
     for (auto& b : bad) {
         WriteFileBytes(dir.file("a.json"), b[0]);

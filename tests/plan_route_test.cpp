@@ -94,16 +94,16 @@ TEST(PlanRoute, EveryBadRouteIsOneClearLine) {
         const char* line;
         const char* expected;
     } cases[] = {
-        {"EDDF SOBRX LFPG", "unknown identifier 'SOBRX' (did you mean SOBRA?)"},
-        {"EDDX SOBRA LFPG", "unknown departure airport 'EDDX' (did you mean EDDF, EDDK"},
-        {"EDDF SOBRA LFPX", "unknown arrival airport 'LFPX' (did you mean LFPG?)"},
-        {"EDXH SOBRA LFPG", "airport EDXH (Frankfurt Heliport) has no runways"},
-        {"EDDF SOBRA EDXH", "airport EDXH (Frankfurt Heliport) has no runways"},
-        {"SOBRA NTM LFPG", "the route must begin at an airport; 'SOBRA' is not one"},
-        {"EDDF NTM", "the route must end at an airport; 'NTM' is not one"},
-        {"EDDF DIK UN857 XAMAN LFPG", "airway UN857 does not join DIK and XAMAN"},
-        {"EDDF NTM UN857 CHV LFPG", "airway UN857 does not pass NTM"},
-        {"EDDF DIK UN857 LFPG", "airway UN857 must end at a fix or aid before the arrival airport"},
+        {"EDDF SOBRX LFPG", "unknown identifier \"SOBRX\" (did you mean SOBRA?)"},
+        {"EDDX SOBRA LFPG", "unknown departure airport \"EDDX\" (did you mean EDDF, EDDK"},
+        {"EDDF SOBRA LFPX", "unknown arrival airport \"LFPX\" (did you mean LFPG?)"},
+        {"EDXH SOBRA LFPG", "airport \"EDXH\" (\"Frankfurt Heliport\") has no runways"},
+        {"EDDF SOBRA EDXH", "airport \"EDXH\" (\"Frankfurt Heliport\") has no runways"},
+        {"SOBRA NTM LFPG", "the route must begin at an airport; \"SOBRA\" is not one"},
+        {"EDDF NTM", "the route must end at an airport; \"NTM\" is not one"},
+        {"EDDF DIK UN857 XAMAN LFPG", "airway \"UN857\" does not join \"DIK\" and \"XAMAN\""},
+        {"EDDF NTM UN857 CHV LFPG", "airway \"UN857\" does not pass \"NTM\""},
+        {"EDDF DIK UN857 LFPG", "airway \"UN857\" must end at a fix or aid before the arrival airport"},
         {"EDDF", "a route needs at least a departure and an arrival airport"},
         {"EDDF DCT", "a route needs at least a departure and an arrival airport"},
     };

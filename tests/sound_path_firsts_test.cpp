@@ -43,12 +43,12 @@ TEST(SoundPaths, CheckAndVoicesTellOfAFileAtItsFirstPlay) {
     ProgramResult check = RunAdvtwk2(dir.path, "check s.adv --sounds snd");
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.out,
-              "s.adv:1: sound file \"twk\\other\\X.wav\" is not in snd\n"
-              "s.adv:3: sound file \"twk\\more\\Y.wav\" is not in snd\n");
+              "s.adv:1: sound file \"twk\\\\other\\\\X.wav\" is not in snd\n"
+              "s.adv:3: sound file \"twk\\\\more\\\\Y.wav\" is not in snd\n");
     ProgramResult voices = RunAdvtwk2(dir.path, "voices s.adv -o snd --phrases phrases.txt");
     EXPECT_EQ(voices.status, 1);
     EXPECT_EQ(voices.err,
-              "advtwk2: s.adv:1: \"twk\\other\\X.wav\": no phrase in the phrase table\n"
-              "advtwk2: s.adv:3: \"twk\\more\\Y.wav\": no phrase in the phrase table\n");
+              "advtwk2: s.adv:1: \"twk\\\\other\\\\X.wav\": no phrase in the phrase table\n"
+              "advtwk2: s.adv:3: \"twk\\\\more\\\\Y.wav\": no phrase in the phrase table\n");
     EXPECT_EQ(voices.out, "0 sound files written, 0 already in snd\n");
 }

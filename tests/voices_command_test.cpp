@@ -179,7 +179,7 @@ TEST(VoicesCommand, PathWithoutPhraseIsReportedNotGuessed) {
     WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\C.wav", "twk\\music\\jingle.wav"}));
     ProgramResult r = RunVoices(dir, "s.adv -o snd --phrases '" + kPhrases + "'");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "advtwk2: s.adv:3: \"twk\\music\\jingle.wav\": no phrase in the phrase table\n");
+    EXPECT_EQ(r.err, "advtwk2: s.adv:3: \"twk\\\\music\\\\jingle.wav\": no phrase in the phrase table\n");
     EXPECT_TRUE(FileExists(dir.file("snd/twk/alpha/C.wav")));
     EXPECT_FALSE(FileExists(dir.file("snd/twk/music")));
 }
@@ -194,10 +194,10 @@ TEST(VoicesCommand, PathsLeavingTheFolderAndSymbolicLinksAreRefused) {
                                                     "twk\\escape.wav"}));
     ProgramResult r = RunVoices(dir, "s.adv -o snd --phrases phrases.txt");
     EXPECT_EQ(r.status, 2);  // the link cannot be written through
-    EXPECT_NE(r.err.find("s.adv:2: \"..\\escape.wav\": sound path with a '..' element"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("s.adv:3: \"\\escape.wav\": absolute sound path"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("s.adv:4: \"C:\\escape.wav\": sound path with a drive letter"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("s.adv:5: \"twk\\escape.wav\": twk is a symbolic link"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("s.adv:2: \"..\\\\escape.wav\": sound path with a '..' element"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("s.adv:3: \"\\\\escape.wav\": absolute sound path"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("s.adv:4: \"C:\\\\escape.wav\": sound path with a drive letter"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("s.adv:5: \"twk\\\\escape.wav\": \"twk\" is a symbolic link"), std::string::npos) << r.err;
     EXPECT_TRUE(FilesIn(dir.file("outside")).empty());
     EXPECT_EQ(FilesIn(dir.path), (std::vector<std::string>{"outside", "phrases.txt", "s.adv", "snd",
                                                           "stderr.txt", "stdout.txt"}));
@@ -338,7 +338,7 @@ TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
     int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
     EXPECT_EQ(ReadFileBytes(dir.file("err.txt")),
-              "advtwk2: \"snd\\unknown.wav\": no phrase in the phrase table, left out of flight.wav\n");
+              "advtwk2: \"snd\\\\unknown.wav\": no phrase in the phrase table, left out of flight.wav\n");
     // The same voices as the files of 'advtwk2 voices'.
     ProgramResult files = RunVoices(dir, "s.adv -o files --phrases phrases.txt");
     EXPECT_EQ(files.status, 1);  // the unknown sound

@@ -11,6 +11,7 @@
 #include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "standin/whole_file.h"
+#include "text/quoted_input.h"
 #include "voice/sound_folder.h"
 #include "voice/sound_paths.h"
 
@@ -47,6 +48,7 @@ static int CheckUsageError(const std::string& message) {
 // One finding per distinct PLAY path that has no usable file under folder.
 static std::vector<CheckFinding> SoundFindings(const std::string& script, const std::string& folder) {
     std::vector<CheckFinding> findings;
+    SoundFolderListings listings;  // each folder read once
     std::vector<PlayPath> plays = CollectPlayPaths(script);
     std::vector<std::string> paths;
     for (const PlayPath& p : plays) paths.push_back(p.path);
@@ -55,14 +57,14 @@ static std::vector<CheckFinding> SoundFindings(const std::string& script, const 
         std::vector<std::string> elements;
         std::string problem;
         if (!SplitSoundPath(path, &elements, &problem)) {
-            findings.push_back({plays[i].line, false, problem + ": \"" + path + "\""});
+            findings.push_back({plays[i].line, false, problem + ": " + QuotedInput(path)});
             continue;
         }
-        SoundFileState state = FindSoundFile(folder, elements, &problem);
+        SoundFileState state = FindSoundFile(folder, elements, &listings, &problem);
         if (state == SoundFileState::Missing)
-            findings.push_back({plays[i].line, false, "sound file \"" + path + "\" is not in " + folder});
+            findings.push_back({plays[i].line, false, "sound file " + QuotedInput(path) + " is not in " + folder});
         if (state == SoundFileState::Unusable)
-            findings.push_back({plays[i].line, false, "sound file \"" + path + "\": " + problem});
+            findings.push_back({plays[i].line, false, "sound file " + QuotedInput(path) + ": " + problem});
     }
     return findings;
 }
@@ -89,7 +91,7 @@ int RunCheckCommand(int argc, char** argv) {
                 std::printf("  %-16s%s\n", kAdventureStatements[k].word, kAdventureStatements[k].meaning);
             return kExitSuccess;
         } else if (arg == "--sounds") {
-            if (i + 1 >= argc) return CheckUsageError("--sounds needs a folder");
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return CheckUsageError("--sounds needs a folder");
             sounds = argv[++i];
             haveSounds = true;
         } else {

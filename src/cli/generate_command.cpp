@@ -12,6 +12,7 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "cli/piped_input.h"
 #include "cli/plan_command.h"
 #include "plan/plan_output.h"
 #include "cli/voices_command.h"
@@ -196,6 +197,8 @@ int RunGenerateCommand(int argc, char** argv) {
         return kExitUnreadable;
     }
 
+    PlannedFlightFiles plannedFiles;
+    bool planning = false;
     if (IsPlanInput(options.flightPath)) {
         // The planned flight stays beside the script, so that the script's INI file
         // name stays valid.
@@ -204,15 +207,28 @@ int RunGenerateCommand(int argc, char** argv) {
         if (planned == options.outputPath) return UsageError("the script must not be named .json when planning");
         if (SameFileAs(planned, options.flightPath) || SameFileAs(plannedIni, options.flightPath))
             return UsageError("the planned " + planned + " and " + plannedIni + " would overwrite the plan file");
-        status = PlanToFiles(options.plan, options.flightPath, planned, plannedIni);
+        status = PlanToFiles(options.plan, options.flightPath, planned, plannedIni, &plannedFiles);
         if (status != kExitSuccess) return status;
-        std::printf("advtwk2: wrote the flight file %s\n", planned.c_str());
+        planning = true;
         options.flightPath = planned;
     }
+    // The planned flight stays only with its script: a run that writes no script puts
+    // the earlier OUT.json and OUT.ini back.
+    auto settlePlanned = [&](bool scriptWritten) {
+        if (!planning) return;
+        planning = false;
+        if (!scriptWritten) {
+            UndoPlannedFlight(&plannedFiles);
+            return;
+        }
+        KeepPlannedFlight(&plannedFiles);
+        std::printf("advtwk2: wrote the flight file %s\n", options.flightPath.c_str());
+    };
 
     FlightFile flight;
     std::string error;
-    if (!LoadFlightFile(options.flightPath, &flight, &error)) {
+    if (!LoadFlightInput(options.flightPath, &flight, &error)) {
+        settlePlanned(false);
         std::fprintf(stderr, "advtwk2: %s\n", error.c_str());
         return kExitRefusedFlight;
     }
@@ -222,6 +238,7 @@ int RunGenerateCommand(int argc, char** argv) {
     StandinSetFlight(&flight.flight);
     int32_t result = WriteAdv(options.outputPath.c_str(), params);
     StandinSetFlight(nullptr);
+    settlePlanned(result == 1);
     size_t kept = KeptLegCount(flight);
     if (result == kWriteAdvNotWritten && kept < 2) {
         // The plug-in's box does not know the file: say which flight it refused.

@@ -12,7 +12,10 @@
 
 #include "cli/argument_forms.h"
 #include "cli/exit_status.h"
+#include "cli/option_text.h"
 #include "cli/option_values.h"
+#include "cli/piped_input.h"
+#include "cli/run_checks.h"
 #include "flightdata/text_utils.h"
 #include "plan/aircraft.h"
 #include "plan/centres_file.h"
@@ -23,6 +26,7 @@
 #include "plan/route.h"
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
+#include "text/quoted_input.h"
 
 const char kPlanOptionsHelp[] =
     "  --navdata DIR               navigation data: a FlightGear data root or a folder\n"
@@ -117,6 +121,8 @@ std::string FirstPlanOption(const PlanRequest& r) {
 }
 
 bool IsPlanInput(const std::string& argument) {
+    if (const PipedInput* piped = PipedInputOf(argument))
+        return piped->ok && PlanFileKindOf(piped->text) != PlanFileKind::Unknown;
     struct stat info;
     if (stat(argument.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return false;
@@ -179,13 +185,20 @@ bool ParseFlags(const std::string& text, uint32_t* flags) {
     return true;
 }
 
+// The days of month m (1 to 12) of year y in the Gregorian calendar.
+int DaysInMonth(int y, int m) {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
 // The decimal year of --date, else of SOURCE_DATE_EPOCH, else of today (UTC).
 bool PlanDate(const std::string& date, double* year) {
     if (!date.empty()) {
         int y = 0, m = 0, d = 0;
         char extra = 0;
         if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3 || y < 1900 || y > 2200 || m < 1 ||
-            m > 12 || d < 1 || d > 31)
+            m > 12 || d < 1 || d > DaysInMonth(y, m))
             return false;
         *year = DecimalYear(y, m, d);
         return true;
@@ -212,13 +225,14 @@ std::string CheckRequest(const PlanRequest& r, PlanOptions* options) {
     if (!r.aircraft.empty() && !FindAircraftPreset(r.aircraft, &options->aircraft)) {
         std::string list;
         for (const std::string& t : AircraftPresetTypes()) list += (list.empty() ? "" : ", ") + t;
-        return "--aircraft: no preset '" + r.aircraft + "' (presets: " + list + ")";
+        return "--aircraft: no preset " + QuotedInput(r.aircraft) + " (presets: " + list + ")";
     }
     if (!r.registration.empty() && !r.flightNumber.empty())
         return "--registration and --flight-number exclude each other";
-    options->aircraftId = !r.registration.empty() ? r.registration : r.flightNumber;
+    // Typed in the terminal's encoding; held as the host's single bytes, as data texts are.
+    options->aircraftId = OptionText(!r.registration.empty() ? r.registration : r.flightNumber);
     if (options->aircraftId.size() > 30) return "the registration or flight number is longer than 30 characters";
-    options->callsign = r.callsign;
+    options->callsign = OptionText(r.callsign);
     if (options->callsign.size() > 255) return "--callsign is longer than 255 characters";
     if (!r.flags.empty()) {
         if (!ParseFlags(r.flags, &options->flags))
@@ -241,7 +255,7 @@ int Fail(const std::string& message, int status) {
 }  // namespace
 
 int PlanToFiles(const PlanRequest& request, const std::string& input, const std::string& flightPath,
-                const std::string& iniPath) {
+                const std::string& iniPath, PlannedFlightFiles* pending) {
     PlanOptions options;
     std::string problem = CheckRequest(request, &options);
     if (!problem.empty()) return Fail(problem, kExitUsage);
@@ -255,7 +269,10 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
 
     std::vector<RouteToken> tokens;
     struct stat info;
-    if (stat(input.c_str(), &info) == 0) {
+    if (const PipedInput* piped = PipedInputOf(input)) {
+        if (!piped->ok) return Fail(input + ": cannot be read: " + piped->reason, kExitRefusedFlight);
+        if (!ReadPlanText(input, piped->text, &tokens, &error)) return Fail(error, kExitRefusedFlight);
+    } else if (stat(input.c_str(), &info) == 0) {
         if (!ReadPlanFile(input, &tokens, &error)) return Fail(error, kExitRefusedFlight);
     } else {
         tokens = RouteLineTokens(input);
@@ -278,7 +295,9 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     if (!ResolveRoute(data, tokens, &route, &error)) return Fail(error, kExitRefusedFlight);
     PlannedFlight flight;
     if (!PlanFlight(data, route, options, &flight, &error)) return Fail(error, kExitRefusedFlight);
-    if (!WritePlannedFlight(flight, flightPath, iniPath, &error)) return Fail(error, kExitRefusedFlight);
+    bool written = pending ? WritePlannedFlightPending(flight, flightPath, iniPath, pending, &error)
+                           : WritePlannedFlight(flight, flightPath, iniPath, &error);
+    if (!written) return Fail(error, kExitRefusedFlight);
     // The identification plays the call sign's recordings by its name, so an empty one
     // names none; the planner cannot know the name to speak.
     if (options.callsign.empty())
@@ -334,6 +353,10 @@ int RunPlanCommand(int argc, char** argv) {
         return PlanUsageError("the flight file cannot go to standard output (-o -): it needs a file, "
                               "beside which the runway INI file is written");
     std::string iniPath = IniPathFor(output);
+    // The plan file read and then replaced by its own flight would be lost.
+    struct stat inputInfo;
+    if (stat(input.c_str(), &inputInfo) == 0 && (SameFileAs(output, input) || SameFileAs(iniPath, input)))
+        return PlanUsageError("the output " + output + " and " + iniPath + " would overwrite the plan file " + input);
     int status = PlanToFiles(request, input, output, iniPath);
     if (status != kExitSuccess) {
         if (status == kExitUsage) std::fprintf(stderr, "advtwk2: try 'advtwk2 plan --help'\n");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct PlannedFlightFiles;
+
 // The planning choices given on the command line, as written.
 struct PlanRequest {
     std::string navdata;
@@ -30,10 +32,12 @@ std::string FirstPlanOption(const PlanRequest& request);
 // names no file and holds a blank.
 bool IsPlanInput(const std::string& argument);
 
-// Plans input (a route line or a plan file) and writes flightPath and iniPath. Returns
-// 0, or the exit status after one line on standard error.
+// Plans input (a route line or a plan file) and writes flightPath and iniPath, both or
+// neither. With pending, the earlier files stay aside in it until the caller keeps or
+// undoes them (plan/plan_output.h). Returns 0, or the exit status after one line on
+// standard error.
 int PlanToFiles(const PlanRequest& request, const std::string& input, const std::string& flightPath,
-                const std::string& iniPath);
+                const std::string& iniPath, PlannedFlightFiles* pending = nullptr);
 
 int RunPlanCommand(int argc, char** argv);  // argv[0] is "plan"
 extern const char kPlanOptionsHelp[];

@@ -15,8 +15,8 @@
 #include "cli/heard_lines.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
+#include "cli/piped_input.h"
 #include "cli/plan_command.h"
-#include "cli/output_file.h"
 #include "cli/voices_command.h"
 #include "cli/run_checks.h"
 #include "flightdata/plan_leg.h"
@@ -24,10 +24,12 @@
 #include "platform/platform.h"
 #include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_config.h"
+#include "platform/posix/replace_file.h"
 #include "shell/adv_params.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "standin/whole_file.h"
+#include "text/quoted_input.h"
 #include "voice/flight_audio.h"
 #include "voice/phrase_table.h"
 #include "voice/wave_file.h"
@@ -68,7 +70,10 @@ static const char kPreviewUsage[] =
     "                              --seed, else the clock)\n"
     "  --audio FLIGHT.wav          also write the sounds the script plays, in order, as\n"
     "                              one WAVE file in the voices of 'advtwk2 voices', with\n"
-    "                              short pauses in place of the waits\n"
+    "                              short pauses in place of the waits; at most 1 GiB\n"
+    "                              of track as it is held (268435456 samples: a WAVE\n"
+    "                              file of 512 MiB, 3 h 22 min at 22050 a second),\n"
+    "                              beyond which nothing is written (exit status 2)\n"
     "  --phrases FILE              the phrase table, for the HEARD lines and --audio\n"
     "                              (default: voices.txt of the host folder, when there)\n"
     "  --rate N                    with --audio: samples a second (default 22050)\n"
@@ -271,8 +276,13 @@ bool MakeTempFolder(const char* stem, std::vector<std::string> files, TempFolder
     }
     folder->path = buffer.data();
     folder->files = std::move(files);
-    for (const std::string& f : folder->files) PosixNoteTemporary((folder->path + "/" + f).c_str());
-    PosixNoteTemporary(folder->path.c_str(), true);
+    // A path the interrupt table cannot hold would be left behind by an interrupt.
+    bool noted = PosixNoteTemporary(folder->path.c_str(), true);
+    for (const std::string& f : folder->files) noted = PosixNoteTemporary((folder->path + "/" + f).c_str()) && noted;
+    if (!noted) {
+        std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(ENAMETOOLONG));
+        return false;  // the folder's guard removes it
+    }
     return true;
 }
 
@@ -303,14 +313,14 @@ int WriteFlightAudio(const PreviewOptions& options, const PhraseTable& table, co
         return 2;
     }
     for (const std::string& path : unsaid)
-        std::fprintf(stderr, "advtwk2: \"%s\": no phrase in the phrase table, left out of %s\n", path.c_str(),
+        std::fprintf(stderr, "advtwk2: %s: no phrase in the phrase table, left out of %s\n", QuotedInput(path).c_str(),
                      options.audioPath.c_str());
     std::string wave;
     if (!EncodeWave(track, options.sampleRate, &wave, &error)) {
         std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), error.c_str());
         return 2;
     }
-    if (!WriteFileReplacing(options.audioPath, wave, &error)) {
+    if (!PosixWriteFileReplacing(options.audioPath, wave, &error)) {
         std::fprintf(stderr, "advtwk2: %s: cannot write: %s\n", options.audioPath.c_str(), error.c_str());
         return 2;
     }
@@ -402,7 +412,7 @@ int RunPreviewCommand(int argc, char** argv) {
 
     FlightFile flight;
     std::string error;
-    if (!LoadFlightFile(options.flightPath, &flight, &error)) {
+    if (!LoadFlightInput(options.flightPath, &flight, &error)) {
         std::fprintf(stderr, "advtwk2: %s\n", error.c_str());
         return kExitRefusedFlight;
     }

@@ -11,6 +11,7 @@
 #include "cli/exit_status.h"
 #include "cli/option_values.h"
 #include "standin/whole_file.h"
+#include "text/quoted_input.h"
 #include "voice/phrase_table.h"
 #include "voice/sound_paths.h"
 #include "voice/speech.h"
@@ -31,8 +32,14 @@ static const char kVoicesUsage[] =
     "16-bit mono, 22,050 samples a second unless --rate says otherwise; the same script\n"
     "and phrase table give the same bytes.\n"
     "\n"
-    "A PLAY path that is absolute, holds a drive letter (or any ':') or a '..' element\n"
-    "is refused; nothing is written through a symbolic link or outside DIR.\n"
+    "SCRIPT.adv '-' reads the script from standard input (its messages then name\n"
+    "\"standard input\").\n"
+    "\n"
+    "A PLAY path that is absolute, holds a drive letter (or any ':'), a '..' element or\n"
+    "a control byte is refused (messages quote a path with such bytes escaped); nothing\n"
+    "is written through a symbolic link or outside DIR, a device or pipe in a file's\n"
+    "place is written through. Each file is known to be writable before its phrase is\n"
+    "spoken, and a phrase of more than 1000 bytes is not spoken (exit status 2).\n"
     "\n"
     "options:\n"
     "  -o, --output DIR     the sound folder (required; created when missing)\n"
@@ -86,9 +93,12 @@ bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& 
     return false;
 }
 
-int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request) {
+int MakeScriptVoices(const std::string& scriptArgument, const VoicesRequest& request) {
+    // "-" is the script on standard input, named so in the messages, as check does.
+    const bool fromInput = scriptArgument == "-";
+    const std::string scriptPath = fromInput ? "standard input" : scriptArgument;
     std::string script, error;
-    if (!ReadWholeFile(scriptPath, &script, &error)) {
+    if (!ReadWholeFile(fromInput ? "/dev/stdin" : scriptArgument, &script, &error)) {
         std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", scriptPath.c_str(), error.c_str());
         return kExitUnreadable;
     }
@@ -123,8 +133,8 @@ int MakeScriptVoices(const std::string& scriptPath, const VoicesRequest& request
             case VoiceFileOutcome::Failed: failed = true; break;
         }
         // Refused, without a phrase or not written: told with the line that plays it.
-        std::fprintf(stderr, "advtwk2: %s:%d: \"%s\": %s\n", scriptPath.c_str(), plays[firsts[k]].line,
-                     r.path.c_str(), r.message.c_str());
+        std::fprintf(stderr, "advtwk2: %s:%d: %s: %s\n", scriptPath.c_str(), plays[firsts[k]].line,
+                     QuotedInput(r.path).c_str(), r.message.c_str());
     }
     std::printf("%d sound files written, %d already in %s\n", written, present, request.folder.c_str());
     if (failed) return kExitWriteFailed;

@@ -6,7 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "flightdata/text_utils.h"
+#include "standin/json_tree.h"
 #include "standin/whole_file.h"
+#include "plan/single_byte.h"
+#include "text/quoted_input.h"
 
 namespace {
 
@@ -40,10 +43,39 @@ std::vector<std::string> AircraftPresetTypes() {
     return types;
 }
 
+// Whether the JSON text's arrays and objects nest at most depth levels (texts in
+// quotes, with their escapes, passed over).
+static bool NestingWithin(const std::string& text, size_t depth) {
+    size_t level = 0;
+    bool quoted = false, escaped = false;
+    for (char c : text) {
+        if (quoted) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '"') quoted = true;
+        else if (c == '[' || c == '{') {
+            if (++level > depth) return false;
+        } else if ((c == ']' || c == '}') && level > 0) {
+            --level;
+        }
+    }
+    return true;
+}
+
 bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string* error) {
     std::string text, reason;
     if (!ReadWholeFile(path, &text, &reason)) {
         *error = path + ": cannot be read: " + reason;
+        return false;
+    }
+    // The parser holds every level of nesting, some 70 bytes for each "[": an aircraft
+    // file is one flat object, and one nested deeper than a flight file may be is
+    // refused before it is parsed.
+    if (!NestingWithin(text, kMaxJsonDepth)) {
+        *error = path + ": arrays and objects nested more than " + std::to_string(kMaxJsonDepth) + " deep";
         return false;
     }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -69,15 +101,18 @@ bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string
         const std::string& key = it.key();
         if (key == "type" || key == "name") {
             if (!it->is_string()) {
-                *error = path + ": " + key + ": not a text";
+                *error = path + ": " + QuotedInput(key) + ": not a text";
                 return false;
             }
-            (key == "type" ? p.type : p.name) = it->get<std::string>();
+            // The name is a text of the flight (UTF-8 in the file): held as single bytes.
+            (key == "type" ? p.type : p.name) =
+                key == "name" ? SingleByteText(it->get<std::string>(), it->get<std::string>().size())
+                              : it->get<std::string>();
             continue;
         }
         if (key == "heavy" || key == "usesCopilot") {
             if (!it->is_boolean()) {
-                *error = path + ": " + key + ": not true or false";
+                *error = path + ": " + QuotedInput(key) + ": not true or false";
                 return false;
             }
             (key == "heavy" ? p.heavy : p.usesCopilot) = it->get<bool>();
@@ -88,14 +123,14 @@ bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string
             if (key != m.name) continue;
             known = true;
             if (!it->is_number_integer() || it->get<long long>() < m.low || it->get<long long>() > m.high) {
-                *error = path + ": " + key + ": not a whole number from " + std::to_string(m.low) + " to " +
+                *error = path + ": " + QuotedInput(key) + ": not a whole number from " + std::to_string(m.low) + " to " +
                          std::to_string(m.high);
                 return false;
             }
             *m.field = static_cast<int>(it->get<long long>());
         }
         if (!known) {
-            *error = path + ": unknown member '" + key + "'";
+            *error = path + ": unknown member " + QuotedInput(key);
             return false;
         }
     }

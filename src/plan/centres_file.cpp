@@ -8,6 +8,7 @@
 #include "flightdata/text_utils.h"
 #include "plan/single_byte.h"
 #include "standin/whole_file.h"
+#include "text/quoted_input.h"
 
 namespace {
 
@@ -20,6 +21,18 @@ bool Number(const std::string& s, double* out) {
     return true;
 }
 
+struct Limit {
+    double low, high;
+    const char* text;
+};
+// range, frequency, lower and upper altitude.
+const Limit kCentreLimits[4] = {
+    {0, 10800, "0 to 10800 nautical miles, half the earth's circumference"},
+    {0, 400, "0 to 400 MHz"},
+    {-2000, 100000, "-2000 to 100000 feet"},
+    {-2000, 100000, "-2000 to 100000 feet"},
+};
+
 }  // namespace
 
 bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centres, std::string* error) {
@@ -28,6 +41,8 @@ bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centre
         *error = path + ": cannot be read: " + reason;
         return false;
     }
+    // A UTF-8 byte-order mark, as some editors write one, is no part of the first name.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -57,12 +72,24 @@ bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centre
         const char* names[6] = {"latitude", "longitude", "range", "frequency", "lower altitude", "upper altitude"};
         for (int k = 0; k < 6; ++k) {
             if (!Number(fields[k + 1], &v[k])) {
-                *error = where + names[k] + " '" + fields[k + 1] + "' is not a number";
+                *error = where + names[k] + " " + QuotedInput(fields[k + 1]) + " is not a number";
                 return false;
             }
         }
         if (c.name.empty() || std::fabs(v[0]) > 90 || std::fabs(v[1]) > 180 || v[2] <= 0) {
             *error = where + "a centre needs a name, a position on the earth and a range above 0";
+            return false;
+        }
+        // Bounds a centre can have: the script prints each value in full.
+        for (int k = 2; k < 6; ++k) {
+            if (v[k] < kCentreLimits[k - 2].low || v[k] > kCentreLimits[k - 2].high) {
+                *error = where + names[k] + " " + QuotedInput(fields[k + 1]) + " is out of range (" +
+                         kCentreLimits[k - 2].text + ")";
+                return false;
+            }
+        }
+        if (v[4] > v[5]) {
+            *error = where + "the lower altitude is above the upper altitude";
             return false;
         }
         c.latitude = v[0];

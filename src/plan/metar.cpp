@@ -7,6 +7,7 @@
 
 #include "flightdata/text_utils.h"
 #include "plan/weather_report.h"
+#include "text/quoted_input.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, 
         if (g.find("TS") != std::string::npos) r.thunder = true;
     }
     if (!r.haveWind && !r.havePressure) {
-        *error = "no wind or QNH group in '" + text + "'";
+        *error = "no wind or QNH group in " + QuotedInput(text);
         return false;
     }
     PlaceClouds(r.layers, r.thunder, elevationFeet, &r.weather);

@@ -12,6 +12,7 @@
 
 #include "flightdata/text_utils.h"
 #include "standin/whole_file.h"
+#include "text/quoted_input.h"
 
 namespace {
 
@@ -78,6 +79,11 @@ struct XmlNode {
 // deeper than any planner writes (theirs go four or five levels down) is refused
 // before the tree's depth can exhaust the stack.
 constexpr size_t kMaxXmlDepth = 100;
+// Every element of the file is held in the tree (some 112 bytes each, its text apart,
+// against 4 bytes for the shortest element written): a plan holds at most this many, far
+// more than the waypoints of any route (five to eight elements each), so that a file
+// of millions of empty elements is refused while it is read, in about 11 MB of tree.
+constexpr size_t kMaxXmlElements = 100000;
 
 // "FILE:LINE:COLUMN" of where the parser is, columns counted from 1.
 std::string XmlPlace(const std::string& name, XML_Parser parser) {
@@ -90,6 +96,7 @@ struct XmlBuild {
     std::string name;
     XmlNode root;
     std::vector<XmlNode*> stack;
+    size_t elements = 0;
     std::string error;  // set when the build stopped the parser
 };
 
@@ -98,6 +105,12 @@ void XMLCALL StartElement(void* user, const XML_Char* name, const XML_Char** att
     if (b->stack.size() >= kMaxXmlDepth) {
         b->error = XmlPlace(b->name, b->parser) + ": elements nested more than " + std::to_string(kMaxXmlDepth) +
                    " deep";
+        XML_StopParser(b->parser, XML_FALSE);
+        return;
+    }
+    if (++b->elements > kMaxXmlElements) {
+        b->error = XmlPlace(b->name, b->parser) + ": more than " + std::to_string(kMaxXmlElements) +
+                   " elements, more than any plan holds";
         XML_StopParser(b->parser, XML_FALSE);
         return;
     }
@@ -248,7 +261,7 @@ bool ReadSimulatorPln(const std::string& name, const XmlNode& root, std::vector<
         bool hasPosition = ReadWorldPosition(wp.childText("WorldPosition"), &lat, &lon);
         if (wp.childText("ATCWaypointType") == "User") {
             if (!hasPosition) {
-                *error = name + ": user waypoint " + ident + " has no WorldPosition";
+                *error = name + ": user waypoint " + QuotedInput(ident) + " has no WorldPosition";
                 return false;
             }
             ident = LatLonText(lat, lon);

@@ -11,8 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/posix/interrupt_cleanup.h"
-#include "platform/posix/write_all.h"
 #include "shell/adv_params.h"
 #include "standin/lexical_path.h"
 #include "standin/single_byte_text.h"
@@ -135,36 +133,12 @@ Json AidsJson(const std::vector<PlannedNavaid>& aids) {
     return list;
 }
 
-// Removes a temporary file that is no longer wanted.
-void DropTemporary(const std::string& name) {
-    unlink(name.c_str());
-    PosixForgetTemporary(name.c_str());
-}
-
-// Writes text to a new temporary file beside path; returns its name, or "" on failure.
-std::string WriteTemporary(const std::string& path, const std::string& text, std::string* error) {
-    std::string temp = path + ".tmpXXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        *error = path + ": cannot be written (" + std::strerror(errno) + ")";
-        return "";
-    }
-    PosixNoteTemporary(name.data());  // an interrupted run removes it
-    fchmod(fd, 0644);
-    if (!PosixWriteAll(fd, text.data(), text.size())) {
-        *error = path + ": cannot be written (" + std::strerror(errno) + ")";
-        close(fd);
-        DropTemporary(name.data());
-        return "";
-    }
-    if (close(fd) != 0) {
-        *error = path + ": cannot be written (" + std::strerror(errno) + ")";
-        DropTemporary(name.data());
-        return "";
-    }
-    return name.data();
+// Opens path's replacement and writes text into it; false with *error.
+bool WriteReplacement(PosixReplacement* file, const std::string& path, const std::string& text, std::string* error) {
+    if (PosixOpenReplacement(file, path) && PosixWriteReplacement(file, text.data(), text.size())) return true;
+    *error = path + ": cannot be written (" + std::strerror(errno) + ")";
+    PosixAbandonReplacement(file);
+    return false;
 }
 
 }  // namespace
@@ -212,8 +186,8 @@ std::string PathWithExtension(const std::string& path, const char* extension) {
 
 std::string IniPathFor(const std::string& flightPath) { return PathWithExtension(flightPath, ".ini"); }
 
-bool WritePlannedFlight(const PlannedFlight& flight, const std::string& flightPath, const std::string& iniPath,
-                        std::string* error) {
+bool WritePlannedFlightPending(const PlannedFlight& flight, const std::string& flightPath,
+                               const std::string& iniPath, PlannedFlightFiles* files, std::string* error) {
     // The flight file names its INI file relative to its own folder when they share
     // one, else by the INI file's absolute path.
     std::string iniName;
@@ -230,25 +204,27 @@ bool WritePlannedFlight(const PlannedFlight& flight, const std::string& flightPa
         }
         iniName = JoinLexically(cwd, iniPath);
     }
-    std::string iniTemp = WriteTemporary(iniPath, RunwayIniText(flight), error);
-    if (iniTemp.empty()) return false;
-    std::string flightTemp = WriteTemporary(flightPath, FlightFileText(flight, iniName), error);
-    if (flightTemp.empty()) {
-        DropTemporary(iniTemp);
+    if (!WriteReplacement(&files->ini, iniPath, RunwayIniText(flight), error)) return false;
+    if (!WriteReplacement(&files->flight, flightPath, FlightFileText(flight, iniName), error)) {
+        PosixAbandonReplacement(&files->ini);
         return false;
     }
-    if (std::rename(iniTemp.c_str(), iniPath.c_str()) != 0) {
-        *error = iniPath + ": cannot be replaced (" + std::strerror(errno) + ")";
-        DropTemporary(iniTemp);
-        DropTemporary(flightTemp);
+    std::string failed;
+    if (!PosixCommitReplacements({&files->ini, &files->flight}, &failed)) {
+        *error = failed + ": cannot be replaced (" + std::strerror(errno) + ")";
         return false;
     }
-    PosixForgetTemporary(iniTemp.c_str());
-    if (std::rename(flightTemp.c_str(), flightPath.c_str()) != 0) {
-        *error = flightPath + ": cannot be replaced (" + std::strerror(errno) + ")";
-        DropTemporary(flightTemp);
-        return false;
-    }
-    PosixForgetTemporary(flightTemp.c_str());
+    return true;
+}
+
+void KeepPlannedFlight(PlannedFlightFiles* files) { PosixKeepReplacements({&files->ini, &files->flight}); }
+
+void UndoPlannedFlight(PlannedFlightFiles* files) { PosixUndoReplacements({&files->ini, &files->flight}); }
+
+bool WritePlannedFlight(const PlannedFlight& flight, const std::string& flightPath, const std::string& iniPath,
+                        std::string* error) {
+    PlannedFlightFiles files;
+    if (!WritePlannedFlightPending(flight, flightPath, iniPath, &files, error)) return false;
+    KeepPlannedFlight(&files);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plan/flight_plan.h"
+#include "platform/posix/replace_file.h"
 
 // The flight file's text; iniFileName is stored as given (a name relative to the
 // flight file's folder).
@@ -18,9 +19,21 @@ std::string PathWithExtension(const std::string& path, const char* extension);
 // The INI file that goes with a flight file: the same path ending in ".ini".
 std::string IniPathFor(const std::string& flightPath);
 
-// Writes both files, each to a temporary file in its folder first and then moved into
-// place, the INI file first. When a file cannot be written neither is changed; only a
-// failed move of the flight file, after the INI file's, leaves the new INI file beside
-// the old flight file. *error says why.
+// Writes both files as every output is written (platform/posix/replace_file.h): each
+// through a temporary file in the folder of the file it replaces, both moved into place
+// only when both are complete. Either both are replaced or neither is (a failed move of
+// the second puts the first back); false with *error saying why.
 bool WritePlannedFlight(const PlannedFlight& flight, const std::string& flightPath, const std::string& iniPath,
                         std::string* error);
+
+// The two files of a planned flight in place, their earlier files still kept aside
+// until the run that planned them knows whether it succeeded.
+struct PlannedFlightFiles {
+    PosixReplacement ini, flight;
+};
+// As WritePlannedFlight, but the earlier files can still be put back: the caller ends
+// with KeepPlannedFlight (its run succeeded) or UndoPlannedFlight (it failed).
+bool WritePlannedFlightPending(const PlannedFlight& flight, const std::string& flightPath,
+                               const std::string& iniPath, PlannedFlightFiles* files, std::string* error);
+void KeepPlannedFlight(PlannedFlightFiles* files);
+void UndoPlannedFlight(PlannedFlightFiles* files);

@@ -11,6 +11,7 @@
 #include "geo/spherical.h"
 #include "plan/earth.h"
 #include "plan/route.h"
+#include "text/quoted_input.h"
 
 namespace {
 
@@ -100,16 +101,16 @@ bool ResolveAirport(const NavData& data, const RouteToken& token, const char* ro
     if (it == data.airportByIdent.end()) {
         double pLat = 0, pLon = 0;
         if (ParseLatLonPoint(token.text, &pLat, &pLon) || !PointsNamed(data, token.text).empty()) {
-            *error = std::string("the route must ") + role + " at an airport; '" + token.text + "' is not one";
+            *error = std::string("the route must ") + role + " at an airport; " + QuotedInput(token.text) + " is not one";
             return false;
         }
-        *error = std::string("unknown ") + (role[0] == 'b' ? "departure" : "arrival") + " airport '" + token.text +
-                 "'" + Suggestions(data, token.text, true, lat, lon);
+        *error = std::string("unknown ") + (role[0] == 'b' ? "departure" : "arrival") + " airport " + QuotedInput(token.text) +
+                 Suggestions(data, token.text, true, lat, lon);
         return false;
     }
     const Airport& a = data.airports[it->second];
     if (a.runways.empty()) {
-        *error = "airport " + a.ident + " (" + a.name + ") has no runways in the airport data";
+        *error = "airport " + QuotedInput(a.ident) + " (" + QuotedInput(a.name) + ") has no runways in the airport data";
         return false;
     }
     *out = AirportPoint(a);
@@ -187,8 +188,8 @@ bool ExpandAirway(const NavData& data, const std::string& airway, const RoutePoi
         }
     }
     if (entry == g.nodes.size()) {
-        *error = "airway " + airway + " does not pass " + from.ident + ", so it cannot join " + from.ident +
-                 " and " + to;
+        *error = "airway " + QuotedInput(airway) + " does not pass " + QuotedInput(from.ident) + ", so it cannot join " +
+                 QuotedInput(from.ident) + " and " + QuotedInput(to);
         return false;
     }
     // Breadth first: the exit reached over the fewest segments.
@@ -212,7 +213,7 @@ bool ExpandAirway(const NavData& data, const std::string& airway, const RoutePoi
         }
     }
     if (exit == g.nodes.size()) {
-        *error = "airway " + airway + " does not join " + from.ident + " and " + to;
+        *error = "airway " + QuotedInput(airway) + " does not join " + QuotedInput(from.ident) + " and " + QuotedInput(to);
         return false;
     }
     std::vector<size_t> path;
@@ -303,7 +304,7 @@ bool ResolveRoute(const NavData& data, const std::vector<RouteToken>& tokens, Ro
         std::vector<RoutePoint> named = PointsNamed(data, t.text);
         if (IsAirway(data, t.text) && (named.empty() || !nextIsLast)) {
             if (nextIsLast && named.empty()) {
-                *error = "airway " + t.text + " must end at a fix or aid before the arrival airport";
+                *error = "airway " + QuotedInput(t.text) + " must end at a fix or aid before the arrival airport";
                 return false;
             }
             // A name that is an airway and a point too is the airway when the airway
@@ -321,7 +322,7 @@ bool ResolveRoute(const NavData& data, const std::vector<RouteToken>& tokens, Ro
             }
         }
         if (named.empty()) {
-            *error = "unknown identifier '" + t.text + "'" +
+            *error = "unknown identifier " + QuotedInput(t.text) +
                      Suggestions(data, t.text, false, previous.latitude, previous.longitude);
             return false;
         }

@@ -8,6 +8,7 @@
 #include "geo/spherical.h"
 #include "plan/earth.h"
 #include "plan/radio_frequency.h"
+#include "text/quoted_input.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool CheckWanted(const Airport& airport, const std::vector<RunwayEndFacts>& ends
         if (found) continue;
         std::string list;
         for (const RunwayEndFacts& e : ends) list += (list.empty() ? "" : ", ") + e.designator;
-        *error = std::string(option) + ": " + airport.ident + " has no runway " + d + " (its runways: " + list + ")";
+        *error = std::string(option) + ": " + airport.ident + " has no runway " + QuotedInput(d) + " (its runways: " + list + ")";
         return false;
     }
     return true;

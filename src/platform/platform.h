@@ -72,7 +72,8 @@ bool PlatformRemoveFile(const char* path);
 bool PlatformReplaceFile(const char* from, const char* to);
 // Creates a new empty file for writing in text mode ("wt") in folder (empty, or ending
 // with a separator) under a short name that cannot be guessed: exclusively, never an
-// existing file and never through a symbolic link, trying other names on a clash.
+// existing file and never through a symbolic link, trying other names on a clash. (On
+// POSIX through platform/posix/replace_file.h, the writer of every output.)
 // Writes the path made into path (size bytes); nullptr when no file can be made.
 FILE* PlatformCreateTemporaryText(const char* folder, char* path, size_t size);
 // Whether a file that could be replaced is written in place when no temporary file can

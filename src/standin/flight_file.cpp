@@ -53,14 +53,21 @@ bool AbsoluteFolderOf(const std::string& path, std::string* folder, std::string*
 std::string FlightFileName(const std::string& path) { return path == "-" ? "standard input" : path; }
 
 bool LoadFlightFile(const std::string& path, FlightFile* out, std::string* error) {
-    *out = FlightFile{};
-    out->params.assign(kAdvParamsHostSize, 0);
     std::string text;
     std::string reason;
     if (!ReadFlightBytes(path, &text, &reason)) {
+        *out = FlightFile{};
+        out->params.assign(kAdvParamsHostSize, 0);
         *error = FlightFileName(path) + ": cannot read: " + reason;
         return false;
     }
+    return LoadFlightText(path, text, out, error);
+}
+
+bool LoadFlightText(const std::string& path, const std::string& text, FlightFile* out, std::string* error) {
+    *out = FlightFile{};
+    out->params.assign(kAdvParamsHostSize, 0);
+    std::string reason;
     if (!CheckUtf8(text, &reason)) {
         *error = FlightFileName(path) + ": " + reason;
         return false;

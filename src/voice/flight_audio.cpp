@@ -2,24 +2,37 @@
 #include "voice/flight_audio.h"
 
 #include <map>
+#include <utility>
 
 #include "flightdata/text_utils.h"
 #include "voice/phrase_audio.h"
 #include "voice/sound_paths.h"
 
-static void AppendSilence(std::vector<float>* track, double seconds, int sampleRate) {
-    track->insert(track->end(), static_cast<size_t>(seconds * sampleRate), 0.0f);
+namespace {
+
+std::string TooLong(size_t maxSamples) {
+    return "the track would pass its bound of " + std::to_string(maxSamples) + " samples (" +
+           std::to_string(maxSamples * sizeof(float) >> 20) + " MiB): nothing written";
 }
 
+}  // namespace
+
+// Two passes: the first speaks each distinct phrase and adds up the track's length, so
+// that a track past the bound is refused before any of it is held; the second joins it
+// into room taken once.
 bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std::vector<TimedSound>& sounds,
                        int sampleRate, std::vector<float>* track, std::vector<std::string>* unsaid,
-                       std::string* error) {
+                       std::string* error, size_t maxSamples) {
     track->clear();
     std::map<std::string, std::vector<float>> spoken;
     std::map<std::string, bool> missing;
+    // The sound of each entry of sounds; null for one left out.
+    std::vector<const std::vector<float>*> played(sounds.size(), nullptr);
+    size_t length = 0;
     bool first = true;
     double lastTime = 0;
-    for (const TimedSound& sound : sounds) {
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        const TimedSound& sound = sounds[i];
         std::string key = SoundPathKey(sound.path);  // paths of one file share their samples
         if (missing.count(key)) continue;
         auto found = spoken.find(key);
@@ -32,12 +45,30 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
             }
             std::vector<float> samples;
             if (!RenderPhrase(engine, phrase, sampleRate, &samples, error)) return false;
-            found = spoken.emplace(key, samples).first;
+            found = spoken.emplace(key, std::move(samples)).first;
         }
-        if (!first) AppendSilence(track, sound.time > lastTime ? kWaitPause : kSameMomentPause, sampleRate);
-        track->insert(track->end(), found->second.begin(), found->second.end());
+        double pause = sound.time > lastTime ? kWaitPause : kSameMomentPause;
+        size_t silence = first ? 0 : static_cast<size_t>(pause * sampleRate);
+        size_t count = found->second.size();
+        if (silence > maxSamples - length || count > maxSamples - length - silence) {
+            *error = TooLong(maxSamples);
+            return false;
+        }
+        length += silence + count;
+        played[i] = &found->second;
         first = false;
         lastTime = sound.time;
+    }
+    track->reserve(length);
+    first = true;
+    lastTime = 0;
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        if (!played[i]) continue;
+        double pause = sounds[i].time > lastTime ? kWaitPause : kSameMomentPause;
+        if (!first) track->insert(track->end(), static_cast<size_t>(pause * sampleRate), 0.0f);
+        track->insert(track->end(), played[i]->begin(), played[i]->end());
+        first = false;
+        lastTime = sounds[i].time;
     }
     return true;
 }

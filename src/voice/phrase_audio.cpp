@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "text/quoted_input.h"
 #include "voice/radio_filter.h"
 #include "voice/resample.h"
 
@@ -27,13 +28,18 @@ bool RenderPhrase(SpeechEngine& engine, const Phrase& phrase, int sampleRate,
                   std::vector<float>* samples, std::string* error) {
     const SpeakerVoice* voice = FindSpeaker(phrase.speaker);
     if (!voice) {
-        *error = "unknown speaker '" + phrase.speaker + "'";
+        *error = "unknown speaker " + QuotedInput(phrase.speaker);
+        return false;
+    }
+    if (phrase.words.size() > kMaxPhraseBytes) {
+        *error = "the phrase " + QuotedInput(phrase.words) + " has " + std::to_string(phrase.words.size()) +
+                 " bytes; at most " + std::to_string(kMaxPhraseBytes) + " are spoken";
         return false;
     }
     std::vector<float> spoken;
     if (!Speak(engine, *voice, phrase.words, &spoken, error)) return false;
     if (spoken.empty()) {
-        *error = "espeak-ng made no sound of \"" + phrase.words + "\"";
+        *error = "espeak-ng made no sound of " + QuotedInput(phrase.words);
         return false;
     }
     Level(&spoken, 0.7f);

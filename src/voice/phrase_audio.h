@@ -9,7 +9,13 @@
 #include "voice/phrase_table.h"
 #include "voice/speech.h"
 
-// The samples of phrase at sampleRate; false with *error when it cannot be made.
+// The longest phrase spoken, in bytes: far above any sentence of radio telephony (the
+// sample table's longest is 149), and a bound on the speech of a phrase whose words
+// come from a captured file name or an outside table.
+constexpr size_t kMaxPhraseBytes = 1000;
+
+// The samples of phrase at sampleRate; false with *error when it cannot be made (a
+// phrase longer than kMaxPhraseBytes among the reasons).
 bool RenderPhrase(SpeechEngine& engine, const Phrase& phrase, int sampleRate,
                   std::vector<float>* samples, std::string* error);
 

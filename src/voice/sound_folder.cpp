@@ -10,9 +10,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
-#include "platform/posix/interrupt_cleanup.h"
-#include "platform/posix/write_all.h"
+#include "flightdata/text_utils.h"
+
+#include "platform/posix/replace_file.h"
+#include "text/quoted_input.h"
 
 // Closes a descriptor on every path.
 struct FdGuard {
@@ -54,18 +57,51 @@ static std::string EntryIgnoringCase(int dirFd, const std::string& name) {
     return found;
 }
 
+// The names of folder dirFd, read once into listing.
+static void ReadListing(int dirFd, SoundFolderListing* listing) {
+    int listFd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return;
+    DIR* dir = fdopendir(listFd);
+    if (!dir) {
+        close(listFd);
+        return;
+    }
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        std::string lower = name;
+        for (char& c : lower) c = LowerAscii(c);
+        auto found = listing->byLowerCase.find(lower);
+        if (found == listing->byLowerCase.end() || name < found->second) listing->byLowerCase[lower] = name;
+        listing->names.insert(std::move(name));
+    }
+    closedir(dir);
+}
+
+// As EntryIgnoringCase, from the listing of the folder at path (read at its first use).
+static std::string ListedEntry(int dirFd, const std::string& path, const std::string& name,
+                               SoundFolderListings* listings) {
+    if (!listings) return EntryIgnoringCase(dirFd, name);
+    auto [at, added] = listings->try_emplace(path);
+    if (added) ReadListing(dirFd, &at->second);
+    if (at->second.names.count(name)) return name;
+    std::string lower = name;
+    for (char& c : lower) c = LowerAscii(c);
+    auto found = at->second.byLowerCase.find(lower);
+    return found == at->second.byLowerCase.end() ? std::string() : found->second;
+}
+
 // Opens the folder element under dirFd (found ignoring case), creating it when create is
 // set; -1 with *problem otherwise.
-static int OpenFolder(int dirFd, const std::string& element, bool create, bool* missing,
-                      std::string* used, std::string* problem) {
-    std::string name = EntryIgnoringCase(dirFd, element);
+static int OpenFolder(int dirFd, const std::string& path, const std::string& element, bool create, bool* missing,
+                      std::string* used, SoundFolderListings* listings, std::string* problem) {
+    std::string name = ListedEntry(dirFd, path, element, listings);
     if (name.empty()) {
         if (!create) {
             *missing = true;
             return -1;
         }
         if (mkdirat(dirFd, element.c_str(), 0755) != 0 && errno != EEXIST) {
-            *problem = "cannot create folder " + element + ": " + std::strerror(errno);
+            *problem = "cannot create folder " + QuotedInput(element) + ": " + std::strerror(errno);
             return -1;
         }
         name = element;
@@ -75,7 +111,7 @@ static int OpenFolder(int dirFd, const std::string& element, bool create, bool* 
     if (fd < 0) {
         struct stat info;
         bool link = fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
-        *problem = name + (link ? " is a symbolic link" : std::string(": ") + std::strerror(errno));
+        *problem = QuotedInput(name) + (link ? " is a symbolic link" : std::string(": ") + std::strerror(errno));
         return -1;
     }
     return fd;
@@ -84,7 +120,8 @@ static int OpenFolder(int dirFd, const std::string& element, bool create, bool* 
 // Opens the folder holding the file of elements; -1 when it is missing or unusable.
 // *path receives that folder's path (root and the names found on the way).
 static int OpenParent(const std::string& root, const std::vector<std::string>& elements, bool create,
-                      bool* missing, std::string* path, std::string* problem) {
+                      bool* missing, std::string* path, std::string* problem,
+                      SoundFolderListings* listings = nullptr) {
     *missing = false;
     *path = root;
     if (create && mkdir(root.c_str(), 0755) != 0 && errno != EEXIST) {
@@ -102,7 +139,7 @@ static int OpenParent(const std::string& root, const std::vector<std::string>& e
     }
     for (size_t i = 0; i + 1 < elements.size(); ++i) {
         std::string used;
-        int next = OpenFolder(current.fd, elements[i], create, missing, &used, problem);
+        int next = OpenFolder(current.fd, *path, elements[i], create, missing, &used, listings, problem);
         if (next < 0) return -1;
         current.Reset(next);
         *path += "/" + used;
@@ -114,23 +151,33 @@ static int OpenParent(const std::string& root, const std::vector<std::string>& e
 
 SoundFileState FindSoundFile(const std::string& root, const std::vector<std::string>& elements,
                              std::string* problem) {
+    return FindSoundFile(root, elements, nullptr, problem);
+}
+
+SoundFileState FindSoundFile(const std::string& root, const std::vector<std::string>& elements,
+                             SoundFolderListings* listings, std::string* problem) {
     bool missing = false;
     std::string folderPath;
-    FdGuard parent(OpenParent(root, elements, false, &missing, &folderPath, problem));
+    FdGuard parent(OpenParent(root, elements, false, &missing, &folderPath, problem, listings));
     if (parent.fd < 0) return missing ? SoundFileState::Missing : SoundFileState::Unusable;
-    std::string name = EntryIgnoringCase(parent.fd, elements.back());
+    std::string name = ListedEntry(parent.fd, folderPath, elements.back(), listings);
     if (name.empty()) return SoundFileState::Missing;
     struct stat info;
     if (fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return SoundFileState::Missing;
     if (S_ISDIR(info.st_mode)) {
-        *problem = name + " is a folder";
+        *problem = QuotedInput(name) + " is a folder";
         return SoundFileState::Unusable;
     }
     return SoundFileState::Present;
 }
 
-bool WriteSoundFile(const std::string& root, const std::vector<std::string>& elements,
-                    const std::string& bytes, std::string* error) {
+SoundFileOutput::~SoundFileOutput() {
+    PosixAbandonReplacement(&file);
+    if (folderFd >= 0) close(folderFd);
+}
+
+bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elements, SoundFileOutput* output,
+                   std::string* error) {
     bool missing = false;
     std::string folderPath;
     FdGuard parent(OpenParent(root, elements, true, &missing, &folderPath, error));
@@ -139,36 +186,38 @@ bool WriteSoundFile(const std::string& root, const std::vector<std::string>& ele
     if (name.empty()) name = elements.back();
     struct stat info;
     if (fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
-        *error = name + " is a folder";
+        *error = QuotedInput(name) + " is a folder";
         return false;
     }
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = ".advtwk2-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-        fd = openat(parent.fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        *error = std::string("cannot create a temporary file: ") + std::strerror(errno);
+    // The sound folder's rule: a link in the file's place is replaced, never followed out
+    // of the folder.
+    output->name = name;
+    if (!PosixOpenReplacement(&output->file, name, false, parent.fd, folderPath + "/")) {
+        *error = "cannot write " + QuotedInput(name) + ": " + std::strerror(errno);
         return false;
     }
-    // An interrupted run removes it too.
-    const std::string notedPath = folderPath + "/" + temporary;
-    PosixNoteTemporary(notedPath.c_str());
-    bool written = PosixWriteAll(fd, bytes.data(), bytes.size());
-    int saved = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        saved = errno;
-    }
-    if (!written || renameat(parent.fd, temporary.c_str(), parent.fd, name.c_str()) != 0) {
-        if (written) saved = errno;
-        unlinkat(parent.fd, temporary.c_str(), 0);
-        PosixForgetTemporary(notedPath.c_str());
-        *error = std::string("cannot write ") + name + ": " + std::strerror(saved);
-        return false;
-    }
-    PosixForgetTemporary(notedPath.c_str());
+    output->folderFd = parent.fd;
+    parent.fd = -1;
     return true;
+}
+
+bool FinishSoundFile(SoundFileOutput* output, const std::string& bytes, std::string* error) {
+    std::string failed;
+    if (!PosixWriteReplacement(&output->file, bytes.data(), bytes.size())) {
+        *error = "cannot write " + QuotedInput(output->name) + ": " + std::strerror(errno);
+        PosixAbandonReplacement(&output->file);
+        return false;
+    }
+    if (!PosixCommitReplacements({&output->file}, &failed)) {
+        *error = "cannot write " + QuotedInput(output->name) + ": " + std::strerror(errno);
+        return false;
+    }
+    PosixKeepReplacements({&output->file});
+    return true;
+}
+
+bool WriteSoundFile(const std::string& root, const std::vector<std::string>& elements,
+                    const std::string& bytes, std::string* error) {
+    SoundFileOutput output;
+    return OpenSoundFile(root, elements, &output, error) && FinishSoundFile(&output, bytes, error);
 }

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include "platform/posix/replace_file.h"
 
 enum class SoundFileState { Present, Missing, Unusable };
 
@@ -13,9 +17,39 @@ enum class SoundFileState { Present, Missing, Unusable };
 SoundFileState FindSoundFile(const std::string& root, const std::vector<std::string>& elements,
                              std::string* problem);
 
+// The folders read by FindSoundFile, each once: the names of every folder on the way, by
+// its path, so that looking up N paths in a folder of M files costs N + M, not N x M.
+// For a folder that does not change while it is in use (check --sounds).
+struct SoundFolderListing {
+    std::unordered_set<std::string> names;
+    std::unordered_map<std::string, std::string> byLowerCase;  // the smallest name of each
+};
+using SoundFolderListings = std::unordered_map<std::string, SoundFolderListing>;
+SoundFileState FindSoundFile(const std::string& root, const std::vector<std::string>& elements,
+                             SoundFolderListings* listings, std::string* problem);
+
 // Writes bytes as the file of elements under root, creating the folders on the way (an
-// existing folder or file of another letter case is reused). The file is written to a
-// temporary file beside it and moved into place, so an earlier file is replaced whole
-// and a symbolic link in its place is replaced, not followed. False with *error.
+// existing folder or file of another letter case is reused), as every output is written
+// (platform/posix/replace_file.h): through a temporary file beside it moved into place,
+// so an earlier file is replaced whole; a device or pipe in its place is written
+// through; a symbolic link in its place is replaced, not followed, so that nothing is
+// written outside the folder. False with *error.
 bool WriteSoundFile(const std::string& root, const std::vector<std::string>& elements,
                     const std::string& bytes, std::string* error);
+
+// The same in two steps, so that a file is known to be writable before its phrase is
+// spoken: OpenSoundFile makes the folders and opens the file's replacement (a name the
+// system refuses, too long say, fails here); FinishSoundFile writes bytes into it and
+// moves it into place. An output never finished is abandoned with nothing left.
+struct SoundFileOutput {
+    int folderFd = -1;
+    std::string name;  // the file's name in its folder, as found or as given
+    PosixReplacement file;
+    SoundFileOutput() = default;
+    ~SoundFileOutput();
+    SoundFileOutput(const SoundFileOutput&) = delete;
+    SoundFileOutput& operator=(const SoundFileOutput&) = delete;
+};
+bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elements, SoundFileOutput* output,
+                   std::string* error);
+bool FinishSoundFile(SoundFileOutput* output, const std::string& bytes, std::string* error);

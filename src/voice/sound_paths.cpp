@@ -19,6 +19,14 @@ bool SplitSoundPath(const std::string& path, std::vector<std::string>* elements,
         *problem = "empty sound path";
         return false;
     }
+    // A NUL ends the name the system calls see ("..\0x" is ".." to them), and the other
+    // control bytes and DEL name nothing a script can mean.
+    for (char c : path) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            *problem = "sound path with a control byte";
+            return false;
+        }
+    }
     if (IsSoundPathSeparator(path[0])) {
         *problem = "absolute sound path";
         return false;

@@ -7,8 +7,9 @@
 
 // The elements of a PLAY path ("twk\alpha\A.wav" -> twk, alpha, A.wav); "\" and "/"
 // both separate, empty and "." elements are dropped. False with *problem for a path
-// that could leave the sound folder: absolute, with a drive letter, or with a ".."
-// element; or that names no file.
+// that could leave the sound folder: absolute, with a drive letter, with a ".." element,
+// or with a control byte (0 to 31) or DEL, a NUL among them, which would end the name the
+// system sees; or that names no file.
 bool SplitSoundPath(const std::string& path, std::vector<std::string>* elements,
                     std::string* problem);
 

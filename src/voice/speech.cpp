@@ -7,6 +7,7 @@
 // sounds the same, byte for byte, whichever phrases were spoken before it.
 #include "voice/speech.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <cstring>
 
 #include "platform/posix/write_all.h"
+#include "text/quoted_input.h"
 #include "voice/voice_libraries.h"
 
 #ifndef ADVTWK2_ESPEAK_DATA_PARENT
@@ -45,6 +47,13 @@ static int GatherSamples(short* wav, int count, espeak_EVENT* events) {
 
 // The child's whole work: never returns.
 [[noreturn]] static void SpeakInChild(int fd, const SpeakerVoice* voice, const std::string& words) {
+    // The library writes its own complaints to standard error, without the program's
+    // prefix; the status sent back tells the parent what failed, and it says so.
+    int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (quiet >= 0) {
+        dup2(quiet, STDERR_FILENO);
+        close(quiet);
+    }
     std::vector<int16_t> samples;
     int32_t status = kSpoken;
     if (SpeechInitialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, DataParent(), espeakINITIALIZE_DONT_EXIT) !=
@@ -145,7 +154,7 @@ bool Speak(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& w
     if (!RunChild(&voice, words, &status, &pcm, error)) return false;
     if (status == kNoStart) *error = kNoStartText;
     if (status == kNoVoice) *error = std::string("espeak-ng has no voice ") + voice.espeakVoice;
-    if (status == kNoSpeech) *error = "espeak-ng could not speak \"" + words + "\"";
+    if (status == kNoSpeech) *error = "espeak-ng could not speak " + QuotedInput(words);
     if (status != kSpoken) return false;
     samples->reserve(pcm.size());
     for (int16_t s : pcm) samples->push_back(static_cast<float>(s) / 32768.0f);

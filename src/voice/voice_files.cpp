@@ -24,12 +24,14 @@ static VoiceFileResult MakeOne(SpeechEngine& engine, const PhraseTable& table, c
     Phrase phrase;
     if (!FindSpokenPhrase(table, path, &phrase))
         return {path, VoiceFileOutcome::NoPhrase, "no phrase in the phrase table"};
+    // Known to be writable before it is spoken: speaking takes far longer than opening.
+    SoundFileOutput output;
+    if (!OpenSoundFile(options.folder, elements, &output, &problem)) return {path, VoiceFileOutcome::Failed, problem};
     std::vector<float> samples;
     if (!RenderPhrase(engine, phrase, options.sampleRate, &samples, &problem))
         return {path, VoiceFileOutcome::Failed, problem};
     std::string wave;
-    if (!EncodeWave(samples, options.sampleRate, &wave, &problem) ||
-        !WriteSoundFile(options.folder, elements, wave, &problem))
+    if (!EncodeWave(samples, options.sampleRate, &wave, &problem) || !FinishSoundFile(&output, wave, &problem))
         return {path, VoiceFileOutcome::Failed, problem};
     return {path, VoiceFileOutcome::Written, ""};
 }

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 namespace {
 
-// The script, the briefing and the preview's folder with its two files, with room.
+// The script, the briefing, the preview's folder with its two files, a planned flight's
+// two files, with room.
 constexpr int kSlots = 16;
 
 struct Slot {
@@ -19,7 +21,9 @@ struct Slot {
     // reads a path only while its slot is in use.
     volatile sig_atomic_t used;
     volatile sig_atomic_t folder;
+    volatile sig_atomic_t restore;  // path is moved back to target instead of removed
     char path[PATH_MAX];
+    char target[PATH_MAX];
 };
 
 Slot slots[kSlots];
@@ -28,7 +32,8 @@ void OnInterrupt(int signal) {
     for (int pass = 0; pass < 2; ++pass) {
         for (Slot& slot : slots) {
             if (!slot.used) continue;
-            if (pass == 0 && !slot.folder) unlink(slot.path);
+            if (pass == 0 && slot.restore) rename(slot.path, slot.target);
+            if (pass == 0 && !slot.folder && !slot.restore) unlink(slot.path);
             if (pass == 1 && slot.folder) rmdir(slot.path);
         }
     }
@@ -37,19 +42,31 @@ void OnInterrupt(int signal) {
 
 }  // namespace
 
-void PosixNoteTemporary(const char* path, bool folder) {
-    if (!path) return;
+namespace {
+
+bool Note(const char* path, bool folder, const char* target) {
+    if (!path) return false;
     size_t length = std::strlen(path);
-    if (length == 0 || length >= PATH_MAX) return;
+    size_t targetLength = target ? std::strlen(target) : 0;
+    if (length == 0 || length >= PATH_MAX || targetLength >= PATH_MAX) return false;
     for (Slot& slot : slots) {
         if (slot.used) continue;
         std::memcpy(slot.path, path, length + 1);
+        if (target) std::memcpy(slot.target, target, targetLength + 1);
         slot.folder = folder ? 1 : 0;
+        slot.restore = target ? 1 : 0;
         std::atomic_signal_fence(std::memory_order_seq_cst);
         slot.used = 1;
-        return;
+        return true;
     }
+    return false;
 }
+
+}  // namespace
+
+bool PosixNoteTemporary(const char* path, bool folder) { return Note(path, folder, nullptr); }
+
+bool PosixNoteRestore(const char* from, const char* to) { return to && Note(from, false, to); }
 
 void PosixForgetTemporary(const char* path) {
     if (!path) return;

@@ -6,10 +6,15 @@
 #include <signal.h>
 
 // Notes a temporary file (or, with folder, a temporary folder) to remove on an
-// interrupt; a table that is full notes nothing more. Folders are removed after files.
-void PosixNoteTemporary(const char* path, bool folder = false);
-// Forgets a path noted before (it was moved into place or removed); nothing when it
-// was not noted.
+// interrupt. False, noting nothing, when the path does not fit PATH_MAX or the table is
+// full: the caller must not keep a file it could not note. Folders are removed after
+// files.
+bool PosixNoteTemporary(const char* path, bool folder = false);
+// Notes an earlier file kept under a second name while its replacement is not yet
+// final: an interrupt moves it back from `from` to `to`. False as above.
+bool PosixNoteRestore(const char* from, const char* to);
+// Forgets a path noted before (it was moved into place or removed; for a restore, the
+// `from` path); nothing when it was not noted.
 void PosixForgetTemporary(const char* path);
 
 // Holds SIGINT, SIGTERM and SIGHUP back while it lives, so that a temporary made and
