@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "plan/nav_data.h"
 #include "tests/support/plan_fixture.h"
@@ -13,7 +14,9 @@
 namespace {
 
 const Airport& AirportNamed(const NavData& data, const std::string& ident) {
-    return data.airports.at(data.airportByIdent.at(ident));
+    const Airport* a = FindAirport(data, ident);
+    if (!a) throw std::runtime_error("no airport " + ident);
+    return *a;
 }
 
 }  // namespace
@@ -43,8 +46,8 @@ TEST(PlanData, AirportRowsBecomeRecords) {
 
 TEST(PlanData, RadioAidFixAndAirwayRowsBecomeRecords) {
     const NavData& data = PlanFixture();
-    EXPECT_EQ(data.navaidsByIdent.count("DIK"), 2u);  // Diekirch and Dickinson
-    EXPECT_EQ(data.navaidsByIdent.count("----"), 0u);  // marker beacons are not kept
+    EXPECT_EQ(NavaidsNamed(data, "DIK").size(), 2u);  // Diekirch and Dickinson
+    EXPECT_EQ(NavaidsNamed(data, "----").size(), 0u);  // marker beacons are not kept
     const Navaid* ntm = nullptr;
     for (const Navaid& n : data.navaids)
         if (n.ident == "NTM") ntm = &n;
@@ -60,10 +63,10 @@ TEST(PlanData, RadioAidFixAndAirwayRowsBecomeRecords) {
     EXPECT_EQ(loc->row, 5);
     EXPECT_EQ(loc->airport, "LFPG");
     EXPECT_EQ(loc->runway, "26L");
-    EXPECT_EQ(data.fixesByIdent.count("SOBRA"), 2u);
+    EXPECT_EQ(FixesNamed(data, "SOBRA").size(), 2u);
     // "LASAT ... BODRU ... UN857-UL603" stands in both airways.
-    EXPECT_EQ(data.segmentsByAirway.count("UN857"), 4u);
-    EXPECT_EQ(data.segmentsByAirway.count("UL603"), 2u);
+    EXPECT_EQ(SegmentsOfAirway(data, "UN857").size(), 4u);
+    EXPECT_EQ(SegmentsOfAirway(data, "UL603").size(), 2u);
 }
 
 TEST(PlanData, GzippedFilesInAFlightGearTreeReadTheSame) {

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plan/nav_data.h"
+#include "tests/support/plan_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -189,9 +190,18 @@ double NearestVorVariation(const DataRows& data, const AirportRows& a) {
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
-int Run(const TempDir& dir, const std::string& args, std::string* out) {
-    std::string command = "cd " + Quote(dir.path) + " && SOURCE_DATE_EPOCH=1767225600 " +
-                          Quote(ADVTWK2_CLI_PATH) + " " + args + " >run.out 2>run.err </dev/null";
+// The folder of the real data, which the program is told through FG_ROOT (the test's
+// own cache folder holds no data).
+std::string RealDataDir() {
+    NavDataFiles files;
+    std::string dir;
+    return LocateRealNavData(&files, &dir) ? dir : "";
+}
+
+int Run(const TempDir& dir, const std::string& args, std::string* out, const std::string& env = "") {
+    std::string command = "cd " + Quote(dir.path) + " && SOURCE_DATE_EPOCH=1767225600 FG_ROOT=" +
+                          Quote(RealDataDir()) + " " + env + " " + Quote(ADVTWK2_CLI_PATH) + " " + args +
+                          " >run.out 2>run.err </dev/null";
     int raw = std::system(command.c_str());
     *out = ReadFileBytes(dir.file("run.out")) + ReadFileBytes(dir.file("run.err"));
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -315,7 +325,7 @@ void CheckFrequencies(const nlohmann::json& p, const AirportRows& dep, const Air
 void CheckFlight(const std::string& route, const std::string& dep, const std::string& arr) {
     NavDataFiles files;
     std::string dataDir;
-    if (!LocateNavData("", &files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
     DataRows data = ScanData(files, {dep, arr});
     ASSERT_EQ(data.airports.count(dep), 1u);
     ASSERT_EQ(data.airports.count(arr), 1u);
@@ -448,7 +458,7 @@ TEST(PlanRealData, SanFranciscoToLosAngeles) {
 TEST(PlanRealData, AirwayExpandsIntoItsPoints) {
     NavDataFiles files;
     std::string dataDir;
-    if (!LocateNavData("", &files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
     ASSERT_FALSE(files.awy.empty());
     // Frankfurt to Munich along L603, 15 segments, and back the other way.
     const AirwayCase cases[] = {

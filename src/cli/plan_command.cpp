@@ -18,6 +18,7 @@
 #include "plan/centres_file.h"
 #include "plan/flight_plan.h"
 #include "plan/nav_data.h"
+#include "plan/nav_data_cache.h"
 #include "plan/plan_files.h"
 #include "plan/plan_output.h"
 #include "plan/route.h"
@@ -272,7 +273,9 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
                     kExitUnreadable);
     }
     NavData data;
-    if (!LoadNavData(files, &data, &error)) return Fail(error, kExitRefusedFlight);
+    std::string note;
+    if (!OpenNavData(files, NavIndexFolder(), &data, &note, &error)) return Fail(error, kExitRefusedFlight);
+    if (!note.empty()) std::fprintf(stderr, "advtwk2: %s\n", note.c_str());
 
     Route route;
     if (!ResolveRoute(data, tokens, &route, &error)) return Fail(error, kExitRefusedFlight);
