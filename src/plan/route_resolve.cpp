@@ -95,14 +95,19 @@ bool HasVorNear(const VorLatitudes& vors, const Navaid& dme) {
     return false;
 }
 
-// Every point of that identifier: VORs, NDBs, stand-alone DMEs, fixes, airports.
+// Every point of that identifier: VORs, NDBs, stand-alone DMEs, fixes, airports, in
+// this order (each kind in file order), so that of points equally near the one taken is
+// the VOR before the NDB before the DME before the fix.
 std::vector<RoutePoint> PointsNamed(const NavData& data, const std::string& ident) {
     std::vector<RoutePoint> points;
     RecordSpan navs = NavaidsNamed(data, ident);
     VorLatitudes vors = VorsOf(data, navs);
+    for (uint32_t i : navs)
+        if (data.navaids[i].row == kRowVor) points.push_back(NavaidPoint(data.navaids[i]));
+    for (uint32_t i : navs)
+        if (data.navaids[i].row == kRowNdb) points.push_back(NavaidPoint(data.navaids[i]));
     for (uint32_t i : navs) {
         const Navaid& n = data.navaids[i];
-        if (n.row == kRowVor || n.row == kRowNdb) points.push_back(NavaidPoint(n));
         if ((n.row == kRowDme || n.row == kRowDmeIls) && n.name.find("ILS") == std::string::npos &&
             !HasVorNear(vors, n))
             points.push_back(NavaidPoint(n));
