@@ -46,6 +46,7 @@ struct MappedFile {
     explicit MappedFile(const std::string& path) {
         int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return;
+        there = true;
         struct stat st;
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
             size = static_cast<size_t>(st.st_size);
@@ -61,6 +62,7 @@ struct MappedFile {
     MappedFile& operator=(const MappedFile&) = delete;
     const unsigned char* bytes = nullptr;
     size_t size = 0;
+    bool there = false;  // opened, whether mapped or not
 };
 
 // Makes folder and the folders above it; false with errno set when one cannot be made.
@@ -132,6 +134,7 @@ bool OpenNavData(const NavDataFiles& files, const std::string& folder, NavData* 
     if (!path.empty()) {
         MappedFile mapped(path);
         if (mapped.bytes && ReadNavDataImage(mapped.bytes, mapped.size, stamp, data, &why)) return true;
+        if (mapped.there && !mapped.bytes) why = "it is not an index";  // empty, or not a file
     }
     if (!LoadNavData(files, data, error)) return false;
     if (path.empty()) {

@@ -276,9 +276,9 @@ std::string NavDataImage(const NavData& data, const std::string& stamp) {
     return w.bytes;
 }
 
-bool ReadNavDataImage(const unsigned char* bytes, size_t size, const std::string& stamp, NavData* data,
-                      std::string* why) {
-    *why = "";
+namespace {
+
+bool ReadImage(const unsigned char* bytes, size_t size, const std::string& stamp, NavData* data, std::string* why) {
     if (size < kHeaderBytes || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
         *why = "it is not an index";
         return false;
@@ -310,4 +310,14 @@ bool ReadNavDataImage(const unsigned char* bytes, size_t size, const std::string
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ReadNavDataImage(const unsigned char* bytes, size_t size, const std::string& stamp, NavData* data,
+                      std::string* why) {
+    *why = "";
+    if (ReadImage(bytes, size, stamp, data, why)) return true;
+    *data = NavData();
+    return false;
 }
