@@ -487,3 +487,42 @@ TEST(PlanRealData, AirwayExpandsIntoItsPoints) {
         }
     }
 }
+
+TEST(PlanRealData, TheIndexChangesNoByteOfTheFlightFiles) {
+    NavDataFiles files;
+    std::string dataDir;
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    TempDir cache;
+    WriteFileBytes(cache.file("a-file"), "");
+    struct Step {
+        const char* what;
+        std::string cacheHome;
+        const char* note;
+    } steps[] = {
+        {"without an index", cache.file("a-file"), "cannot be written"},
+        {"building it", cache.path, "built the navigation data index"},
+        {"reading it", cache.path, ""},
+    };
+    for (const char* route : {"EDDF SOBRA NTM DIK REM LFPG", "KSFO SFO OSI SNS PRB RZS FIM LAX KLAX",
+                              "EDDF DEGOM L603 MUN EDDM", "EGLL EINN BIKF CYQX CYUL"}) {
+        SCOPED_TRACE(route);
+        std::string first;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            TempDir dir;
+            std::string out;
+            ASSERT_EQ(::Run(dir, "plan " + Quote(route) + " -o f.json --callsign Speedbird", &out,
+                          "XDG_CACHE_HOME=" + Quote(step.cacheHome)),
+                      0)
+                << out;
+            if (step.note[0])
+                EXPECT_NE(out.find(step.note), std::string::npos) << out;
+            else
+                EXPECT_EQ(out.find("navigation data index"), std::string::npos) << out;
+            std::string files = ReadFileBytes(dir.file("f.json")) + ReadFileBytes(dir.file("f.ini"));
+            if (first.empty()) first = files;
+            EXPECT_EQ(files, first);
+        }
+        steps[1].note = "";  // built once: the next routes read it
+    }
+}
