@@ -26,7 +26,7 @@ struct ImageWriter {
     void count(size_t n) { number(static_cast<uint32_t>(n)); }
     void order(const std::vector<uint32_t>& v) {
         count(v.size());
-        bytes.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(uint32_t));
+        if (!v.empty()) bytes.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(uint32_t));
     }
 };
 
@@ -112,7 +112,7 @@ struct ImageReader {
             return;
         }
         v->resize(n);
-        std::memcpy(v->data(), at, n * sizeof(uint32_t));
+        if (n > 0) std::memcpy(v->data(), at, n * sizeof(uint32_t));
         at += n * sizeof(uint32_t);
         for (uint32_t i : *v)
             if (i >= limit) ok = false;
