@@ -8,6 +8,7 @@
 #include <sys/time.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -356,4 +357,30 @@ TEST(PlanIndex, GridFindsWhatASearchOfEveryAirportFinds) {
         EXPECT_EQ(inside, expected) << q.lat << " " << q.lon;
         EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
     }
+}
+
+TEST(PlanIndex, RunsAtOnceAllReadWholeDataAndLeaveOneIndex) {
+    // Six plans started together on a cache with no index: each builds or reads an index
+    // while the others rename theirs into place; none may read half of one.
+    FixtureCopy copy;
+    std::string plain;
+    WriteFileBytes(copy.cache.file("not-a-folder"), "");
+    ASSERT_EQ(PlanWith(copy, copy.cache.file("not-a-folder"), &plain).status, 0);
+    std::string script = "export XDG_CACHE_HOME=" + ShellQuote(copy.cache.path) + " SOURCE_DATE_EPOCH=1767225600\n";
+    for (int i = 0; i < 6; ++i) {
+        std::string n = std::to_string(i);
+        script += "mkdir " + n + " && (cd " + n + " && " + ShellQuote(ADVTWK2_CLI_PATH) + " plan " + kRoute +
+                  " -o f.json --callsign Speedbird --navdata " + ShellQuote(copy.data.path) +
+                  " 2>err; echo $? >status) &\n";
+    }
+    script += "wait\n";
+    WriteFileBytes(copy.out.file("run.sh"), script);
+    ASSERT_EQ(std::system(("cd " + ShellQuote(copy.out.path) + " && bash run.sh").c_str()), 0);
+    for (int i = 0; i < 6; ++i) {
+        std::string n = copy.out.file(std::to_string(i));
+        EXPECT_EQ(ReadFileBytes(n + "/status"), "0\n") << ReadFileBytes(n + "/err");
+        EXPECT_EQ(ReadFileBytes(n + "/f.json") + "\n----\n" + ReadFileBytes(n + "/f.ini"), plain) << i;
+    }
+    EXPECT_EQ(FilesIn(copy.cache.file("advtwk2")).size(), 1u);
+    EXPECT_FALSE(IndexIn(copy.cache.path).empty());
 }
