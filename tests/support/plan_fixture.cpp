@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -43,9 +45,11 @@ struct TestCacheFolder {
         if (!path.empty()) setenv("XDG_CACHE_HOME", path.c_str(), 1);
     }
     ~TestCacheFolder() {
+        // A forked child of a test that exits through exit() leaves the folder to its parent.
         std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        if (!path.empty() && getpid() == owner) std::filesystem::remove_all(path, ignored);
     }
+    pid_t owner = getpid();
     bool hadCache = false;
     std::string userCache;
     std::string path;
