@@ -384,3 +384,21 @@ TEST(PlanIndex, RunsAtOnceAllReadWholeDataAndLeaveOneIndex) {
     EXPECT_EQ(FilesIn(copy.cache.file("advtwk2")).size(), 1u);
     EXPECT_FALSE(IndexIn(copy.cache.path).empty());
 }
+
+TEST(PlanIndex, WithoutACacheFolderTheDataAreReadWithOneWarning) {
+    FixtureCopy copy;
+    std::string plain;
+    WriteFileBytes(copy.cache.file("not-a-folder"), "");
+    ASSERT_EQ(PlanWith(copy, copy.cache.file("not-a-folder"), &plain).status, 0);
+    ProgramRun run;
+    run.env = "env -u XDG_CACHE_HOME -u HOME SOURCE_DATE_EPOCH=1767225600";
+    ProgramResult r = RunAdvtwk2(copy.out.path,
+                                 std::string("plan ") + kRoute + " -o f.json --callsign Speedbird --navdata " +
+                                     ShellQuote(copy.data.path),
+                                 run);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              "advtwk2: warning: the navigation data index cannot be written (neither XDG_CACHE_HOME nor HOME is "
+              "set): the data were read without it\n");
+    EXPECT_EQ(ReadFileBytes(copy.out.file("f.json")) + "\n----\n" + ReadFileBytes(copy.out.file("f.ini")), plain);
+}

@@ -138,8 +138,8 @@ bool OpenNavData(const NavDataFiles& files, const std::string& folder, NavData* 
     }
     if (!LoadNavData(files, data, error)) return false;
     if (path.empty()) {
-        *note = "warning: no cache folder (neither XDG_CACHE_HOME nor HOME is set): the navigation data were read "
-                "without an index";
+        *note = "warning: the navigation data index cannot be written (neither XDG_CACHE_HOME nor HOME is set): "
+                "the data were read without it";
         return true;
     }
     std::string problem = WriteIndex(folder, path, NavDataImage(*data, stamp));
