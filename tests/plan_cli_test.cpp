@@ -29,7 +29,7 @@ CliRun Advtwk2(const TempDir& dir, const std::string& args, const std::string& e
     return RunAdvtwk2(dir.path, args, run);
 }
 
-std::string Navdata() { return " --navdata " + ShellQuote(PlanFixtureDir()); }
+std::string Navdata() { return " --navdata " + ShellQuote(PlanFixtureDirIndexed()); }
 const char kRoute[] = "'EDDF SOBRA NTM DIK UN857 REM LFPG'";
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <zlib.h>
+
 #include <cstdlib>
+#include <stdexcept>
 
 #include "plan/nav_data.h"
 #include "tests/support/plan_fixture.h"
@@ -13,7 +16,9 @@
 namespace {
 
 const Airport& AirportNamed(const NavData& data, const std::string& ident) {
-    return data.airports.at(data.airportByIdent.at(ident));
+    const Airport* a = FindAirport(data, ident);
+    if (!a) throw std::runtime_error("no airport " + ident);
+    return *a;
 }
 
 }  // namespace
@@ -43,8 +48,8 @@ TEST(PlanData, AirportRowsBecomeRecords) {
 
 TEST(PlanData, RadioAidFixAndAirwayRowsBecomeRecords) {
     const NavData& data = PlanFixture();
-    EXPECT_EQ(data.navaidsByIdent.count("DIK"), 2u);  // Diekirch and Dickinson
-    EXPECT_EQ(data.navaidsByIdent.count("----"), 0u);  // marker beacons are not kept
+    EXPECT_EQ(NavaidsNamed(data, "DIK").size(), 2u);  // Diekirch and Dickinson
+    EXPECT_EQ(NavaidsNamed(data, "----").size(), 0u);  // marker beacons are not kept
     const Navaid* ntm = nullptr;
     for (const Navaid& n : data.navaids)
         if (n.ident == "NTM") ntm = &n;
@@ -60,10 +65,10 @@ TEST(PlanData, RadioAidFixAndAirwayRowsBecomeRecords) {
     EXPECT_EQ(loc->row, 5);
     EXPECT_EQ(loc->airport, "LFPG");
     EXPECT_EQ(loc->runway, "26L");
-    EXPECT_EQ(data.fixesByIdent.count("SOBRA"), 2u);
+    EXPECT_EQ(FixesNamed(data, "SOBRA").size(), 2u);
     // "LASAT ... BODRU ... UN857-UL603" stands in both airways.
-    EXPECT_EQ(data.segmentsByAirway.count("UN857"), 4u);
-    EXPECT_EQ(data.segmentsByAirway.count("UL603"), 2u);
+    EXPECT_EQ(SegmentsOfAirway(data, "UN857").size(), 4u);
+    EXPECT_EQ(SegmentsOfAirway(data, "UL603").size(), 2u);
 }
 
 TEST(PlanData, GzippedFilesInAFlightGearTreeReadTheSame) {
@@ -155,6 +160,31 @@ TEST(PlanData, DamagedFilesAreRefusedWithFileAndLine) {
         {"fix.dat", [](const std::string& t) { return Replaced(t, " 49.810000   005.400000 LASAT", " 49.81 LASAT"); }, ":5: fix row"},
         {"awy.dat", [](const std::string& t) { return Replaced(t, "2 245 460 UL603", "2 245"); }, ":8: airway row"},
         {"fix.dat", [](const std::string&) { return std::string("<html>not data</html>\n"); }, ": not a navigation data file"},
+        // Numbers that are no values, and values no row can hold.
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "002.52489000 300.00", "002.52489000 inf"); }, ":16: runway row 100 with missing or unreadable fields"},
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "002.52489000 300.00", "002.52489000 nan"); }, ":16: runway row 100 with missing or unreadable fields"},
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "002.52489000 300.00", "002.52489000 99999.00"); }, ":16: runway row 100 with a displaced threshold out of range"},
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "09L 49.02473600", "09L -inf"); }, ":16: runway row 100 with missing or unreadable fields"},
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "1    364 0 0 EDDF", "1    2147483647 0 0 EDDF"); }, ":4: airport header row with an elevation out of range"},
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "1    364 0 0 EDDF", "1    99999999999 0 0 EDDF"); }, ":4: airport header row without elevation"},
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "53 12180 GROUND", "53 2147483647 GROUND"); }, ":10: frequency row with a frequency out of range"},
+        {"nav.dat", [](const std::string& t) { return Replaced(t, "11690 130      1.000 NTM", "11690 130      nan NTM"); }, ":6: radio aid row 3 with missing or unreadable fields"},
+        {"nav.dat", [](const std::string& t) { return Replaced(t, "11690 130      1.000 NTM", "11690 130      inf NTM"); }, ":6: radio aid row 3 with missing or unreadable fields"},
+        {"nav.dat", [](const std::string& t) { return Replaced(t, "11690 130      1.000 NTM", "11690 130      1e5 NTM"); }, ":6: radio aid row 3 with missing or unreadable fields"},
+        {"nav.dat", [](const std::string& t) { return Replaced(t, "11690 130      1.000 NTM", "11690 130   9999.000 NTM"); }, ":6: radio aid row 3 with a value out of range"},
+        {"nav.dat", [](const std::string& t) { return Replaced(t, "1690 11690 130", "1690 2147483647 130"); }, ":6: radio aid row 3 with a value out of range"},
+        {"nav.dat", [](const std::string& t) { return Replaced(t, "   1690 11690", " 2147483647 11690"); }, ":6: radio aid row 3 with a value out of range"},
+        {"nav.dat", [](const std::string& t) { return Replaced(t, "11035  18  266.600 IGLE", "11035  18  nan IGLE"); }, ":12: radio aid row 4 with missing or unreadable fields"},
+        {"fix.dat", [](const std::string& t) { return Replaced(t, " 49.810000   005.400000 LASAT", " nan   005.400000 LASAT"); }, ":5: fix row"},
+        {"awy.dat", [](const std::string& t) { return Replaced(t, "LASAT  49.810000 005.400000 2 245", "LASAT  inf 005.400000 2 245"); }, ":4: airway row"},
+        // Runway designators: a control byte, a great length, numbers no runway has.
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "07C 50.0326", "07C\r 50.0326"); }, ":5: runway row 100 with a designator that is not one"},
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "07C 50.0326", std::string(200, '7') + " 50.0326"); }, ":5: runway row 100 with a designator that is not one"},
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "25C 50.0451", "37 50.0451"); }, ":5: runway row 100 with a designator that is not one"},
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "25C 50.0451", "25\x1b[2J 50.0451"); }, ":5: runway row 100 with a designator that is not one"},
+        // A line beyond the bound, however short the file.
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "EDDF Frankfurt Main", "EDDF " + std::string(20000, 'x')); }, ":4: a line longer than 16384 bytes"},
+        {"nav.dat", [](const std::string& t) { return Replaced(t, "\n99", "\n" + std::string(17000, ' ') + "\n99"); }, ":18: a line longer than 16384 bytes"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -191,4 +221,58 @@ TEST(PlanData, CorruptOrCutCompressedDataIsRefused) {
     std::string error;
     EXPECT_FALSE(LoadAirports(dir.file("missing.dat"), &data, &error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+}
+
+TEST(PlanData, RunwayDesignatorsAreTheFormsRunwaysHave) {
+    struct Case {
+        const char* designator;
+        bool valid;
+    } cases[] = {
+        {"01", true},  {"36", true},   {"09L", true}, {"27R", true}, {"18C", true}, {"9", true},
+        {"9L", true},  {"015", true},  {"06T", true}, {"34S", true}, {"23H", true}, {"xxx", true},
+        {"00", false}, {"37", false},  {"0", false},  {"7X", false}, {"09LL", false}, {"XXX", false},
+        {"1234", false}, {"L", false}, {"H1", false}, {"-1", false}, {"09\r", false}, {"09 ", false},
+        {"", false},   {"360", false}, {"09\xC3\x89", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsRunwayDesignator(c.designator), c.valid) << c.designator;
+}
+
+TEST(PlanData, LinesUpToTheBoundAreRead) {
+    // The longest line allowed, with a CR LF end as the published files have: the name
+    // fills the line to the bound.
+    TempDir dir;
+    std::string apt = ReadFileBytes(PlanFixtureDir() + "/apt.dat");
+    std::string head = "1    364 0 0 EDDF ";
+    std::string name(16384 - head.size(), 'n');
+    apt = Replaced(apt, "1    364 0 0 EDDF Frankfurt Main\n", head + name + "\r\n");
+    WriteFileBytes(dir.file("apt.dat"), apt);
+    NavData data;
+    std::string error;
+    ASSERT_TRUE(LoadAirports(dir.file("apt.dat"), &data, &error)) << error;
+    ASSERT_NE(FindAirport(data, "EDDF"), nullptr);
+    EXPECT_EQ(FindAirport(data, "EDDF")->name, name);
+    // One byte more is refused.
+    WriteFileBytes(dir.file("apt.dat"), Replaced(apt, head + name, head + name + "n"));
+    NavData longer;
+    EXPECT_FALSE(LoadAirports(dir.file("apt.dat"), &longer, &error));
+    EXPECT_NE(error.find(":4: a line longer than 16384 bytes"), std::string::npos) << error;
+}
+
+TEST(PlanData, AFileBeyondTheDecompressedBoundIsRefused) {
+    // 1 MB of gzip holding more than 512 MiB: blank lines, which the reader passes over.
+    TempDir dir;
+    gzFile f = gzopen(dir.file("apt.dat.gz").c_str(), "wb1");
+    ASSERT_NE(f, nullptr);
+    std::string head = "I\n1000 Version\n";
+    ASSERT_EQ(gzwrite(f, head.data(), static_cast<unsigned>(head.size())), static_cast<int>(head.size()));
+    std::string blanks(16000, ' ');
+    blanks += "\n";
+    for (size_t written = 0; written <= (size_t{512} << 20); written += blanks.size())
+        ASSERT_EQ(gzwrite(f, blanks.data(), static_cast<unsigned>(blanks.size())), static_cast<int>(blanks.size()));
+    gzclose(f);
+    NavData data;
+    std::string error;
+    EXPECT_FALSE(LoadAirports(dir.file("apt.dat.gz"), &data, &error));
+    EXPECT_EQ(error.rfind(dir.file("apt.dat.gz") + ":", 0), 0u) << error;
+    EXPECT_NE(error.find("cannot be read: larger than 512 MiB (decompressed)"), std::string::npos) << error;
 }

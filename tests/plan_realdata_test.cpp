@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plan/nav_data.h"
+#include "tests/support/plan_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -189,9 +190,18 @@ double NearestVorVariation(const DataRows& data, const AirportRows& a) {
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
-int Run(const TempDir& dir, const std::string& args, std::string* out) {
-    std::string command = "cd " + Quote(dir.path) + " && SOURCE_DATE_EPOCH=1767225600 " +
-                          Quote(ADVTWK2_CLI_PATH) + " " + args + " >run.out 2>run.err </dev/null";
+// The folder of the real data, which the program is told through FG_ROOT (the test's
+// own cache folder holds no data).
+std::string RealDataDir() {
+    NavDataFiles files;
+    std::string dir;
+    return LocateRealNavData(&files, &dir) ? dir : "";
+}
+
+int Run(const TempDir& dir, const std::string& args, std::string* out, const std::string& env = "") {
+    std::string command = "cd " + Quote(dir.path) + " && SOURCE_DATE_EPOCH=1767225600 FG_ROOT=" +
+                          Quote(RealDataDir()) + " " + env + " " + Quote(ADVTWK2_CLI_PATH) + " " + args +
+                          " >run.out 2>run.err </dev/null";
     int raw = std::system(command.c_str());
     *out = ReadFileBytes(dir.file("run.out")) + ReadFileBytes(dir.file("run.err"));
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -315,7 +325,7 @@ void CheckFrequencies(const nlohmann::json& p, const AirportRows& dep, const Air
 void CheckFlight(const std::string& route, const std::string& dep, const std::string& arr) {
     NavDataFiles files;
     std::string dataDir;
-    if (!LocateNavData("", &files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
     DataRows data = ScanData(files, {dep, arr});
     ASSERT_EQ(data.airports.count(dep), 1u);
     ASSERT_EQ(data.airports.count(arr), 1u);
@@ -448,7 +458,7 @@ TEST(PlanRealData, SanFranciscoToLosAngeles) {
 TEST(PlanRealData, AirwayExpandsIntoItsPoints) {
     NavDataFiles files;
     std::string dataDir;
-    if (!LocateNavData("", &files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
     ASSERT_FALSE(files.awy.empty());
     // Frankfurt to Munich along L603, 15 segments, and back the other way.
     const AirwayCase cases[] = {
@@ -475,5 +485,44 @@ TEST(PlanRealData, AirwayExpandsIntoItsPoints) {
             EXPECT_DOUBLE_EQ(leg["latitude"].get<double>(), chain[i].lat) << chain[i].ident;
             EXPECT_DOUBLE_EQ(leg["longitude"].get<double>(), chain[i].lon) << chain[i].ident;
         }
+    }
+}
+
+TEST(PlanRealData, TheIndexChangesNoByteOfTheFlightFiles) {
+    NavDataFiles files;
+    std::string dataDir;
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    TempDir cache;
+    WriteFileBytes(cache.file("a-file"), "");
+    struct Step {
+        const char* what;
+        std::string cacheHome;
+        const char* note;
+    } steps[] = {
+        {"without an index", cache.file("a-file"), "cannot be written"},
+        {"building it", cache.path, "built the navigation data index"},
+        {"reading it", cache.path, ""},
+    };
+    for (const char* route : {"EDDF SOBRA NTM DIK REM LFPG", "KSFO SFO OSI SNS PRB RZS FIM LAX KLAX",
+                              "EDDF DEGOM L603 MUN EDDM", "EGLL EINN BIKF CYQX CYUL"}) {
+        SCOPED_TRACE(route);
+        std::string first;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            TempDir dir;
+            std::string out;
+            ASSERT_EQ(::Run(dir, "plan " + Quote(route) + " -o f.json --callsign Speedbird", &out,
+                          "XDG_CACHE_HOME=" + Quote(step.cacheHome)),
+                      0)
+                << out;
+            if (step.note[0])
+                EXPECT_NE(out.find(step.note), std::string::npos) << out;
+            else
+                EXPECT_EQ(out.find("navigation data index"), std::string::npos) << out;
+            std::string files = ReadFileBytes(dir.file("f.json")) + ReadFileBytes(dir.file("f.ini"));
+            if (first.empty()) first = files;
+            EXPECT_EQ(files, first);
+        }
+        steps[1].note = "";  // built once: the next routes read it
     }
 }

@@ -106,11 +106,104 @@ TEST(PlanRoute, EveryBadRouteIsOneClearLine) {
         {"EDDF DIK UN857 LFPG", "airway \"UN857\" must end at a fix or aid before the arrival airport"},
         {"EDDF", "a route needs at least a departure and an arrival airport"},
         {"EDDF DCT", "a route needs at least a departure and an arrival airport"},
+        // Text that is not an identifier is escaped and cut, never repeated raw.
+        {"EDDF SOB\x1b[2JRA LFPG", "unknown identifier \"SOB\\x1B[2JRA\""},
+        {"EDD\x07X SOBRA LFPG", "unknown departure airport \"EDD\\x07X\""},
+        {"EDDF DIK UN857 X\x1b" "AMAN LFPG", "airway UN857 does not join DIK and \"X\\x1BAMAN\""},
     };
     for (const Case& c : cases) {
         std::string error = ResolveError(c.line);
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.line << " -> " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(PlanRoute, LongTokensAndDataTextsAreCutInMessages) {
+    std::string token(8000, 'Q');
+    std::string error = ResolveError("EDDF " + token + " LFPG");
+    EXPECT_EQ(error.rfind("unknown identifier \"QQQQ", 0), 0u) << error.substr(0, 100);
+    EXPECT_LT(error.size(), 120u);
+    // An airport's name from the data, with a terminal's title sequence in it.
+    TempDir dir;
+    std::string apt = ReadFileBytes(PlanFixtureDir() + "/apt.dat");
+    size_t at = apt.find("EDXH Frankfurt Heliport");
+    ASSERT_NE(at, std::string::npos);
+    apt.replace(at, 23, "EDXH Frank\x1b]0;x\x07 Heliport" + std::string(100, 'z'));
+    WriteFileBytes(dir.file("apt.dat"), apt);
+    NavData data;
+    ASSERT_TRUE(LoadAirports(dir.file("apt.dat"), &data, &error)) << error;
+    Route route;
+    EXPECT_FALSE(ResolveRoute(data, RouteLineTokens("EDXH LFPG"), &route, &error));
+    EXPECT_EQ(error.rfind("airport EDXH (\"Frank\\x1B]0;x\\x07 Heliportzzz", 0), 0u) << error;
+    EXPECT_NE(error.find("\"...) has no runways in the airport data"), std::string::npos) << error;
+}
+
+TEST(PlanRoute, SuggestionsAreWithinTwoEditsWhateverTheLengths) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"SOBR", {"SOBRA"}},     // one left out
+        {"SOBRAXX", {"SOBRA"}},  // two added
+        {"SXBXA", {"SOBRA"}},    // two changed
+        {"OSBRA", {"SOBRA"}},    // two swapped: two edits
+        {"XXBXA", {}},           // three changed
+        {"SOBRAXXX", {}},        // three added
+        {"ZZZZZZ", {}},          // nothing alike
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SimilarIdentifiers(PlanFixture(), c.text, false, 50, 8), c.expected) << c.text;
+    // Identifiers thousands of bytes long in the data, and a token as long: one edit
+    // apart, yet too long to offer, and found out without working through their squares.
+    TempDir dir;
+    std::string fixes = "I\n600 Version\n";
+    for (int i = 0; i < 300; ++i)
+        fixes += " 10.000000 010.000000 " + std::string(8000, static_cast<char>('A' + i % 26)) + std::to_string(i) + "\n";
+    fixes += " 49.960200 007.763000 SOBRA\n99\n";
+    WriteFileBytes(dir.file("fix.dat"), fixes);
+    NavData data;
+    std::string error;
+    ASSERT_TRUE(LoadFixes(dir.file("fix.dat"), &data, &error)) << error;
+    EXPECT_TRUE(SimilarIdentifiers(data, std::string(8000, 'A') + "1", false, 0, 0).empty());
+    EXPECT_EQ(SimilarIdentifiers(data, "SOBRX", false, 0, 0), (std::vector<std::string>{"SOBRA"}));
+}
+
+TEST(PlanRoute, ADmeAtItsVorIsTheVorAmongThousandsOfOneName) {
+    // Thousands of VOR and DME pairs named ABC far away, and near Frankfurt: a pair whose
+    // DME stands 1 nm from its VOR (one aid: the VOR) and a DME 3 nm from a VOR (an aid
+    // of its own).
+    struct Case {
+        const char* what;
+        double vorLat, dmeLat;  // both on longitude 8.56, south of EDDF (50.04)
+        PointKind expected;
+    } cases[] = {
+        {"DME 1 nm from its VOR", 49.95, 49.95 + 1.0 / 60, PointKind::Vor},
+        {"DME 3 nm from the VOR", 49.90, 49.90 + 3.0 / 60, PointKind::Dme},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char row[160];
+        std::string nav = "I\n810 Version\n";
+        for (int i = 0; i < 3000; ++i) {
+            double lat = -60.0 + (i % 100) * 0.5, lon = -170.0 + (i / 100) * 5.0;
+            std::snprintf(row, sizeof row, "3 %.6f %.6f 0 11400 130 1.0 ABC FAR VOR\n13 %.6f %.6f 0 11400 130 0.0 ABC FAR DME\n",
+                          lat, lon, lat, lon);
+            nav += row;
+        }
+        std::snprintf(row, sizeof row, "3 %.6f 8.56 0 11400 130 1.0 ABC NEAR VOR\n13 %.6f 8.56 0 11400 130 0.0 ABC NEAR DME\n",
+                      c.vorLat, c.dmeLat);
+        nav += std::string(row) + "99\n";
+        TempDir dir;
+        WriteFileBytes(dir.file("nav.dat"), nav);
+        NavData data;
+        std::string error;
+        ASSERT_TRUE(LoadAirports(PlanFixtureDir() + "/apt.dat", &data, &error)) << error;
+        ASSERT_TRUE(LoadNavaids(dir.file("nav.dat"), &data, &error)) << error;
+        Route route;
+        ASSERT_TRUE(ResolveRoute(data, RouteLineTokens("EDDF ABC LFPG"), &route, &error)) << error;
+        ASSERT_EQ(route.points.size(), 3u);
+        EXPECT_EQ(route.points[1].kind, c.expected);
+        EXPECT_EQ(route.points[1].name, c.expected == PointKind::Vor ? "NEAR VOR" : "NEAR DME");
     }
 }
 

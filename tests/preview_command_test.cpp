@@ -65,7 +65,7 @@ TEST(PreviewCommand, NoTemporaryFolderIsAWriteFailure) {
     run.env = "TMPDIR=" + ShellQuote(dir.file("missing"));
     const std::string inputs[] = {
         ShellQuote(kExample),
-        "'EDDF SOBRA NTM DIK UN857 REM LFPG' --navdata " + ShellQuote(PlanFixtureDir()),
+        "'EDDF SOBRA NTM DIK UN857 REM LFPG' --navdata " + ShellQuote(PlanFixtureDirIndexed()),
     };
     for (const std::string& input : inputs) {
         ProgramResult r = RunAdvtwk2(dir.path, "preview " + input + " --seed 1", run);

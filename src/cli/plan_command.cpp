@@ -21,6 +21,7 @@
 #include "plan/centres_file.h"
 #include "plan/flight_plan.h"
 #include "plan/nav_data.h"
+#include "plan/nav_data_cache.h"
 #include "plan/plan_files.h"
 #include "plan/plan_output.h"
 #include "plan/route.h"
@@ -67,7 +68,9 @@ static const char kPlanUsage[] =
     "%s"
     "  -h, --help                  show this text\n"
     "\n"
-    "Get the data with scripts/navdata.sh. Details: docs/plan.md.\n"
+    "Get the data with scripts/navdata.sh. The first run on a set of data files builds\n"
+    "an index of them in ${XDG_CACHE_HOME:-~/.cache}/advtwk2 (and says so), which later\n"
+    "runs read. Details: docs/plan.md.\n"
     "\n"
     "exit status: 0 success; 1 an unknown identifier, a route or plan that cannot be\n"
     "planned, an unreadable plan or data file; 66 no navigation data found; 64 a usage\n"
@@ -289,7 +292,9 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
                     kExitUnreadable);
     }
     NavData data;
-    if (!LoadNavData(files, &data, &error)) return Fail(error, kExitRefusedFlight);
+    std::string note;
+    if (!OpenNavData(files, NavIndexFolder(), &data, &note, &error)) return Fail(error, kExitRefusedFlight);
+    if (!note.empty()) std::fprintf(stderr, "advtwk2: %s\n", note.c_str());
 
     Route route;
     if (!ResolveRoute(data, tokens, &route, &error)) return Fail(error, kExitRefusedFlight);

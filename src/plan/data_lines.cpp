@@ -2,6 +2,7 @@
 #include "plan/data_lines.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 DataLines::DataLines(const std::string& p) : path(p) {
@@ -34,14 +35,27 @@ bool DataLines::fill() {
         return false;
     }
     end += static_cast<size_t>(got);
+    total += static_cast<unsigned long long>(got);
+    if (total > kMaxDataFileBytes) {
+        readError = "cannot be read: larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MiB (decompressed)";
+        atEnd = true;
+        return false;
+    }
     return true;
 }
 
 bool DataLines::next(std::string_view* line) {
-    if (!file) return false;
+    if (!file || failed()) return false;
     for (;;) {
         const char* base = buffer.data();
         const void* nl = start < end ? std::memchr(base + start, '\n', end - start) : nullptr;
+        size_t waiting = nl ? static_cast<size_t>(static_cast<const char*>(nl) - (base + start)) : end - start;
+        if (waiting > kMaxDataLineBytes + 1) {  // + 1: room for a CR before the LF
+            ++number;
+            readError = "a line longer than " + std::to_string(kMaxDataLineBytes) + " bytes";
+            atEnd = true;
+            return false;
+        }
         if (nl) {
             size_t stop = static_cast<const char*>(nl) - base;
             size_t length = stop - start;
@@ -98,8 +112,9 @@ bool FieldDouble(std::string_view field, double* value) {
     const char* first = field.data();
     const char* last = first + field.size();
     if (first != last && *first == '+') ++first;
+    // from_chars reads "inf" and "nan" in any format: such a field is unreadable.
     auto result = std::from_chars(first, last, *value, std::chars_format::fixed);
-    return result.ec == std::errc() && result.ptr == last && first != last;
+    return result.ec == std::errc() && result.ptr == last && first != last && std::isfinite(*value);
 }
 
 std::string LineError(const DataLines& lines, const std::string& message) {

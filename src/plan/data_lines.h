@@ -8,6 +8,12 @@
 
 #include <zlib.h>
 
+// The bounds of a data file, well over the published data (Debian's apt.dat: 106 MB,
+// its longest line 960 bytes): a longer line or a larger file is refused, so that
+// hostile data cannot hold the planner's memory or time without limit.
+constexpr size_t kMaxDataLineBytes = 16 * 1024;
+constexpr unsigned long long kMaxDataFileBytes = 512ull * 1024 * 1024;  // decompressed
+
 // Guard over an open data file. Lines come out without their line end ("\n" or
 // "\r\n"); number counts from 1.
 struct DataLines {
@@ -32,6 +38,7 @@ struct DataLines {
     std::vector<char> buffer;
     size_t start = 0, end = 0;
     bool atEnd = false;
+    unsigned long long total = 0;  // bytes read so far, decompressed
     std::string readError;
     std::string carry;
 };
@@ -40,7 +47,8 @@ struct DataLines {
 // rest of the line (a name with blanks), trailing blanks removed.
 void SplitFields(std::string_view line, size_t maxFields, std::vector<std::string_view>* fields);
 
-// Numbers of a field; false when the whole field is not one.
+// Numbers of a field; false when the whole field is not one (a number out of the
+// type's range, infinity and NaN are not numbers here).
 bool FieldInt(std::string_view field, int* value);
 bool FieldDouble(std::string_view field, double* value);
 

@@ -191,11 +191,14 @@ void DerivedCentres(const NavData& data, const Route& route, std::vector<Planned
     std::set<std::string> taken;
     double reach = kCentreReachNm * kMetresPerNauticalMile;
     double box = kCentreReachNm / 60.0 + 0.01;
+    std::vector<uint32_t> candidates;
     for (const auto& s : samples) {
         double lonBox = box / std::max(0.05, std::cos(s.first * kRadiansPerDegree));
         std::vector<std::pair<double, const Airport*>> near;
-        for (const Airport& a : data.airports) {
-            if (a.runways.empty()) continue;
+        // The grid's cells round the sample, not every airport of the world.
+        AirportsNearBox(data, s.first, s.second, box, lonBox, &candidates);
+        for (uint32_t index : candidates) {
+            const Airport& a = data.airports[index];
             if (std::fabs(a.latitude - s.first) > box || std::fabs(a.longitude - s.second) > lonBox) continue;
             double d = GreatCircleDistance(s.first, s.second, a.latitude, a.longitude);
             if (d < reach) near.push_back({d, &a});

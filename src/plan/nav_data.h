@@ -2,8 +2,9 @@
 // frequencies, radio aids, fixes and airway segments, indexed by identifier.
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 // One frequency row (50 to 56) of an airport: the row code, the frequency in units of
@@ -23,6 +24,14 @@ struct RunwayEnds {
     double displaced[2] = {0, 0};
 };
 
+// One runway-use row (1000 to 1110: traffic flows, their wind, ceiling, visibility and
+// time rules, runways in use, VFR patterns) kept as the file gives it: the row code and
+// the rest of the line after it. The planner does not read them yet.
+struct AirportUseRow {
+    int row = 0;
+    std::string text;
+};
+
 struct Airport {
     std::string ident;
     std::string name;
@@ -30,6 +39,7 @@ struct Airport {
     double latitude = 0, longitude = 0;  // the first runway's midpoint
     std::vector<RunwayEnds> runways;
     std::vector<AirportFrequency> frequencies;
+    std::vector<AirportUseRow> useRows;
     int line = 0;  // where the airport's header stands in apt.dat
 };
 
@@ -74,17 +84,48 @@ struct AirwaySegment {
     std::string name;
 };
 
+// The number of cells of the airports' grid: one degree of latitude by one of
+// longitude, row (latitude + 90) then column (longitude + 180).
+constexpr uint32_t kGridRows = 180, kGridColumns = 360;
+
 struct NavData {
     std::vector<Airport> airports;
     std::vector<Navaid> navaids;
     std::vector<Fix> fixes;
     std::vector<AirwaySegment> airwaySegments;
-    // Index by identifier (as written in the files, upper case).
-    std::unordered_map<std::string, size_t> airportByIdent;
-    std::unordered_multimap<std::string, size_t> navaidsByIdent;
-    std::unordered_multimap<std::string, size_t> fixesByIdent;
-    std::unordered_multimap<std::string, size_t> segmentsByAirway;
+    // The positions of the records sorted by identifier (as written in the files), equal
+    // identifiers in file order; IndexNavData makes them, the look-ups below read them.
+    std::vector<uint32_t> airportOrder, navaidOrder, fixOrder, segmentOrder;
+    // The airports with runways by grid cell: those of cell c are
+    // cellAirports[cellStart[c]] up to cellAirports[cellStart[c + 1]], in file order.
+    std::vector<uint32_t> cellStart, cellAirports;
 };
+
+// A run of record positions (into one of NavData's vectors), in file order.
+struct RecordSpan {
+    const uint32_t* first = nullptr;
+    const uint32_t* last = nullptr;
+    const uint32_t* begin() const { return first; }
+    const uint32_t* end() const { return last; }
+    size_t size() const { return static_cast<size_t>(last - first); }
+    bool empty() const { return first == last; }
+};
+
+// Sorts the look-up orders and fills the airports' grid; the loaders call it.
+void IndexNavData(NavData* data);
+
+// The airport of that identifier (the first in the file), or nullptr.
+const Airport* FindAirport(const NavData& data, std::string_view ident);
+// The radio aids, fixes and airway segments (by airway name) of that identifier.
+RecordSpan NavaidsNamed(const NavData& data, std::string_view ident);
+RecordSpan FixesNamed(const NavData& data, std::string_view ident);
+RecordSpan SegmentsOfAirway(const NavData& data, std::string_view name);
+
+// The airports with runways whose grid cells meet the box of latitude +-latBox and
+// longitude +-lonBox degrees round (lat, lon) (no wrap over the date line), in file
+// order into *out: a superset of those inside the box, which the caller tests.
+void AirportsNearBox(const NavData& data, double lat, double lon, double latBox, double lonBox,
+                     std::vector<uint32_t>* out);
 
 // Where each file of the data set is; a missing path means the file is not there.
 struct NavDataFiles {
@@ -104,6 +145,11 @@ bool LocateNavData(const std::string& explicitDir, NavDataFiles* files, std::str
 // Loads every file into *data. On failure returns false with *error one line:
 // "FILE:LINE: what is wrong" (or "FILE: ..." when no line is concerned).
 bool LoadNavData(const NavDataFiles& files, NavData* data, std::string* error);
+
+// Whether d is a runway end's designator as row 100 gives it: 1 to 36 (one to three
+// digits: "9", "09", "015") with one of the suffixes L, C, R (left, centre, right),
+// T (true heading), S (short take-off) or H, or the data's placeholder "xxx".
+bool IsRunwayDesignator(std::string_view d);
 
 // Each loader alone (the tests feed them fixtures); they append to *data and index.
 bool LoadAirports(const std::string& path, NavData* data, std::string* error);

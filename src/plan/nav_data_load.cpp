@@ -89,17 +89,53 @@ bool ValidLatLon(double lat, double lon) {
     return lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0;
 }
 
-bool ReadRunway(const std::vector<std::string_view>& f, RunwayEnds* rw) {
-    if (f.size() < 26) return false;
+// Elevations the earth has (the Dead Sea's shore is at -1 400 ft, the highest airports
+// near 14 500 ft), with room; anything else is a damaged field.
+bool ValidElevation(int feet) { return feet >= -2000 && feet <= 30000; }
+
+// An aid's numbers within what the rows can hold (the frequency in kHz or 10 kHz units,
+// a VOR's variation or a localiser's course in degrees, a glide slope's packed angle and
+// course), so that nothing beyond them reaches the flight file.
+bool AidValuesInRange(const Navaid& n) {
+    if (!ValidElevation(n.elevationFeet) || n.frequency < 0 || n.frequency > 99999) return false;
+    if (n.row == kRowGlideSlope) return n.bearing >= 0 && n.bearing < 10000000.0;
+    return n.bearing >= -360.0 && n.bearing <= 720.0;
+}
+
+}  // namespace
+
+bool IsRunwayDesignator(std::string_view d) {
+    // "xxx": the data's mark of a runway end without a designator.
+    if (d == "xxx") return true;
+    size_t digits = 0;
+    int number = 0;
+    while (digits < d.size() && digits < 3 && d[digits] >= '0' && d[digits] <= '9')
+        number = number * 10 + (d[digits++] - '0');
+    if (digits == 0 || number < 1 || number > 36) return false;
+    std::string_view suffix = d.substr(digits);
+    return suffix.empty() || (suffix.size() == 1 && std::string_view("LCRTSH").find(suffix[0]) != std::string_view::npos);
+}
+
+namespace {
+
+// A runway row's fields, or why it is refused (empty when it reads).
+std::string ReadRunway(const std::vector<std::string_view>& f, RunwayEnds* rw) {
+    if (f.size() < 26) return "runway row 100 with missing or unreadable fields";
     for (int end = 0; end < 2; ++end) {
         size_t base = 8 + static_cast<size_t>(end) * 9;
+        if (!IsRunwayDesignator(f[base])) return "runway row 100 with a designator that is not one";
         rw->name[end] = std::string(f[base]);
         if (!FieldDouble(f[base + 1], &rw->latitude[end]) || !FieldDouble(f[base + 2], &rw->longitude[end]) ||
             !FieldDouble(f[base + 3], &rw->displaced[end]))
-            return false;
-        if (!ValidLatLon(rw->latitude[end], rw->longitude[end])) return false;
+            return "runway row 100 with missing or unreadable fields";
+        if (!ValidLatLon(rw->latitude[end], rw->longitude[end]))
+            return "runway row 100 with missing or unreadable fields";
+        // A displaced threshold longer than any runway is a damaged field (the published
+        // data hold a few small negative ones, which the planner reads as none).
+        if (rw->displaced[end] < -10000 || rw->displaced[end] > 10000)
+            return "runway row 100 with a displaced threshold out of range";
     }
-    return true;
+    return "";
 }
 
 void FinishAirport(NavData* data) {
@@ -112,9 +148,7 @@ void FinishAirport(NavData* data) {
     }
 }
 
-}  // namespace
-
-bool LoadAirports(const std::string& path, NavData* data, std::string* error) {
+bool ReadAirports(const std::string& path, NavData* data, std::string* error) {
     DataLines lines(path);
     if (!OpenData(&lines, {1000, 1050, 1100}, error)) return false;
     std::string_view line;
@@ -135,6 +169,10 @@ bool LoadAirports(const std::string& path, NavData* data, std::string* error) {
                 *error = LineError(lines, "airport header row without elevation and identifier");
                 return false;
             }
+            if (!ValidElevation(a.elevationFeet)) {
+                *error = LineError(lines, "airport header row with an elevation out of range");
+                return false;
+            }
             a.ident = std::string(f[4]);
             if (f.size() > 5) a.name = std::string(f[5]);
             a.line = static_cast<int>(lines.number);
@@ -143,8 +181,9 @@ bool LoadAirports(const std::string& path, NavData* data, std::string* error) {
         } else if (row == 100 && inAirport) {
             SplitFields(line, 0, &f);
             RunwayEnds rw;
-            if (!ReadRunway(f, &rw)) {
-                *error = LineError(lines, "runway row 100 with missing or unreadable fields");
+            std::string problem = ReadRunway(f, &rw);
+            if (!problem.empty()) {
+                *error = LineError(lines, problem);
                 return false;
             }
             data->airports.back().runways.push_back(std::move(rw));
@@ -155,6 +194,10 @@ bool LoadAirports(const std::string& path, NavData* data, std::string* error) {
                 *error = LineError(lines, "frequency row without a frequency");
                 return false;
             }
+            if (fr.frequency < 0 || fr.frequency > (row >= 1050 ? 999999 : 99999)) {
+                *error = LineError(lines, "frequency row with a frequency out of range");
+                return false;
+            }
             fr.row = row;
             if (row >= 1050) {  // kHz: keep the 10 kHz units of the older rows
                 fr.row = row - 1000;
@@ -162,22 +205,24 @@ bool LoadAirports(const std::string& path, NavData* data, std::string* error) {
             }
             if (f.size() > 2) fr.name = std::string(f[2]);
             data->airports.back().frequencies.push_back(std::move(fr));
+        } else if (row >= 1000 && row <= 1110 && inAirport) {
+            SplitFields(line, 2, &f);
+            AirportUseRow use;
+            use.row = row;
+            if (f.size() > 1) use.text = std::string(f[1]);
+            data->airports.back().useRows.push_back(std::move(use));
         }
     }
     FinishAirport(data);
-    if (!CheckEnd(lines, sawEnd, error)) return false;
-    for (size_t i = 0; i < data->airports.size(); ++i)
-        data->airportByIdent.emplace(data->airports[i].ident, i);
-    return true;
+    return CheckEnd(lines, sawEnd, error);
 }
 
-bool LoadNavaids(const std::string& path, NavData* data, std::string* error) {
+bool ReadNavaids(const std::string& path, NavData* data, std::string* error) {
     DataLines lines(path);
     if (!OpenData(&lines, {810}, error)) return false;
     std::string_view line;
     std::vector<std::string_view> f;
     bool sawEnd = false;
-    size_t first = data->navaids.size();
     int row = 0;
     while (NextCodedRow(&lines, &line, &row, &sawEnd)) {
         if (row < 0) {
@@ -198,6 +243,11 @@ bool LoadNavaids(const std::string& path, NavData* data, std::string* error) {
             *error = LineError(lines, "radio aid row " + std::to_string(row) + " with missing or unreadable fields");
             return false;
         }
+        if (!AidValuesInRange(n)) {
+            if (row == kRowGlideSlope || row == kRowDmeIls || row == kRowDme) continue;
+            *error = LineError(lines, "radio aid row " + std::to_string(row) + " with a value out of range");
+            return false;
+        }
         n.ident = std::string(f[7]);
         if (withAirport) {
             if (f.size() < 10) {
@@ -213,17 +263,14 @@ bool LoadNavaids(const std::string& path, NavData* data, std::string* error) {
         if (row == 7 || row == 8 || row == 9) continue;  // marker beacons
         data->navaids.push_back(std::move(n));
     }
-    if (!CheckEnd(lines, sawEnd, error)) return false;
-    for (size_t i = first; i < data->navaids.size(); ++i) data->navaidsByIdent.emplace(data->navaids[i].ident, i);
-    return true;
+    return CheckEnd(lines, sawEnd, error);
 }
 
-bool LoadFixes(const std::string& path, NavData* data, std::string* error) {
+bool ReadFixes(const std::string& path, NavData* data, std::string* error) {
     DataLines lines(path);
     if (!OpenData(&lines, {600, 1101}, error)) return false;
     std::vector<std::string_view> f;
     bool sawEnd = false;
-    size_t first = data->fixes.size();
     while (NextFieldRow(&lines, 4, &f, &sawEnd)) {
         Fix x;
         if (f.size() < 3 || !FieldDouble(f[0], &x.latitude) || !FieldDouble(f[1], &x.longitude) ||
@@ -234,17 +281,14 @@ bool LoadFixes(const std::string& path, NavData* data, std::string* error) {
         x.ident = std::string(f[2]);
         data->fixes.push_back(std::move(x));
     }
-    if (!CheckEnd(lines, sawEnd, error)) return false;
-    for (size_t i = first; i < data->fixes.size(); ++i) data->fixesByIdent.emplace(data->fixes[i].ident, i);
-    return true;
+    return CheckEnd(lines, sawEnd, error);
 }
 
-bool LoadAirways(const std::string& path, NavData* data, std::string* error) {
+bool ReadAirways(const std::string& path, NavData* data, std::string* error) {
     DataLines lines(path);
     if (!OpenData(&lines, {640}, error)) return false;
     std::vector<std::string_view> f;
     bool sawEnd = false;
-    size_t first = data->airwaySegments.size();
     while (NextFieldRow(&lines, 0, &f, &sawEnd)) {
         AirwaySegment s;
         if (f.size() < 10 || !FieldDouble(f[1], &s.fromLatitude) || !FieldDouble(f[2], &s.fromLongitude) ||
@@ -267,16 +311,40 @@ bool LoadAirways(const std::string& path, NavData* data, std::string* error) {
             names.remove_prefix(dash + 1);
         }
     }
-    if (!CheckEnd(lines, sawEnd, error)) return false;
-    for (size_t i = first; i < data->airwaySegments.size(); ++i)
-        data->segmentsByAirway.emplace(data->airwaySegments[i].name, i);
+    return CheckEnd(lines, sawEnd, error);
+}
+
+}  // namespace
+
+bool LoadAirports(const std::string& path, NavData* data, std::string* error) {
+    if (!ReadAirports(path, data, error)) return false;
+    IndexNavData(data);
+    return true;
+}
+
+bool LoadNavaids(const std::string& path, NavData* data, std::string* error) {
+    if (!ReadNavaids(path, data, error)) return false;
+    IndexNavData(data);
+    return true;
+}
+
+bool LoadFixes(const std::string& path, NavData* data, std::string* error) {
+    if (!ReadFixes(path, data, error)) return false;
+    IndexNavData(data);
+    return true;
+}
+
+bool LoadAirways(const std::string& path, NavData* data, std::string* error) {
+    if (!ReadAirways(path, data, error)) return false;
+    IndexNavData(data);
     return true;
 }
 
 bool LoadNavData(const NavDataFiles& files, NavData* data, std::string* error) {
-    if (!LoadAirports(files.apt, data, error)) return false;
-    if (!LoadNavaids(files.nav, data, error)) return false;
-    if (!files.fix.empty() && !LoadFixes(files.fix, data, error)) return false;
-    if (!files.awy.empty() && !LoadAirways(files.awy, data, error)) return false;
+    if (!ReadAirports(files.apt, data, error)) return false;
+    if (!ReadNavaids(files.nav, data, error)) return false;
+    if (!files.fix.empty() && !ReadFixes(files.fix, data, error)) return false;
+    if (!files.awy.empty() && !ReadAirways(files.awy, data, error)) return false;
+    IndexNavData(data);
     return true;
 }

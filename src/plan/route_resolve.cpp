@@ -17,6 +17,14 @@ namespace {
 
 constexpr double kSameSpotMetres = 2.0 * kMetresPerNauticalMile;
 
+// An identifier fit to be offered in a message: printable ASCII, short as the data's are.
+bool Offerable(std::string_view ident) {
+    if (ident.empty() || ident.size() > kQuotedInputBytes) return false;
+    for (char c : ident)
+        if (c < 0x21 || c > 0x7E) return false;
+    return true;
+}
+
 RoutePoint Point(PointKind kind, const std::string& ident, const std::string& name, double lat, double lon) {
     RoutePoint p;
     p.kind = kind;
@@ -43,33 +51,54 @@ RoutePoint NavaidPoint(const Navaid& n) {
 
 RoutePoint FixPoint(const Fix& f) { return Point(PointKind::Fix, f.ident, f.ident, f.latitude, f.longitude); }
 
-bool HasVorNear(const NavData& data, const Navaid& dme) {
-    auto range = data.navaidsByIdent.equal_range(dme.ident);
-    for (auto it = range.first; it != range.second; ++it) {
-        const Navaid& n = data.navaids[it->second];
-        if (n.row == kRowVor &&
-            GreatCircleDistance(n.latitude, n.longitude, dme.latitude, dme.longitude) < kSameSpotMetres)
-            return true;
+// The latitudes of the VORs among aids, sorted: a DME asks only those within
+// kSameSpotMetres of latitude whether one stands at its spot, so that many aids of one
+// identifier cost n log n, not n squared.
+struct VorLatitudes {
+    std::vector<std::pair<double, const Navaid*>> sorted;
+};
+
+VorLatitudes VorsOf(const NavData& data, RecordSpan aids) {
+    VorLatitudes v;
+    for (uint32_t i : aids)
+        if (data.navaids[i].row == kRowVor) v.sorted.push_back({data.navaids[i].latitude, &data.navaids[i]});
+    std::sort(v.sorted.begin(), v.sorted.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return v;
+}
+
+bool HasVorNear(const VorLatitudes& vors, const Navaid& dme) {
+    // kSameSpotMetres is 2 nm: 2/60 of a degree of latitude; a little more is asked.
+    double window = 2.5 / 60.0;
+    auto it = std::lower_bound(vors.sorted.begin(), vors.sorted.end(), dme.latitude - window,
+                               [](const auto& entry, double lat) { return entry.first < lat; });
+    for (; it != vors.sorted.end() && it->first <= dme.latitude + window; ++it) {
+        const Navaid& n = *it->second;
+        if (GreatCircleDistance(n.latitude, n.longitude, dme.latitude, dme.longitude) < kSameSpotMetres) return true;
     }
     return false;
 }
 
-// Every point of that identifier: VORs, NDBs, stand-alone DMEs, fixes, airports.
+// Every point of that identifier: VORs, NDBs, stand-alone DMEs, fixes, airports, in
+// this order (each kind in file order), so that of points equally near the one taken is
+// the VOR before the NDB before the DME before the fix.
 std::vector<RoutePoint> PointsNamed(const NavData& data, const std::string& ident) {
     std::vector<RoutePoint> points;
-    auto navs = data.navaidsByIdent.equal_range(ident);
-    for (auto it = navs.first; it != navs.second; ++it) {
-        const Navaid& n = data.navaids[it->second];
-        if (n.row == kRowVor || n.row == kRowNdb) points.push_back(NavaidPoint(n));
+    RecordSpan navs = NavaidsNamed(data, ident);
+    VorLatitudes vors = VorsOf(data, navs);
+    for (uint32_t i : navs)
+        if (data.navaids[i].row == kRowVor) points.push_back(NavaidPoint(data.navaids[i]));
+    for (uint32_t i : navs)
+        if (data.navaids[i].row == kRowNdb) points.push_back(NavaidPoint(data.navaids[i]));
+    for (uint32_t i : navs) {
+        const Navaid& n = data.navaids[i];
         if ((n.row == kRowDme || n.row == kRowDmeIls) && n.name.find("ILS") == std::string::npos &&
-            !HasVorNear(data, n))
+            !HasVorNear(vors, n))
             points.push_back(NavaidPoint(n));
     }
-    auto fixes = data.fixesByIdent.equal_range(ident);
-    for (auto it = fixes.first; it != fixes.second; ++it) points.push_back(FixPoint(data.fixes[it->second]));
-    auto airport = data.airportByIdent.find(ident);
-    if (airport != data.airportByIdent.end() && !data.airports[airport->second].runways.empty())
-        points.push_back(AirportPoint(data.airports[airport->second]));
+    for (uint32_t i : FixesNamed(data, ident)) points.push_back(FixPoint(data.fixes[i]));
+    const Airport* airport = FindAirport(data, ident);
+    if (airport && !airport->runways.empty()) points.push_back(AirportPoint(*airport));
     return points;
 }
 
@@ -97,8 +126,8 @@ std::string Suggestions(const NavData& data, const std::string& text, bool airpo
 
 bool ResolveAirport(const NavData& data, const RouteToken& token, const char* role, double lat, double lon,
                     RoutePoint* out, std::string* error) {
-    auto it = data.airportByIdent.find(token.text);
-    if (it == data.airportByIdent.end()) {
+    const Airport* found = FindAirport(data, token.text);
+    if (!found) {
         double pLat = 0, pLon = 0;
         if (ParseLatLonPoint(token.text, &pLat, &pLon) || !PointsNamed(data, token.text).empty()) {
             *error = std::string("the route must ") + role + " at an airport; " + QuotedInput(token.text) + " is not one";
@@ -108,7 +137,7 @@ bool ResolveAirport(const NavData& data, const RouteToken& token, const char* ro
                  Suggestions(data, token.text, true, lat, lon);
         return false;
     }
-    const Airport& a = data.airports[it->second];
+    const Airport& a = *found;
     if (a.runways.empty()) {
         *error = "airport " + QuotedInput(a.ident) + " (" + QuotedInput(a.name) + ") has no runways in the airport data";
         return false;
@@ -144,9 +173,8 @@ size_t NodeOf(AirwayGraph* g, std::map<std::string, size_t>* keys, const std::st
 AirwayGraph BuildAirway(const NavData& data, const std::string& name) {
     AirwayGraph g;
     std::map<std::string, size_t> keys;
-    auto range = data.segmentsByAirway.equal_range(name);
-    for (auto it = range.first; it != range.second; ++it) {
-        const AirwaySegment& s = data.airwaySegments[it->second];
+    for (uint32_t i : SegmentsOfAirway(data, name)) {
+        const AirwaySegment& s = data.airwaySegments[i];
         size_t a = NodeOf(&g, &keys, s.fromIdent, s.fromLatitude, s.fromLongitude);
         size_t b = NodeOf(&g, &keys, s.toIdent, s.toLatitude, s.toLongitude);
         g.next[a].push_back(b);
@@ -222,22 +250,35 @@ bool ExpandAirway(const NavData& data, const std::string& airway, const RoutePoi
     return true;
 }
 
-bool IsAirway(const NavData& data, const std::string& text) { return data.segmentsByAirway.count(text) > 0; }
+bool IsAirway(const NavData& data, const std::string& text) { return !SegmentsOfAirway(data, text).empty(); }
 
-size_t EditDistance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+// The edit distance of a and b when it is at most limit, else limit + 1. Only the band
+// of cells within limit of the diagonal is worked out, and the work stops as soon as a
+// whole row exceeds limit: a cost in proportion to the length, not its square (long
+// identifiers in hostile data or a long token cost little).
+size_t EditDistanceUpTo(std::string_view a, std::string_view b, size_t limit) {
+    size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+    if (gap > limit) return limit + 1;
+    const size_t over = limit + 1;
+    std::vector<size_t> row(b.size() + 1, over), next(b.size() + 1, over);
+    for (size_t j = 0; j <= b.size() && j <= limit; ++j) row[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = up;
+        size_t from = i > limit ? i - limit : 1;
+        size_t to = std::min(b.size(), i + limit);
+        std::fill(next.begin(), next.end(), over);
+        next[0] = i <= limit ? i : over;
+        size_t best = next[0];
+        for (size_t j = from; j <= to; ++j) {
+            size_t cost = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            next[j] = std::min(cost, over);
+            best = std::min(best, next[j]);
         }
+        if (best > limit) return over;
+        row.swap(next);
     }
-    return row[b.size()];
+    return std::min(row[b.size()], over);
 }
+
 
 }  // namespace
 
@@ -251,8 +292,8 @@ std::vector<std::string> SimilarIdentifiers(const NavData& data, const std::stri
     std::unordered_map<std::string, Hit> best;
     auto consider = [&](const std::string& ident, double lat, double lon) {
         size_t lengthGap = ident.size() > text.size() ? ident.size() - text.size() : text.size() - ident.size();
-        if (lengthGap > 2 || ident == text) return;
-        size_t edits = EditDistance(text, ident);
+        if (lengthGap > 2 || ident == text || !Offerable(ident)) return;
+        size_t edits = EditDistanceUpTo(text, ident, 2);
         if (edits > 2) return;
         double metres = GreatCircleDistance(latitude, longitude, lat, lon);
         auto it = best.find(ident);

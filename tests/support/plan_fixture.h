@@ -10,3 +10,15 @@ std::string PlanFixtureDir();
 const NavData& PlanFixture();
 // Writes text gzip-compressed to path.
 void WriteGzip(const std::string& path, const std::string& text);
+
+// The test process keeps its caches (the navigation data index) in a temporary folder
+// of its own: XDG_CACHE_HOME names it from the start, for the process and the programs
+// it runs, and the folder goes at exit. The real navigation data are still looked up in
+// the user's cache folder: LocateRealNavData looks where LocateNavData("") looks with
+// the environment the tests were started with.
+bool LocateRealNavData(NavDataFiles* files, std::string* dir);
+// The fixture's folder with its index already built in this process's cache folder, so
+// that a program run on it says nothing of building one.
+std::string PlanFixtureDirIndexed();
+// The temporary cache folder of this process.
+std::string TestCacheHome();
