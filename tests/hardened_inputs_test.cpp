@@ -30,7 +30,9 @@ ProgramResult RunIn(const TempDir& dir, const std::string& args, const std::stri
     ProgramRun run;
     run.input = input;
     run.outputsInFolder = false;
-    return RunAdvtwk2(dir.path, args, run);
+    ProgramResult r = RunAdvtwk2(dir.path, args, run);
+    r.err = WithoutIndexNote(r.err);
+    return r;
 }
 
 }  // namespace
@@ -297,8 +299,12 @@ TEST(HardenedInputs, SmallerGapsAreClosed) {
         } else {
             EXPECT_TRUE(Has(r.err, c.errPart)) << r.err;
         }
-        if (!c.written.empty()) EXPECT_TRUE(FileExists(dir.file(c.written)));
-        if (c.status != 0) EXPECT_FALSE(FileExists(dir.file("f.json")));
+        if (!c.written.empty()) {
+            EXPECT_TRUE(FileExists(dir.file(c.written)));
+        }
+        if (c.status != 0) {
+            EXPECT_FALSE(FileExists(dir.file("f.json")));
+        }
     }
 }
 

@@ -287,7 +287,7 @@ TEST(OutputReplacement, AFailedRunReplacesNoOutput) {
         run.outputsInFolder = false;
         ProgramResult r = RunAdvtwk2(dir.path, c.command, run);
         EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.err, c.line);
+        EXPECT_EQ(WithoutIndexNote(r.err), c.line);
         EXPECT_EQ(FilesIn(dir.path), before);
         for (const std::string& f : c.oldFiles) EXPECT_EQ(ReadFileBytes(dir.file(f)), "old") << f;
         if (!c.planFile.empty()) {

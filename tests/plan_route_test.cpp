@@ -109,7 +109,7 @@ TEST(PlanRoute, EveryBadRouteIsOneClearLine) {
         // Text that is not an identifier is escaped and cut, never repeated raw.
         {"EDDF SOB\x1b[2JRA LFPG", "unknown identifier \"SOB\\x1B[2JRA\""},
         {"EDD\x07X SOBRA LFPG", "unknown departure airport \"EDD\\x07X\""},
-        {"EDDF DIK UN857 X\x1b" "AMAN LFPG", "airway UN857 does not join DIK and \"X\\x1BAMAN\""},
+        {"EDDF DIK UN857 X\x1b" "AMAN LFPG", "airway \"UN857\" does not join \"DIK\" and \"X\\x1BAMAN\""},
     };
     for (const Case& c : cases) {
         std::string error = ResolveError(c.line);
@@ -134,7 +134,7 @@ TEST(PlanRoute, LongTokensAndDataTextsAreCutInMessages) {
     ASSERT_TRUE(LoadAirports(dir.file("apt.dat"), &data, &error)) << error;
     Route route;
     EXPECT_FALSE(ResolveRoute(data, RouteLineTokens("EDXH LFPG"), &route, &error));
-    EXPECT_EQ(error.rfind("airport EDXH (\"Frank\\x1B]0;x\\x07 Heliportzzz", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("airport \"EDXH\" (\"Frank\\x1B]0;x\\x07 Heliportzzz", 0), 0u) << error;
     EXPECT_NE(error.find("\"...) has no runways in the airport data"), std::string::npos) << error;
 }
 

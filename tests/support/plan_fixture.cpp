@@ -67,6 +67,19 @@ const bool kCacheFolderMade = !CacheFolder().path.empty();
 
 std::string TestCacheHome() { return CacheFolder().path; }
 
+std::string WithoutIndexNote(const std::string& err) {
+    static const std::string kNote = "advtwk2: built the navigation data index ";
+    std::string kept;
+    size_t at = 0;
+    while (at < err.size()) {
+        size_t end = err.find('\n', at);
+        end = end == std::string::npos ? err.size() : end + 1;
+        if (err.compare(at, kNote.size(), kNote) != 0) kept.append(err, at, end - at);
+        at = end;
+    }
+    return kept;
+}
+
 bool LocateRealNavData(NavDataFiles* files, std::string* dir) {
     const TestCacheFolder& folder = CacheFolder();
     if (folder.hadCache)

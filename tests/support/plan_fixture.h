@@ -22,3 +22,7 @@ bool LocateRealNavData(NavDataFiles* files, std::string* dir);
 std::string PlanFixtureDirIndexed();
 // The temporary cache folder of this process.
 std::string TestCacheHome();
+
+// A program's standard error without the line a route command prints when it builds
+// the navigation data index (each test process starts with an empty cache folder).
+std::string WithoutIndexNote(const std::string& err);
