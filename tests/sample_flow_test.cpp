@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "adventure/builtins.h"
+#include "adventure/play_paths.h"
 #include "adventure/lines.h"
 #include "adventure/statement_table.h"
 #include "cli/preview_command.h"
@@ -24,6 +25,7 @@
 #include "standin/flight_file.h"
 #include "tests/support/generated_script.h"
 #include "tests/support/test_support.h"
+#include "voice/phrase_table.h"
 
 namespace {
 
@@ -529,4 +531,32 @@ TEST(SampleFlow, ApproachClearedNearTheFixBeforeTheAircraftIsEstablished) {
     EXPECT_LE(said, established + 30);
     EXPECT_GT(run.At("PRINT", "Tower: wind, runway, cleared to land"), said);
     EXPECT_GT(run.At("PRINT", "End of the flight"), cleared);
+}
+
+TEST(SampleFlow, EveryPathTheExamplePlaysHasAPhraseInTheVoiceOfItsFolder) {
+    TempDir dir;
+    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' generate '" + kExampleDir +
+                          "/eddf-lfpg.json' -o s.adv --seed 1 --takeoff-announce --landing-announce >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<PhraseTableError> errors;
+    PhraseTable table = ParsePhraseTable(
+        ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/sample-host/voices.txt"), &errors);
+    ASSERT_TRUE(errors.empty());
+    std::vector<PlayPath> paths = CollectPlayPaths(ReadFileBytes(dir.file("s.adv")));
+    int voiced = 0;
+    for (const PlayPath& p : paths) {
+        Phrase phrase;
+        ASSERT_TRUE(FindPhrase(table, p.path, &phrase)) << p.line << ": " << p.path;
+        EXPECT_FALSE(phrase.words.empty()) << p.path;
+        // twk\alpha\<voice>\..., twk\atc\<voice>\..., twk\id\<voice>\...: said by that voice.
+        std::vector<std::string> parts;
+        std::istringstream in(p.path);
+        for (std::string part; std::getline(in, part, '\\');) parts.push_back(part);
+        if (parts.size() != 4 || parts[0] != "twk") continue;
+        std::string expected = parts[2] == "P" ? "pilot" : "controller" + parts[2];
+        EXPECT_EQ(phrase.speaker, expected) << p.path;
+        ++voiced;
+    }
+    // The 38 characters and every word, in nine voices, and the callsign in nine.
+    EXPECT_GT(voiced, 9 * 38 + 9);
 }
