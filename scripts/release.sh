@@ -67,7 +67,7 @@ cat sample-host/system/twk2_0.txt sample-host/system/twk2_1.txt sample-host/syst
 build-release/advtwk2 voices "$script" -o "$stage/sound"
 voices_entry='sound\twk\...
     Spoken phrases of the sample templates: the files the scripts PLAY, under the paths
-    the scripts give (twk\alpha\A.wav, ...). Copy what is in sound\ (the twk folder)
+    the scripts give (twk\alpha\P\A.wav, ...). Copy what is in sound\ (the twk folder)
     into the folder from which the simulator resolves the PLAY paths, keeping the
     folders as they are. The call sign files of a flight (twk\id\...) are not in it:
     "advtwk2 voices" makes those for a script.'

@@ -38,8 +38,9 @@ top=$work/$name
 
 # ---------------------------------------------------------------- the listing
 listing=$(unzip -Z1 "$zip" | sed 's:/$::' | sort)
-unexpected=$(grep -vxE "$name(/stdcall|/system|/sound(/twk(/[a-z]+)?)?)?" <<<"$listing" |
-  grep -vxE "$name/(ADVTWK2\.DLL|stdcall/ADVTWK2\.DLL|system/twk2_[0-3]\.txt|README\.txt|sound/twk/[a-z]+/[A-Za-z0-9]+\.wav)" || true)
+# The sounds lie in twk\<kind>\ or, spoken in one of the voices, twk\<kind>\<voice>\.
+unexpected=$(grep -vxE "$name(/stdcall|/system|/sound(/twk(/[a-z]+(/[A-Za-z0-9]+)?)?)?)?" <<<"$listing" |
+  grep -vxE "$name/(ADVTWK2\.DLL|stdcall/ADVTWK2\.DLL|system/twk2_[0-3]\.txt|README\.txt|sound/twk/[a-z]+/([A-Za-z0-9]+/)?[A-Za-z0-9]+\.wav)" || true)
 [ -z "$unexpected" ] && pass "zip: nothing beyond the plug-ins, templates, sounds and README.txt" ||
   fail "zip holds unexpected entries: $(tr "\n" " " <<<"$unexpected")"
 for file in ADVTWK2.DLL stdcall/ADVTWK2.DLL system/twk2_0.txt system/twk2_1.txt system/twk2_2.txt \
