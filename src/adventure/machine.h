@@ -39,6 +39,9 @@ struct AdventureWorld {
     // Set when no surface wind was given: the first WINDS statement of the departure
     // weather (SetDepWeather) then sets it, and clears this.
     bool windFromDepartureWeather = false;
+    // Set when no surface wind was given: the first ground-layer WINDS statement of each
+    // run of the arrival weather (SetArrWeather) then sets it.
+    bool windFromArrivalWeather = false;
     double nav1Frequency = 0.0, vor1Course = 0.0, adfFrequency = 0.0;
 };
 
@@ -46,6 +49,7 @@ struct CallFrame {
     size_t returnTo;
     std::string label;    // upper case
     bool spoken = false;  // a spoken-character subroutine that already played its sound
+    bool windTaken = false;  // an arrival weather whose ground-layer wind is the surface wind
 };
 
 // Statements a script may run without simulated time passing before the run is

@@ -176,17 +176,26 @@ void Play(AdventureMachine* m, const AdventureStatement& statement) {
 }
 
 // WINDS layer, base, top, type, speed, direction, turbulence: the first layer the
-// departure weather sets is the wind at the departure airport's surface, unless the
-// preview was given one. The order of speed and direction is the one the preview
-// reads throughout.
+// departure weather sets is the wind at the departure airport's surface, and the first
+// ground layer (layer 1) of each run of the arrival weather is the surface wind from
+// then on, unless the preview was given one. The order of speed and direction is the
+// one the preview reads throughout.
 void TakeSurfaceWind(AdventureMachine* m, const std::vector<AdventureValue>& args) {
-    if (!m->world.windFromDepartureWeather || args.size() < 6) return;
-    bool inDepartureWeather = false;
-    for (const CallFrame& frame : m->calls) inDepartureWeather = inDepartureWeather || frame.label == "SETDEPWEATHER";
-    if (!inDepartureWeather || args[4].isText || args[5].isText) return;
+    if (args.size() < 6 || args[4].isText || args[5].isText) return;
+    CallFrame* weather = nullptr;  // the innermost weather subroutine running
+    for (auto frame = m->calls.rbegin(); frame != m->calls.rend() && !weather; ++frame)
+        if (frame->label == "SETDEPWEATHER" || frame->label == "SETARRWEATHER") weather = &*frame;
+    if (!weather) return;
+    if (weather->label == "SETDEPWEATHER") {
+        if (!m->world.windFromDepartureWeather) return;
+        m->world.windFromDepartureWeather = false;
+    } else {
+        bool groundLayer = !args[0].isText && args[0].number == 1.0;
+        if (!m->world.windFromArrivalWeather || weather->windTaken || !groundLayer) return;
+        weather->windTaken = true;
+    }
     m->world.windKnots = std::isfinite(args[4].number) ? std::fmax(0.0, args[4].number) : 0.0;
     m->world.windDirection = std::isfinite(args[5].number) ? args[5].number : 0.0;
-    m->world.windFromDepartureWeather = false;
 }
 
 // PRINT, LOAD_SITUATION and the weather statements: their arguments, then the

@@ -12,6 +12,7 @@
 #include "adventure/builtins.h"
 #include "cli/argument_forms.h"
 #include "cli/exit_status.h"
+#include "cli/heard_lines.h"
 #include "cli/host_options.h"
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
@@ -43,7 +44,10 @@ static const char kPreviewUsage[] =
     "chooses, landing, taxi to the gate. Prints the transcript with the simulated time:\n"
     "texts shown (PRINT), sounds played (PLAY), spoken characters as words (SAY: the\n"
     "template's SayA ... Say9 subroutines heard as Alpha ... Niner), radios tuned, weather\n"
-    "set, runways chosen, centre hand-offs, legs begun and what the aircraft does.\n"
+    "set, runways chosen, centre hand-offs, legs begun and what the aircraft does; and,\n"
+    "with a phrase table, each transmission the script marks (gosub TransmissionBegin\n"
+    "before its first sound, gosub TransmissionEnd after its last) as its speaker and\n"
+    "the words heard (HEARD).\n"
     "FLIGHT.json '-' reads the flight file from standard input. An option's value may\n"
     "also follow '=' (--wind=250/10); '--' ends the options.\n"
     "With FLIGHT.json the script is generated first, as 'advtwk2 generate' would (into a\n"
@@ -54,15 +58,17 @@ static const char kPreviewUsage[] =
     "options:\n"
     "  --flight FLIGHT.json        the flight the aircraft flies (with SCRIPT.adv)\n"
     "  --wind DIR/KT               surface wind direction (degrees) and speed (knots);\n"
-    "                              default: the first WINDS layer of the script's\n"
-    "                              departure weather (SetDepWeather), calm until it runs\n"
+    "                              for the whole flight; default: the first WINDS layer\n"
+    "                              of the script's departure weather (SetDepWeather),\n"
+    "                              calm until it runs, then from the arrival weather\n"
+    "                              (SetArrWeather) on its first layer-1 WINDS, if any\n"
     "  --random-seed N             seeds the script's RANDOM (default: the value of\n"
     "                              --seed, else the clock)\n"
     "  --audio FLIGHT.wav          also write the sounds the script plays, in order, as\n"
     "                              one WAVE file in the voices of 'advtwk2 voices', with\n"
     "                              short pauses in place of the waits\n"
-    "  --phrases FILE              with --audio: the phrase table (default: voices.txt\n"
-    "                              of the host installation)\n"
+    "  --phrases FILE              the phrase table, for the HEARD lines and --audio\n"
+    "                              (default: voices.txt of the host folder, when there)\n"
     "  --rate N                    with --audio: samples a second (default 22050)\n"
     "  --max-steps N               statements the script may run without a WAIT before\n"
     "                              the run is stopped as a loop (default KDEFAULTSTEPS)\n"
@@ -80,7 +86,8 @@ static const char kPreviewUsage[] =
     "  INRANGE(x, low, high)       1 when low <= x <= high (both bounds count), else 0\n"
     "  RANDOM                      a new number from 0 up to but not including 1 at each use\n"
     "  WIND_SURF_DIR, WIND_SURF_VEL  the surface wind: --wind, else the departure weather's\n"
-    "                              first WINDS layer (read as speed, then direction)\n"
+    "                              first WINDS layer, then the arrival weather's first\n"
+    "                              layer-1 WINDS (read as speed, then direction)\n"
     "  PLANE_LAT, PLANE_LON, PLANE_ALT (feet), PLANE_HEADING, AIRSPEED (knots), ON_GROUND\n"
     "  NAV1FREQ, VOR1OBS, ADF1FREQ the radios; the script may set them\n"
     "WAIT n lets n seconds of simulated time pass. The run ends when the main flow\n"
@@ -106,6 +113,7 @@ struct PreviewOptions {
     bool windGiven = false;
     uint64_t maxSteps = kDefaultStepsWithoutWait;
     std::string audioPath, phrases;
+    bool phrasesGiven = false;  // --phrases, else the host folder's table if there is one
     int sampleRate = kDefaultWaveRate;
 };
 
@@ -190,6 +198,7 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
                 return UsageError("--audio needs a file");
         } else if (arg == "--phrases") {
             if (!value(&options->phrases)) return UsageError("--phrases needs a file");
+            options->phrasesGiven = true;
         } else if (arg == "--rate") {
             if (!value(&text) || !ParseSampleRate(text, &options->sampleRate))
                 return UsageError("--rate needs a number from 8000 to 96000");
@@ -279,10 +288,7 @@ int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* script
 }
 
 // The --audio track of the transcript's sounds; the exit status.
-int WriteFlightAudio(const PreviewOptions& options, const AdventureTranscript& transcript) {
-    PhraseTable table;
-    int status = LoadPhraseTable(options.phrases, &table);
-    if (status >= 0) return status;
+int WriteFlightAudio(const PreviewOptions& options, const PhraseTable& table, const AdventureTranscript& transcript) {
     SpeechEngine engine;
     if (!SpeechReady(engine, options.sampleRate, "advtwk2: " + options.audioPath)) return 2;
     std::vector<TimedSound> sounds;
@@ -349,6 +355,7 @@ RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint
     machine->world.windDirection = settings.windDirection;
     machine->world.windKnots = settings.windKnots;
     machine->world.windFromDepartureWeather = !settings.windGiven;
+    machine->world.windFromArrivalWeather = !settings.windGiven;
     machine->stepsWithoutTimeLimit = settings.stepsWithoutWait;
     machine->observed.checkpointIdents.clear();
     for (const SimCheckpoint& c : plan) machine->observed.checkpointIdents.push_back(c.ident);
@@ -365,6 +372,7 @@ RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint
     std::string message = machine->endMessage;
     if (end == RunEnd::Fault) message = "runtime fault at line " + std::to_string(machine->endLine) + ": " + message;
     AddTranscriptLine(&machine->transcript, machine->time, EndText(end), message);
+    if (settings.phrases) AddHeardLines(*settings.phrases, &machine->transcript);
     return end;
 }
 
@@ -411,6 +419,20 @@ int RunPreviewCommand(int argc, char** argv) {
         return kExitUnreadable;
     }
 
+    // The phrase table gives the HEARD lines, and the voices of --audio. One that was asked
+    // for must be read; the host folder's is read when it is there, and if it is faulty
+    // the preview goes on without HEARD lines.
+    PhraseTable phrases;
+    bool havePhrases = false;
+    bool phrasesNeeded = options.phrasesGiven || !options.audioPath.empty();
+    if (!options.phrases.empty() && (phrasesNeeded || access(options.phrases.c_str(), F_OK) == 0)) {
+        int loaded = LoadPhraseTable(options.phrases, &phrases);
+        if (loaded >= 0 && phrasesNeeded) return loaded;
+        if (loaded >= 0)
+            std::fprintf(stderr, "advtwk2: %s: the transcript has no HEARD lines\n", options.phrases.c_str());
+        havePhrases = loaded < 0;
+    }
+
     PreviewSettings settings;
     settings.randomSeed = options.haveRandomSeed ? options.randomSeed
                           : config.haveSeed      ? config.seed
@@ -419,10 +441,11 @@ int RunPreviewCommand(int argc, char** argv) {
     settings.windKnots = options.windKnots;
     settings.windGiven = options.windGiven;
     settings.stepsWithoutWait = options.maxSteps;
+    settings.phrases = havePhrases ? &phrases : nullptr;
     SimFlight sim;
     AdventureMachine machine;
     RunPreview(scriptText, plan, settings, &sim, &machine);
     std::fputs(TranscriptText(machine.transcript).c_str(), stdout);
-    if (!options.audioPath.empty()) return WriteFlightAudio(options, machine.transcript);
+    if (!options.audioPath.empty()) return WriteFlightAudio(options, phrases, machine.transcript);
     return kExitSuccess;
 }

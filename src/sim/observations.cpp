@@ -106,6 +106,8 @@ std::string RunwayDesignator(double number) {
 }
 
 void ObserveCall(const ObservationTarget& to, const std::string& label) {
+    if (label == "TRANSMISSIONBEGIN") return BeginTransmission(to.transcript);
+    if (label == "TRANSMISSIONEND") return EndTransmission(to.transcript, to.time);
     const char* which = label == "SETDEPWEATHER"     ? "departure"
                         : label == "SETROUTEWEATHER" ? "route"
                         : label == "SETARRWEATHER"   ? "arrival"

@@ -34,6 +34,8 @@ struct ObservationTarget {
     ObservationState* state;
 };
 
+// A call of a label: the weather subroutines are told, and TransmissionBegin and
+// TransmissionEnd mark a transmission in the transcript.
 void ObserveCall(const ObservationTarget& target, const std::string& upperLabel);
 // True when the return from the label is reported: only then are the variables read.
 bool ReportsOnReturn(const std::string& upperLabel);

@@ -24,6 +24,20 @@ void AddSpokenWord(AdventureTranscript* transcript, double time, const std::stri
     transcript->pendingWords.push_back(word);
 }
 
+void BeginTransmission(AdventureTranscript* transcript) {
+    transcript->transmitting = true;
+    transcript->transmissionStart = transcript->sounds.size();
+}
+
+void EndTransmission(AdventureTranscript* transcript, double time) {
+    if (!transcript->transmitting) return;
+    transcript->transmitting = false;
+    // The words of its last spoken characters come before the transmission's line.
+    FlushSpeech(transcript);
+    transcript->transmissions.push_back(
+        {transcript->transmissionStart, transcript->sounds.size(), time, transcript->lines.size()});
+}
+
 std::string SpokenWord(const std::string& upperName) {
     static const char* const kLetters[26] = {
         "Alpha", "Bravo",   "Charlie", "Delta",  "Echo",    "Foxtrot", "Golf",

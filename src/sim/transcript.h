@@ -16,11 +16,23 @@ struct PlayedSound {
     std::string path;
 };
 
+// One transmission the script marked: the sounds played between its start and its end
+// (sounds[firstSound] up to but not including sounds[endSound]), the time of its end and
+// where its line goes (before lines[lineIndex]; lines.size() then: after the last).
+struct MarkedTransmission {
+    size_t firstSound = 0, endSound = 0;
+    double time = 0.0;
+    size_t lineIndex = 0;
+};
+
 struct AdventureTranscript {
     std::vector<TranscriptLine> lines;
     std::vector<PlayedSound> sounds;  // in the order played
     std::vector<std::string> pendingWords;  // spoken characters not yet written as one line
     double pendingTime = 0.0;
+    std::vector<MarkedTransmission> transmissions;  // in the order they ended
+    bool transmitting = false;                      // a start without its end yet
+    size_t transmissionStart = 0;                   // the first sound of that one
 };
 
 void AddTranscriptLine(AdventureTranscript* transcript, double time, const std::string& kind,
@@ -29,6 +41,12 @@ void AddTranscriptLine(AdventureTranscript* transcript, double time, const std::
 void AddSpokenWord(AdventureTranscript* transcript, double time, const std::string& word);
 // Writes the spoken words, if any, as one SAY line.
 void FlushSpeech(AdventureTranscript* transcript);
+
+// The script marks a transmission's start and end: the sounds played between are one
+// transmission. A start while one is open begins it again (the sounds before are in
+// none); an end without a start is no transmission.
+void BeginTransmission(AdventureTranscript* transcript);
+void EndTransmission(AdventureTranscript* transcript, double time);
 
 // The word a pilot hears for the spoken-character subroutine Say<name>: "A" -> "Alpha",
 // "9" -> "Niner", "PNT" -> "Point", "HEAVY" -> "Heavy"; empty for any other name.

@@ -198,18 +198,22 @@ static std::string Respell(const PhraseTable& table, const std::string& words) {
     return out;
 }
 
-bool FindPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase) {
+bool FindWrittenPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase) {
     std::vector<std::string> captures;
     for (const PhraseEntry& entry : table.entries) {
         if (!MatchSoundPattern(entry.pattern, path, &captures)) continue;
         std::string problem;
-        std::string words;
-        ExpandWords(entry.words, captures, static_cast<int>(captures.size()), &words, &problem);
-        phrase->words = Respell(table, words);
+        ExpandWords(entry.words, captures, static_cast<int>(captures.size()), &phrase->words, &problem);
         phrase->speaker = entry.speaker;
         return true;
     }
     return false;
+}
+
+bool FindPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase) {
+    if (!FindWrittenPhrase(table, path, phrase)) return false;
+    phrase->words = Respell(table, phrase->words);
+    return true;
 }
 
 bool FindSpokenPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase) {

@@ -43,12 +43,15 @@ PhraseTable ParsePhraseTable(const std::string& text, std::vector<PhraseTableErr
 
 struct Phrase {
     std::string speaker;
-    std::string words;  // placeholders replaced, respellings applied
+    std::string words;  // placeholders replaced, respellings applied (FindPhrase)
 };
 
 // The phrase of a sound path: false when no entry matches.
 bool FindPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase);
-// The same for a phrase to be spoken: false also when its words come out blank (a
+// The same with the words as the table writes them: placeholders replaced, no
+// respelling (what a reader of the transcript is shown).
+bool FindWrittenPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase);
+// FindPhrase for a sound to be spoken: false also when its words come out blank (a
 // placeholder alone whose "*" matched nothing).
 bool FindSpokenPhrase(const PhraseTable& table, const std::string& path, Phrase* phrase);
 
