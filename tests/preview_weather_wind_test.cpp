@@ -2,11 +2,13 @@
 // (tests/preview/wind.adv) and on the example flight with an arrival wind of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "plan/nav_data.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
 
@@ -74,4 +76,36 @@ TEST(PreviewWeatherWind, ArrivalRunwayByTheArrivalWind) {
     EXPECT_TRUE(kept == "27R" || kept == "26L" || kept == "27L" || kept == "26R") << kept;
     std::string given = ArrivalRunway(c, easterly, "--wind 250/10");
     EXPECT_TRUE(given == "27R" || given == "26L" || given == "27L" || given == "26R") << given;
+}
+
+// Planned real flights whose departure and arrival winds differ (the METARs given): the
+// arrival runway is the one into the arrival's wind. YMML's runways are 09/27 and
+// 16/34: 270/18 lands on 27, not 16 by Sydney's 160/15. RJBB's are 06L/24R and
+// 06R/24L: 240/10 lands on a 24, not a 06 with a tailwind by Tokyo's 340/12.
+TEST(PreviewWeatherWind, RealFlightsLandIntoTheArrivalWind) {
+    NavDataFiles files;
+    std::string dataDir;
+    if (!LocateNavData("", &files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    struct Case {
+        std::string route, options;
+        std::vector<std::string> runways;
+    } cases[] = {
+        {"YSSY SY H65 CB J42 AY DCT MNG H50 ML YMML",
+         "--aircraft B738 --metar-dep 'YSSY 011200Z 16015KT 9999 Q1015' --metar-arr 'YMML 011300Z 27018G28KT 9999 Q1012'",
+         {"27"}},
+        {"RJTT XAC V17 SKE RJBB",
+         "--aircraft B738 --metar-dep 'RJTT 011200Z 34012KT 9999 Q1020' --metar-arr 'RJBB 011300Z 24010KT 9999 Q1018'",
+         {"24L", "24R"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        TempDir dir;
+        ProgramResult r = RunAdvtwk2(dir.path, "preview " + ShellQuote(c.route) + " " + c.options + " --navdata " +
+                                                   ShellQuote(dataDir) + " --seed 1");
+        ASSERT_EQ(r.status, 0) << r.err;
+        size_t at = r.out.find("RUNWAY   arrival runway ");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        std::string runway = r.out.substr(at + 24, r.out.find(',', at) - at - 24);
+        EXPECT_NE(std::find(c.runways.begin(), c.runways.end(), runway), c.runways.end()) << runway;
+    }
 }

@@ -151,6 +151,7 @@ void Return(AdventureMachine* m) {
     CallFrame frame = m->calls.back();
     m->calls.pop_back();
     m->pc = frame.returnTo;
+    ObserveCue(Observation(m), frame.label);
     if (!ReportsOnReturn(frame.label)) return;
     ObservedVariables variables;
     for (const auto& v : m->variables)

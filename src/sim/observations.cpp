@@ -87,6 +87,7 @@ void ReplanTheApproach(const ObservationTarget& to, const Vars& v) {
     }
     if (a.fixLat == 0.0 && a.fixLon == 0.0) return;  // nothing chosen
     a.elevationFeet = to.flight->arrivalElevationFeet;
+    a.fixDistanceNm = GetVariable(v, "FADIST");
     a.runway = RunwayDesignator(GetVariable(v, "ARRRUNWAY"));
     a.airport = to.flight->arrival;
     ReplanApproach(to.flight, to.time, a);
@@ -113,6 +114,12 @@ void ObserveCall(const ObservationTarget& to, const std::string& label) {
                         : label == "SETARRWEATHER"   ? "arrival"
                                                      : nullptr;
     if (which) AddTranscriptLine(to.transcript, to.time, "WEATHER", std::string("the ") + which + " weather is set");
+}
+
+void ObserveCue(const ObservationTarget& to, const std::string& label) {
+    if (!to.flight) return;
+    if (label == "CLEAREDFORTAKEOFF") ReleaseTakeOffHold(to.flight, to.time);
+    if (label == "CLEAREDTODESCEND") ReleaseDescentHold(to.flight, to.time);
 }
 
 bool ReportsOnReturn(const std::string& label) {

@@ -37,6 +37,9 @@ struct ObservationTarget {
 // A call of a label: the weather subroutines are told, and TransmissionBegin and
 // TransmissionEnd mark a transmission in the transcript.
 void ObserveCall(const ObservationTarget& target, const std::string& upperLabel);
+// The return from a label that cues the simulated aircraft: ClearedForTakeOff lets it
+// line up and roll, ClearedToDescend lets it leave its cruise level.
+void ObserveCue(const ObservationTarget& target, const std::string& upperLabel);
 // True when the return from the label is reported: only then are the variables read.
 bool ReportsOnReturn(const std::string& upperLabel);
 void ObserveReturn(const ObservationTarget& target, const std::string& upperLabel,
