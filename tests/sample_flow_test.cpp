@@ -560,3 +560,121 @@ TEST(SampleFlow, EveryPathTheExamplePlaysHasAPhraseInTheVoiceOfItsFolder) {
     // The 38 characters and every word, in nine voices, and the callsign in nine.
     EXPECT_GT(voiced, 9 * 38 + 9);
 }
+
+namespace {
+
+// The HEARD lines of a transcript: time, speaker and words.
+struct Heard {
+    int seconds;
+    std::string speaker, words;
+};
+
+std::vector<Heard> HeardLines(const Flown& f) {
+    std::vector<Heard> out;
+    for (const Line& l : f.lines) {
+        if (l.kind != "HEARD") continue;
+        size_t colon = l.text.find(": ");
+        if (colon == std::string::npos) continue;
+        out.push_back({l.seconds, l.text.substr(0, colon), l.text.substr(colon + 2)});
+    }
+    return out;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The controllers' hand-offs to another radar unit (centres and approach): not the
+// tower's to departure, nor those to the arrival's tower and ground.
+std::vector<Heard> HandOffs(const std::vector<Heard>& heard) {
+    std::vector<Heard> out;
+    for (const Heard& h : heard) {
+        std::string words = h.words;
+        for (size_t at; (at = words.find("radar contact")) != std::string::npos;) words.erase(at, 13);
+        if (h.speaker != "pilot" && Contains(words, " contact ") && !Contains(words, "contact departure") &&
+            !Contains(words, "contact tower") && !Contains(words, "contact ground"))
+            out.push_back(h);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SampleFlow, NoHandOffWithinTwoMinutesOfRadarContactOrOfTheLastNorToTheFrequencyInUse) {
+    // The example, and the example with EBBU (centre 3) on EDUU's frequency: the aircraft
+    // comes from EDUU to EBBU and stays with the controller it has.
+    struct Case {
+        const char* name;
+        double ebbuMhz;
+    } cases[] = {{"example", 0}, {"EBBU on 133.65", 133.65}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Flown f = Preview(dir, [&](nlohmann::json& j) {
+            ASSERT_EQ(j["centers"][2]["name"], "EBBU");
+            if (c.ebbuMhz > 0) j["centers"][2]["frequency"] = c.ebbuMhz;
+        }, "");
+        std::vector<Heard> heard = HeardLines(f);
+        int radar = -1;
+        for (const Heard& h : heard)
+            if (radar < 0 && Contains(h.words, "radar contact")) radar = h.seconds;
+        ASSERT_GT(radar, 0) << f.out;
+        std::vector<Heard> handoffs = HandOffs(heard);
+        ASSERT_GE(handoffs.size(), 3u) << f.out;
+        int last = radar;
+        for (const Heard& h : handoffs) {
+            EXPECT_GE(h.seconds, last + 120) << h.words;
+            last = h.seconds;
+        }
+        // Each hand-off and its check-in: the check-in answered by another voice than the
+        // one that handed off; the centres never twice in a row in the same voice.
+        for (size_t i = 1; i < handoffs.size(); ++i) EXPECT_NE(handoffs[i].speaker, handoffs[i - 1].speaker);
+        bool toEbbu = false;
+        for (const Heard& h : handoffs) toEbbu = toEbbu || Contains(h.words, "contact Echo Bravo Bravo Uniform");
+        EXPECT_EQ(toEbbu, c.ebbuMhz == 0) << f.out;
+        if (c.ebbuMhz > 0) {
+            // EBBU was entered, silently; the controller of EDUU hands over to LFEE.
+            EXPECT_GT(f.At("CENTRE", "centre 3 on 133.65"), 0);
+            std::string eduu, toLfee;
+            for (const Heard& h : heard) {
+                if (h.speaker != "pilot" && Contains(h.words, "Echo Delta Uniform Uniform identified")) eduu = h.speaker;
+                if (h.speaker != "pilot" && Contains(h.words, "contact Lima Foxtrot Echo Echo")) toLfee = h.speaker;
+            }
+            EXPECT_FALSE(eduu.empty()) << f.out;
+            EXPECT_EQ(toLfee, eduu) << f.out;
+        }
+    }
+}
+
+TEST(SampleFlow, PositionReportsOnlyWithoutRadarAndNeverAtTheTopOfClimbOrTheDescentPoint) {
+    // The example's fixes flown over at and before the descent point (BOD), TOC and BOD
+    // aside; after it the aircraft goes to the final approach fix.
+    const std::vector<std::string> reported = {
+        "Delta Foxtrot One Tree Zero", "Delta Foxtrot One Tree Seven", "Sierra Oscar Bravo Romeo Alfa",
+        "November Tango Mike",         "Delta India Kilo",             "Lima Alfa Sierra Alfa Tango",
+        "Bravo Oscar Delta Romeo Uniform", "Charlie Hotel Victor"};
+    for (bool radar : {true, false}) {
+        SCOPED_TRACE(radar ? "radar" : "no radar");
+        TempDir dir;
+        Flown f = Preview(dir, [&](nlohmann::json& j) {
+            nlohmann::json& flags = j["params"]["flags"];
+            if (!radar)
+                flags.erase(std::remove(flags.begin(), flags.end(), "ADVF_RADAR_DEPARTURE"), flags.end());
+        }, "");
+        std::vector<std::string> heard;
+        for (const Heard& h : HeardLines(f)) {
+            EXPECT_FALSE(Contains(h.words, "Tango Oscar Charlie")) << h.words;
+            EXPECT_FALSE(Contains(h.words, "Bravo Oscar Delta ") && !Contains(h.words, "Bravo Oscar Delta Romeo"))
+                << h.words;
+            EXPECT_FALSE(Contains(h.words, "Checkpoint passed") || Contains(h.words, "proceed")) << h.words;
+            size_t over = h.words.find(" over ");
+            if (h.speaker == "pilot" && over != std::string::npos) heard.push_back(h.words.substr(over + 6));
+        }
+        if (radar) {
+            EXPECT_TRUE(heard.empty()) << f.out;
+            continue;
+        }
+        ASSERT_EQ(heard.size(), reported.size()) << f.out;
+        for (size_t i = 0; i < reported.size(); ++i)
+            EXPECT_EQ(heard[i].compare(0, reported[i].size() + 1, reported[i] + " "), 0) << heard[i];
+        EXPECT_GT(f.At("PRINT", "End of the flight"), 0);
+    }
+}
