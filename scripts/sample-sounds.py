@@ -15,6 +15,7 @@ CHARACTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)] + [str(d) for d in 
 
 # subroutine name (after "Word"), file name, words heard
 WORDS = [
+    ("Comma", "comma", ","),
     ("ClearedTo", "clearedto", "cleared to"),
     ("Via", "via", "via"),
     ("StandardDeparture", "standarddeparture", "standard departure"),
@@ -74,8 +75,12 @@ WORDS = [
 
 
 def dispatch(label, folder, name):
-    """A subroutine that plays folder\\<voice>\\name.wav in the voice of the speaker."""
-    lines = [label + ":", "\tIF Pilot = 1 THEN", '\t\tPLAY "twk\\%s\\P\\%s.wav"' % (folder, name)]
+    """A subroutine that plays folder\\<voice>\\name.wav in the voice of the speaker,
+    after the comma of a separator (gosub Separate) before it."""
+    lines = [label + ":"]
+    if name != "comma":
+        lines.append("\tgosub CommaIfPending")
+    lines += ["\tIF Pilot = 1 THEN", '\t\tPLAY "twk\\%s\\P\\%s.wav"' % (folder, name)]
     for k in range(1, 8):
         lines += ["\tELSEIF Speaker = %d THEN" % k, '\t\tPLAY "twk\\%s\\%d\\%s.wav"' % (folder, k, name)]
     lines += ["\tELSE", '\t\tPLAY "twk\\%s\\0\\%s.wav"' % (folder, name), "\tENDIF", "RETURN", ""]
@@ -89,8 +94,9 @@ def templates():
         "; speaks (the pilot when Pilot is 1, else the controller voice Speaker, 0 to 7), so",
         "; that a transmission is heard in one voice. The generated subroutines spell",
         "; identifiers with SayA ... Say9, SayPNT and SayHeavy; the flow says its words with",
-        "; the Word subroutines. Written by scripts/sample-sounds.py, with the phrase table's",
-        "; entries for them.",
+        "; the Word subroutines. Each piece first says the comma a separator left pending",
+        "; (CommaIfPending, twk2_3.txt), so that an element left out leaves no comma behind.",
+        "; Written by scripts/sample-sounds.py, with the phrase table's entries for them.",
         ";===================================================================================",
         "",
     ]

@@ -635,7 +635,7 @@ TEST(SampleFlow, NoHandOffWithinTwoMinutesOfRadarContactOrOfTheLastNorToTheFrequ
             EXPECT_GT(f.At("CENTRE", "centre 3 on 133.65"), 0);
             std::string eduu, toLfee;
             for (const Heard& h : heard) {
-                if (h.speaker != "pilot" && Contains(h.words, "Echo Delta Uniform Uniform identified")) eduu = h.speaker;
+                if (h.speaker != "pilot" && Contains(h.words, "Echo Delta Uniform Uniform, identified")) eduu = h.speaker;
                 if (h.speaker != "pilot" && Contains(h.words, "contact Lima Foxtrot Echo Echo")) toLfee = h.speaker;
             }
             EXPECT_FALSE(eduu.empty()) << f.out;
@@ -674,7 +674,7 @@ TEST(SampleFlow, PositionReportsOnlyWithoutRadarAndNeverAtTheTopOfClimbOrTheDesc
         }
         ASSERT_EQ(heard.size(), reported.size()) << f.out;
         for (size_t i = 0; i < reported.size(); ++i)
-            EXPECT_EQ(heard[i].compare(0, reported[i].size() + 1, reported[i] + " "), 0) << heard[i];
+            EXPECT_EQ(heard[i].compare(0, reported[i].size() + 1, reported[i] + ","), 0) << heard[i];
         EXPECT_GT(f.At("PRINT", "End of the flight"), 0);
     }
 }

@@ -372,8 +372,8 @@ TEST(VoicesCommand, PreviewAudioSpellsTheIdentificationOfAGeneratedFlight) {
     // pilot calls clearance delivery, which answers 3 s later, every character in the
     // controller's own voice.
     const std::vector<std::vector<std::string>> moments = {
-        {"id/P/Lufthansa", "alpha/P/1", "alpha/P/0", "alpha/P/2", "alpha/P/8", "atc/P/requestclearance"},
-        {"id/0/Lufthansa", "alpha/0/1", "alpha/0/0", "alpha/0/2", "alpha/0/8", "atc/0/clearedto", "alpha/0/L",
+        {"id/P/Lufthansa", "alpha/P/1", "alpha/P/0", "alpha/P/2", "alpha/P/8", "atc/P/comma", "atc/P/requestclearance"},
+        {"id/0/Lufthansa", "alpha/0/1", "alpha/0/0", "alpha/0/2", "alpha/0/8", "atc/0/comma", "atc/0/clearedto", "alpha/0/L",
          "alpha/0/F", "alpha/0/P", "alpha/0/G", "atc/0/via", "alpha/0/D", "alpha/0/F", "alpha/0/1", "alpha/0/3",
          "alpha/0/0"},
     };
