@@ -1,6 +1,6 @@
-// The sample flow on planned real flights in several regions, previewed: every call of
-// the flight in its order with its values, at the moment a pilot expects it. Skipped
-// without the navigation data (scripts/navdata.sh).
+// The sample flow on planned real flights in several regions, checked and previewed:
+// every call of the flight in its order with its values, at the moment a pilot expects
+// it. Skipped without the navigation data (scripts/navdata.sh).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -137,6 +137,12 @@ void CheckFlight(const Case& c) {
     ASSERT_EQ(r.status, 0) << r.err;
     Flight f = Parse(r.out);
     ASSERT_FALSE(f.heard.empty()) << r.out;
+    // The script the preview ran, written as generate writes it, has no fault.
+    ProgramResult generated =
+        RunAdvtwk2(dir.path, std::string("generate ") + ShellQuote(c.route) + " -o f.adv " + c.options + " --seed 1");
+    ASSERT_EQ(generated.status, 0) << generated.err;
+    ProgramResult checked = RunAdvtwk2(dir.path, "check f.adv");
+    EXPECT_EQ(checked.status, 0) << checked.out;
     for (const Heard& h : f.heard) {
         EXPECT_EQ(h.words.find('['), std::string::npos) << "a sound without a phrase: " << h.words;
         EXPECT_TRUE(h.speaker == "pilot" || std::regex_match(h.speaker, std::regex("controller[0-7]"))) << h.speaker;
