@@ -78,7 +78,7 @@ if (cd "$work/run" && "$installed" generate eddf-lfpg.json -o plan.adv "${option
 else
   fail "installed generate"
 fi
-if grep -q 'twk\\alpha\\A.wav' "$work/run/plan.adv" 2>/dev/null; then
+if grep -q 'twk\\alpha\\P\\A.wav' "$work/run/plan.adv" 2>/dev/null; then
   pass "installed script holds the templates of /usr/share/advtwk2"
 else
   fail "installed script lacks the templates"
@@ -100,9 +100,9 @@ else
 fi
 
 # The installed phrase table is the voices command's default.
-printf 'Start:\n\tPLAY "twk\\alpha\\A.wav"\nRETURN\n' >"$work/one-sound.adv"
+printf 'Start:\n\tPLAY "twk\\alpha\\P\\A.wav"\nRETURN\n' >"$work/one-sound.adv"
 if "$installed" voices "$work/one-sound.adv" -o "$work/sound" >/dev/null 2>"$work/voices.err" &&
-    [ -s "$work/sound/twk/alpha/A.wav" ]; then
+    [ -s "$work/sound/twk/alpha/P/A.wav" ]; then
   pass "installed voices speaks from /usr/share/advtwk2/voices.txt"
 else
   fail "installed voices: $(cat "$work/voices.err")"

@@ -135,7 +135,7 @@ pack_size=$(awk -v b="$(stat -c %s "dist/$pack.zip")" 'BEGIN { printf "%.0f MB",
 
 voices_entry='sound\twk\...
     Spoken phrases of the sample templates: the files the scripts PLAY, under the paths
-    the scripts give (twk\alpha\A.wav, ...). Copy what is in sound\ (the twk folder)
+    the scripts give (twk\alpha\P\A.wav, ...). Copy what is in sound\ (the twk folder)
     into the folder from which the simulator resolves the PLAY paths, keeping the
     folders as they are. The call sign files of a flight (twk\id\...) are not in it:
     see "Call signs" below.'

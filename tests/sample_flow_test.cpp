@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "adventure/builtins.h"
+#include "adventure/play_paths.h"
 #include "adventure/lines.h"
 #include "adventure/statement_table.h"
 #include "cli/preview_command.h"
@@ -24,6 +25,7 @@
 #include "standin/flight_file.h"
 #include "tests/support/generated_script.h"
 #include "tests/support/test_support.h"
+#include "voice/phrase_table.h"
 
 namespace {
 
@@ -178,6 +180,17 @@ std::string RunwayForWind(double direction) {
     return "departure runway " + chosen;
 }
 
+// The index of the last checkpoint of the flight file planned at its highest altitude:
+// the descent point.
+size_t LastAtCruise(const nlohmann::json& flight) {
+    int highest = 0;
+    size_t last = 0;
+    for (const auto& leg : flight["legs"]) highest = std::max(highest, leg["altitude"].get<int>());
+    for (size_t k = 0; k < flight["legs"].size(); ++k)
+        if (flight["legs"][k]["altitude"].get<int>() == highest) last = k;
+    return last;
+}
+
 }  // namespace
 
 TEST(SampleFlow, ExampleFlightCallsComeInFlightOrder) {
@@ -189,9 +202,11 @@ TEST(SampleFlow, ExampleFlightCallsComeInFlightOrder) {
     int taxiing = f.At("AIRCRAFT", "taxiing out to the runway");
     int roll = f.At("AIRCRAFT", "take-off roll");
     int airborne = f.At("AIRCRAFT", "airborne from EDDF");
-    int ready = f.At("PRINT", "Tower, holding point, ready for departure");
-    int cleared = f.At("PRINT", "Wind checked, cleared for take-off");
+    int ready = f.At("PLAY", "twk\\atc\\P\\readydeparture.wav");
+    int cleared = f.At("PRINT", "Tower: wind, runway, cleared for take-off");
     ASSERT_GT(taxiing, 0);
+    EXPECT_GT(f.At("PRINT", "Clearance: destination"), 0);
+    EXPECT_LT(f.At("PRINT", "Clearance: destination"), f.At("PRINT", "Taxi to the holding point"));
     EXPECT_GT(ready, taxiing);
     EXPECT_GE(cleared, ready);
     EXPECT_LE(cleared, roll + 5);
@@ -202,26 +217,43 @@ TEST(SampleFlow, ExampleFlightCallsComeInFlightOrder) {
     EXPECT_GE(rotate, v1);
     EXPECT_LE(rotate, airborne + 1);
     EXPECT_GE(v2, rotate);
-    EXPECT_GT(f.At("PRINT", "Radar contact, proceed direct"), airborne);
+    int radar = f.At("PRINT", "Departure: radar contact");
+    EXPECT_GT(radar, airborne);
+    // Under radar no checkpoint is announced, and no hand-off comes within 2 minutes of
+    // radar contact.
+    EXPECT_EQ(f.Count("PRINT", "Checkpoint passed"), 0);
+    int handoff = f.At("PLAY", "twk\\atc\\2\\contact.wav");
+    EXPECT_GE(handoff, radar + 120) << f.out;
 
-    // Every leg is begun, the arrival fixes too: the descent comes before them.
+    // Every leg is begun; the descent comes at the descent point, the last checkpoint
+    // planned at the cruise level.
+    // Once cleared to descend the aircraft is sent to the final approach fix: the legs
+    // after the descent point may be left unflown, never those before it.
     size_t plan = PlanSize(dir);
     ASSERT_GE(plan, 4u);
-    EXPECT_EQ(f.Count("LEG", "leg "), static_cast<int>(plan - 1));
-    EXPECT_EQ(f.Count("PRINT", "Checkpoint passed"), static_cast<int>(plan - 2));
-    int lastLeg = f.At("LEG", "leg " + std::to_string(plan - 2) + " begins");
-    int descent = f.At("PRINT", "Descend to the arrival altitude");
-    EXPECT_GT(descent, 0);
-    EXPECT_LT(descent, f.At("LEG", "leg " + std::to_string(plan - 3) + " begins"));
-    EXPECT_GE(f.At("RUNWAY", "arrival runway"), lastLeg);
+    nlohmann::json example = nlohmann::json::parse(ReadFileBytes(kExampleDir + "/eddf-lfpg.json"));
+    size_t descentPoint = LastAtCruise(example);
+    ASSERT_GT(descentPoint, 1u);
+    ASSERT_LT(descentPoint, plan - 1);
+    EXPECT_GE(f.Count("LEG", "leg "), static_cast<int>(descentPoint + 1));
+    EXPECT_LE(f.Count("LEG", "leg "), static_cast<int>(plan - 1));
+    int passed = f.At("LEG", "leg " + std::to_string(descentPoint) + " begins");
+    int descent = f.At("PRINT", "Descend, expect the approach");
+    EXPECT_GE(descent, passed) << f.out;
+    EXPECT_LE(descent, passed + 15) << f.out;
+    EXPECT_GE(f.At("RUNWAY", "arrival runway"), passed);
+    EXPECT_LE(f.At("RUNWAY", "arrival runway"), descent);
 
     // Approach, final and landing.
     int established = f.At("AIRCRAFT", "established on the final approach");
     int touchdown = f.At("AIRCRAFT", "touchdown at LFPG");
-    EXPECT_GT(f.At("PRINT", "Cleared for the approach"), f.At("RUNWAY", "arrival runway"));
-    EXPECT_GE(f.At("PRINT", "Tower, established on final"), established);
-    EXPECT_LT(f.At("PRINT", "Wind checked, cleared to land"), touchdown);
-    EXPECT_GT(f.At("PRINT", "Welcome, vacate the runway"), touchdown);
+    EXPECT_GT(f.At("PRINT", "Approach: descend, cleared for the approach"), f.At("RUNWAY", "arrival runway"));
+    int said = f.At("PLAY", "twk\\atc\\P\\established.wav");
+    EXPECT_GE(said, established);
+    EXPECT_LE(said, established + 30);
+    EXPECT_GT(f.At("PRINT", "Tower: wind, runway, cleared to land"), said);
+    EXPECT_LT(f.At("PRINT", "Tower: wind, runway, cleared to land"), touchdown);
+    EXPECT_GT(f.At("PRINT", "Ground: taxi to the gate"), touchdown);
     EXPECT_GT(f.At("PLAY", "twk\\crew\\landing.wav"), touchdown);
     EXPECT_GE(f.At("PRINT", "End of the flight"), f.At("AIRCRAFT", "parked at the gate of LFPG"));
 }
@@ -240,8 +272,12 @@ TEST(SampleFlow, CheckpointsSequencedWhenTheRouteIsJoinedBeyondTheFirstFix) {
             j["legs"][1]["longitude"] = c.lon;
         }, "");
         size_t plan = PlanSize(dir);
-        EXPECT_EQ(f.Count("PRINT", "Checkpoint passed"), static_cast<int>(plan - 2)) << c.lon << "\n" << f.out;
-        EXPECT_EQ(f.Count("LEG", "leg "), static_cast<int>(plan - 1)) << c.lon;
+        EXPECT_EQ(f.Count("PRINT", "Checkpoint passed"), 0) << c.lon << "\n" << f.out;
+        // Every leg up to the descent point, where the aircraft is sent to the final
+        // approach fix.
+        nlohmann::json flight = nlohmann::json::parse(ReadFileBytes(dir.file("flight.json")));
+        EXPECT_GE(f.Count("LEG", "leg "), static_cast<int>(LastAtCruise(flight) + 1)) << c.lon;
+        EXPECT_LE(f.Count("LEG", "leg "), static_cast<int>(plan - 1)) << c.lon;
         EXPECT_GT(f.At("PRINT", "End of the flight"), 0) << c.lon;
     }
 }
@@ -362,40 +398,56 @@ TEST(SampleFlow, LanguagePageListsEveryBuiltInTheSamplesUse) {
     }
 }
 
-TEST(SampleFlow, FinalCourseSeenInsideTheFixFromEitherSideOfNorth) {
-    // The sample flow clears the approach near the final approach fix or once the
-    // aircraft is on the final course: a pilot who joins the localiser inside the fix
-    // is cleared too. The runway at 50 N 7.2 E, final approach fix 10 nm out.
+TEST(SampleFlow, EstablishedOnTheFinalCourseByTheRadialsOfRunwayAndFix) {
+    // Established: the radials of the runway and of the final approach fix agree within
+    // 5 degrees (outside the fix) or differ by 180 +- 5 (inside it), the heading within
+    // 30 degrees of the inbound course, the runway coming nearer, at most faDist + 2 nm
+    // out, at most 500 ft above the final approach altitude (3000 ft here). The runway at
+    // 50 N 7.2 E, its fix 10 nm out on the radial opposite the inbound course. Both
+    // radials are true: a magnetic approach heading 20 degrees off changes nothing.
     TestFlight f = MakeFlight({3, false, false, false, false});
     Loaded run(&f);
     SetVariable(&run.m, "arrRwyLat", 50.0);
     SetVariable(&run.m, "arrRwyLon", 7.2);
     SetVariable(&run.m, "faDist", 10);
+    SetVariable(&run.m, "faAltitude", 300);
     struct Case {
-        double approachHeading, radial, nm;
-        int onFinal;
+        double inbound, radial, nm, heading, feet, lastNm;
+        int established;
+        const char* why;
     } cases[] = {
-        {270, 90, 5, 1},     // inside the fix, on the course
-        {270, 97, 5, 1},     // 7 degrees off: still on it
-        {270, 105, 5, 0},    // 15 degrees off
-        {270, 90, 11.5, 1},  // just beyond the fix
-        {270, 90, 13, 0},    // too far out
-        {270, 270, 5, 0},    // beyond the runway's far end
-        {355, 175, 5, 1},    // across north: radial 175 is the reciprocal of 355
-        {5, 185, 5, 1},
-        {5, 355, 5, 0},
+        {270, 90, 5, 270, 2000, 5.2, 1, "inside the fix, on the course"},
+        {270, 92, 5, 270, 2000, 5.2, 1, "2 degrees off at 5 nm: 4 degrees seen from the fix"},
+        {270, 97, 5, 270, 2000, 5.2, 0, "7 degrees off at 5 nm: 14 seen from the fix"},
+        {270, 90, 11.5, 270, 3000, 11.7, 1, "beyond the fix, on the course"},
+        {270, 90, 12.5, 270, 3000, 12.7, 0, "more than faDist + 2 nm out"},
+        {270, 90, 5, 90, 2000, 4.8, 0, "flying outbound through the window"},
+        {270, 90, 5, 245, 2000, 5.2, 1, "heading 25 degrees off the course"},
+        {270, 90, 5, 235, 2000, 5.2, 0, "heading 35 degrees off the course"},
+        {270, 90, 5, 270, 3600, 5.2, 0, "more than 500 ft above the final approach altitude"},
+        {270, 90, 5, 270, 2000, 4.9, 0, "the runway not nearer than at the last look"},
+        {270, 270, 5, 270, 2000, 5.2, 0, "beyond the runway's far end"},
+        {355, 175, 5, 355, 2000, 5.2, 1, "across north: radial 175, inbound 355"},
+        {5, 185, 5, 5, 2000, 5.2, 1, "across north: radial 185, inbound 005"},
+        {5, 185, 11, 10, 3000, 11.2, 1, "across north beyond the fix"},
     };
     for (const Case& c : cases) {
-        double lat = 0, lon = 0;
+        double lat = 0, lon = 0, faLat = 0, faLon = 0;
         // DestinationPoint turns its bearing counter-clockwise.
         DestinationPoint(50.0, 7.2, 360 - c.radial, c.nm, lat, lon);
+        double fixRadial = std::fmod(c.inbound + 180, 360);
+        DestinationPoint(50.0, 7.2, 360 - fixRadial, 10, faLat, faLon);
+        SetVariable(&run.m, "faLat", faLat);
+        SetVariable(&run.m, "faLon", faLon);
+        SetVariable(&run.m, "ApproachHdg", std::fmod(c.inbound + 340, 360));  // magnetic, 20 degrees off
+        SetVariable(&run.m, "lastRwyDist", c.lastNm);
         run.m.world.planeLat = lat;
         run.m.world.planeLon = lon;
-        SetVariable(&run.m, "ApproachHdg", c.approachHeading);
+        run.m.world.planeHeading = c.heading;
+        run.m.world.planeAltFeet = c.feet;
         run.Call("WatchFinalCourse");
-        EXPECT_EQ(run.Get("onFinal"), c.onFinal) << c.approachHeading << " " << c.radial << " " << c.nm;
-        EXPECT_GE(run.Get("finalOffset"), -180);
-        EXPECT_LE(run.Get("finalOffset"), 180);
+        EXPECT_EQ(run.Get("established"), c.established) << c.why;
+        EXPECT_NEAR(run.Get("lastRwyDist"), c.nm, 0.01) << c.why;
     }
 }
 
@@ -418,7 +470,7 @@ TEST(SampleFlow, NoDescentClearanceBeforeCruiseWhenTheDepartureStepsDown) {
             l.text.compare(l.text.size() - at.size(), at.size(), at) == 0)
             cruise = l.seconds;
     ASSERT_GT(cruise, 0) << f.out;
-    EXPECT_GT(f.At("PRINT", "Descend to the arrival altitude"), cruise) << f.out;
+    EXPECT_GT(f.At("PRINT", "Descend, expect the approach"), cruise) << f.out;
 }
 
 TEST(SampleFlow, ApproachBeginsNearTheArrivalWhenTheCheckpointAheadLiesBeyondIt) {
@@ -447,52 +499,182 @@ TEST(SampleFlow, ApproachBeginsNearTheArrivalWhenTheCheckpointAheadLiesBeyondIt)
     const double arrLat = arrival["latitude"].get<double>(), arrLon = arrival["longitude"].get<double>();
     ASSERT_GT(GreatCircleDistance(arrLat, arrLon, beyondLat, beyondLon) / 1852.0, 30.0);
 
-    double approach = run.At("PRINT", "Approach, radar contact");
+    // Cleared to descend at the descent point, the aircraft is sent to the final
+    // approach fix: approach takes it over within 30 nm of the fix (looked at every
+    // 10 s), on the arrival's side of the checkpoint beyond, never reached.
+    double approach = run.At("PRINT", "Approach: expect the approach");
     ASSERT_GT(approach, 0) << run.Transcript();
-    EXPECT_LT(run.MilesAt(approach, arrLat, arrLon), 20.0) << run.Transcript();
+    EXPECT_LT(run.MilesAt(approach, run.Get("faLat"), run.Get("faLon")), 32.0) << run.Transcript();
     EXPECT_LT(run.MilesAt(approach, arrLat, arrLon), run.MilesAt(approach, beyondLat, beyondLon));
-    // The checkpoint beyond was the one ahead, and was never passed.
-    const size_t plan = PlanSize(dir);
-    double toBeyond = run.At("LEG", "leg " + std::to_string(plan - 3) + " begins: to checkpoint " +
-                                        std::to_string(plan - 2) + " BEYND");
-    EXPECT_GT(toBeyond, 0) << run.Transcript();
-    EXPECT_LT(toBeyond, approach);
-    EXPECT_EQ(run.Count("LEG", "leg " + std::to_string(plan - 2) + " begins"), 0);
+    for (double t = approach; t < approach + 3600; t += 30)
+        EXPECT_GT(run.MilesAt(t, beyondLat, beyondLon), 5.0) << t;
     EXPECT_GT(run.At("PRINT", "End of the flight"), approach);
 }
 
-TEST(SampleFlow, ApproachClearedAtOnceWhenTheFinalCourseIsJoinedInsideTheFix) {
-    // The example's arrival runway and its final approach fix, as the script chose them.
-    TempDir plain;
-    PreviewedHere example;
-    PreviewHere(plain, Unchanged, &example);
-    const double faLat = example.Get("faLat"), faLon = example.Get("faLon");
-    const double rwyLat = example.Get("arrRwyLat"), rwyLon = example.Get("arrRwyLon");
-    const double faDist = example.Get("faDist");
-    ASSERT_GT(faDist, 5) << example.Transcript();
-    // The checkpoint before the arrival moved onto the final course, 3 tenths of the way
-    // out to the fix: the approach begins with the aircraft on the course, inside it.
+TEST(SampleFlow, ApproachClearedNearTheFixBeforeTheAircraftIsEstablished) {
+    // The example: the approach is cleared within 12 nm of the final approach fix
+    // (looked at every 5 s), before the aircraft is established; "established" comes
+    // within 30 s of the aircraft being established, and the tower follows it.
     TempDir dir;
     PreviewedHere run;
-    PreviewHere(dir, [&](nlohmann::json& j) {
-        nlohmann::json& before = j["legs"][j["legs"].size() - 2];
-        before["latitude"] = rwyLat + (faLat - rwyLat) * 0.3;
-        before["longitude"] = rwyLon + (faLon - rwyLon) * 0.3;
-        before["altitude"] = 1500;
-    }, &run);
-    ASSERT_EQ(run.Get("faLat"), faLat);
-    ASSERT_EQ(run.Get("faLon"), faLon);
-    double approach = run.At("PRINT", "Approach, radar contact");
-    double cleared = run.At("PRINT", "Cleared for the approach");
-    ASSERT_GT(approach, 0) << run.Transcript();
-    ASSERT_GT(cleared, approach) << run.Transcript();
-    // Where the aircraft was when cleared: on the final course, inside the fix and more
-    // than 2 nm from it.
-    SimState at = SimStateAt(run.flight, cleared);
-    double offset = InitialTrueCourse(rwyLat, rwyLon, at.lat, at.lon) - InitialTrueCourse(rwyLat, rwyLon, faLat, faLon);
-    offset = std::fabs(std::remainder(offset, 360.0));
-    EXPECT_LT(offset, 10.0);
-    EXPECT_LT(run.MilesAt(cleared, rwyLat, rwyLon), faDist);
-    EXPECT_GT(run.MilesAt(cleared, faLat, faLon), 2.0) << run.Transcript();
+    PreviewHere(dir, Unchanged, &run);
+    const double faLat = run.Get("faLat"), faLon = run.Get("faLon");
+    ASSERT_GT(run.Get("faDist"), 5) << run.Transcript();
+    double cleared = run.At("PRINT", "Approach: descend, cleared for the approach");
+    double established = run.At("AIRCRAFT", "established on the final approach");
+    ASSERT_GT(cleared, 0) << run.Transcript();
+    ASSERT_GT(established, cleared) << run.Transcript();
+    EXPECT_LT(run.MilesAt(cleared, faLat, faLon), 13.0) << run.Transcript();
+    EXPECT_GT(run.MilesAt(cleared - 10, faLat, faLon), 12.0) << run.Transcript();
+    double said = run.At("PLAY", "twk\\atc\\P\\established.wav");
+    EXPECT_GE(said, established);
+    EXPECT_LE(said, established + 30);
+    EXPECT_GT(run.At("PRINT", "Tower: wind, runway, cleared to land"), said);
     EXPECT_GT(run.At("PRINT", "End of the flight"), cleared);
+}
+
+TEST(SampleFlow, EveryPathTheExamplePlaysHasAPhraseInTheVoiceOfItsFolder) {
+    TempDir dir;
+    std::string command = "cd '" + dir.path + "' && '" + ADVTWK2_CLI_PATH + "' generate '" + kExampleDir +
+                          "/eddf-lfpg.json' -o s.adv --seed 1 --takeoff-announce --landing-announce >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<PhraseTableError> errors;
+    PhraseTable table = ParsePhraseTable(
+        ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/sample-host/voices.txt"), &errors);
+    ASSERT_TRUE(errors.empty());
+    std::vector<PlayPath> paths = CollectPlayPaths(ReadFileBytes(dir.file("s.adv")));
+    int voiced = 0;
+    for (const PlayPath& p : paths) {
+        Phrase phrase;
+        ASSERT_TRUE(FindPhrase(table, p.path, &phrase)) << p.line << ": " << p.path;
+        EXPECT_FALSE(phrase.words.empty()) << p.path;
+        // twk\alpha\<voice>\..., twk\atc\<voice>\..., twk\id\<voice>\...: said by that voice.
+        std::vector<std::string> parts;
+        std::istringstream in(p.path);
+        for (std::string part; std::getline(in, part, '\\');) parts.push_back(part);
+        if (parts.size() != 4 || parts[0] != "twk") continue;
+        std::string expected = parts[2] == "P" ? "pilot" : "controller" + parts[2];
+        EXPECT_EQ(phrase.speaker, expected) << p.path;
+        ++voiced;
+    }
+    // The 38 characters and every word, in nine voices, and the callsign in nine.
+    EXPECT_GT(voiced, 9 * 38 + 9);
+}
+
+namespace {
+
+// The HEARD lines of a transcript: time, speaker and words.
+struct Heard {
+    int seconds;
+    std::string speaker, words;
+};
+
+std::vector<Heard> HeardLines(const Flown& f) {
+    std::vector<Heard> out;
+    for (const Line& l : f.lines) {
+        if (l.kind != "HEARD") continue;
+        size_t colon = l.text.find(": ");
+        if (colon == std::string::npos) continue;
+        out.push_back({l.seconds, l.text.substr(0, colon), l.text.substr(colon + 2)});
+    }
+    return out;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The controllers' hand-offs to another radar unit (centres and approach): not the
+// tower's to departure, nor those to the arrival's tower and ground.
+std::vector<Heard> HandOffs(const std::vector<Heard>& heard) {
+    std::vector<Heard> out;
+    for (const Heard& h : heard) {
+        std::string words = h.words;
+        for (size_t at; (at = words.find("radar contact")) != std::string::npos;) words.erase(at, 13);
+        if (h.speaker != "pilot" && Contains(words, " contact ") && !Contains(words, "contact departure") &&
+            !Contains(words, "contact tower") && !Contains(words, "contact ground"))
+            out.push_back(h);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SampleFlow, NoHandOffWithinTwoMinutesOfRadarContactOrOfTheLastNorToTheFrequencyInUse) {
+    // The example, and the example with EBBU (centre 3) on EDUU's frequency: the aircraft
+    // comes from EDUU to EBBU and stays with the controller it has.
+    struct Case {
+        const char* name;
+        double ebbuMhz;
+    } cases[] = {{"example", 0}, {"EBBU on 133.65", 133.65}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Flown f = Preview(dir, [&](nlohmann::json& j) {
+            ASSERT_EQ(j["centers"][2]["name"], "EBBU");
+            if (c.ebbuMhz > 0) j["centers"][2]["frequency"] = c.ebbuMhz;
+        }, "");
+        std::vector<Heard> heard = HeardLines(f);
+        int radar = -1;
+        for (const Heard& h : heard)
+            if (radar < 0 && Contains(h.words, "radar contact")) radar = h.seconds;
+        ASSERT_GT(radar, 0) << f.out;
+        std::vector<Heard> handoffs = HandOffs(heard);
+        ASSERT_GE(handoffs.size(), 3u) << f.out;
+        int last = radar;
+        for (const Heard& h : handoffs) {
+            EXPECT_GE(h.seconds, last + 120) << h.words;
+            last = h.seconds;
+        }
+        // Each hand-off and its check-in: the check-in answered by another voice than the
+        // one that handed off; the centres never twice in a row in the same voice.
+        for (size_t i = 1; i < handoffs.size(); ++i) EXPECT_NE(handoffs[i].speaker, handoffs[i - 1].speaker);
+        bool toEbbu = false;
+        for (const Heard& h : handoffs) toEbbu = toEbbu || Contains(h.words, "contact Echo Bravo Bravo Uniform");
+        EXPECT_EQ(toEbbu, c.ebbuMhz == 0) << f.out;
+        if (c.ebbuMhz > 0) {
+            // EBBU was entered, silently; the controller of EDUU hands over to LFEE.
+            EXPECT_GT(f.At("CENTRE", "centre 3 on 133.65"), 0);
+            std::string eduu, toLfee;
+            for (const Heard& h : heard) {
+                if (h.speaker != "pilot" && Contains(h.words, "Echo Delta Uniform Uniform, identified")) eduu = h.speaker;
+                if (h.speaker != "pilot" && Contains(h.words, "contact Lima Foxtrot Echo Echo")) toLfee = h.speaker;
+            }
+            EXPECT_FALSE(eduu.empty()) << f.out;
+            EXPECT_EQ(toLfee, eduu) << f.out;
+        }
+    }
+}
+
+TEST(SampleFlow, PositionReportsOnlyWithoutRadarAndNeverAtTheTopOfClimbOrTheDescentPoint) {
+    // The example's fixes flown over at and before the descent point (BOD), TOC and BOD
+    // aside; after it the aircraft goes to the final approach fix.
+    const std::vector<std::string> reported = {
+        "Delta Foxtrot One Tree Zero", "Delta Foxtrot One Tree Seven", "Sierra Oscar Bravo Romeo Alfa",
+        "November Tango Mike",         "Delta India Kilo",             "Lima Alfa Sierra Alfa Tango",
+        "Bravo Oscar Delta Romeo Uniform", "Charlie Hotel Victor"};
+    for (bool radar : {true, false}) {
+        SCOPED_TRACE(radar ? "radar" : "no radar");
+        TempDir dir;
+        Flown f = Preview(dir, [&](nlohmann::json& j) {
+            nlohmann::json& flags = j["params"]["flags"];
+            if (!radar)
+                flags.erase(std::remove(flags.begin(), flags.end(), "ADVF_RADAR_DEPARTURE"), flags.end());
+        }, "");
+        std::vector<std::string> heard;
+        for (const Heard& h : HeardLines(f)) {
+            EXPECT_FALSE(Contains(h.words, "Tango Oscar Charlie")) << h.words;
+            EXPECT_FALSE(Contains(h.words, "Bravo Oscar Delta ") && !Contains(h.words, "Bravo Oscar Delta Romeo"))
+                << h.words;
+            EXPECT_FALSE(Contains(h.words, "Checkpoint passed") || Contains(h.words, "proceed")) << h.words;
+            size_t over = h.words.find(" over ");
+            if (h.speaker == "pilot" && over != std::string::npos) heard.push_back(h.words.substr(over + 6));
+        }
+        if (radar) {
+            EXPECT_TRUE(heard.empty()) << f.out;
+            continue;
+        }
+        ASSERT_EQ(heard.size(), reported.size()) << f.out;
+        for (size_t i = 0; i < reported.size(); ++i)
+            EXPECT_EQ(heard[i].compare(0, reported[i].size() + 1, reported[i] + ","), 0) << heard[i];
+        EXPECT_GT(f.At("PRINT", "End of the flight"), 0);
+    }
 }

@@ -108,15 +108,15 @@ TEST(VoicesCommand, WritesEveryPlayedFileAsAudibleWaveOfPlausibleLength) {
     } cases[] = {
         {"twk\\id\\P\\Lufthansa.wav", "twk/id/P/Lufthansa.wav", 1},
         {"twk\\id\\3\\Speedbird 12.wav", "twk/id/3/Speedbird 12.wav", 3},
-        {"twk\\alpha\\A.wav", "twk/alpha/A.wav", 1},
-        {"twk\\alpha\\9.wav", "twk/alpha/9.wav", 1},
-        {"twk\\alpha\\point.wav", "twk/alpha/point.wav", 1},
+        {"twk\\alpha\\P\\A.wav", "twk/alpha/P/A.wav", 1},
+        {"twk\\alpha\\P\\9.wav", "twk/alpha/P/9.wav", 1},
+        {"twk\\alpha\\P\\point.wav", "twk/alpha/P/point.wav", 1},
         {"twk\\crew\\rotate.wav", "twk/crew/rotate.wav", 1},
         {"twk\\crew\\landing.wav", "twk/crew/landing.wav", 26},
     };
     std::vector<std::string> paths;
     for (const Case& c : cases) paths.push_back(c.path);
-    paths.push_back("TWK\\ALPHA\\a.WAV");  // the same file as twk\alpha\A.wav
+    paths.push_back("TWK\\ALPHA\\p\\a.WAV");  // the same file as twk\alpha\P\A.wav
     WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
     ProgramResult r = RunVoices(dir, "s.adv -o snd --phrases '" + kPhrases + "'");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -129,12 +129,12 @@ TEST(VoicesCommand, WritesEveryPlayedFileAsAudibleWaveOfPlausibleLength) {
         EXPECT_GE(w.Seconds(), c.words / 5.0) << c.file;
         EXPECT_LE(w.Seconds(), c.words / 1.0 + 1.0) << c.file;
     }
-    EXPECT_EQ(FilesIn(dir.file("snd/twk/alpha")), (std::vector<std::string>{"9.wav", "A.wav", "point.wav"}));
+    EXPECT_EQ(FilesIn(dir.file("snd/twk/alpha/P")), (std::vector<std::string>{"9.wav", "A.wav", "point.wav"}));
 }
 
 TEST(VoicesCommand, SecondRunWritesNothingForceRewritesTheSameBytes) {
     TempDir dir;
-    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\id\\5\\Lufthansa.wav", "twk\\alpha\\B.wav"}));
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\id\\5\\Lufthansa.wav", "twk\\alpha\\P\\B.wav"}));
     ASSERT_EQ(RunVoices(dir, "s.adv -o snd --phrases '" + kPhrases + "'").status, 0);
     std::string id = dir.file("snd/twk/id/5/Lufthansa.wav");
     std::string bytes = ReadFileBytes(id);
@@ -160,27 +160,28 @@ TEST(VoicesCommand, ExistingFilesOfAnotherLetterCaseCount) {
     ASSERT_EQ(mkdir(dir.file("snd").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(dir.file("snd/TWK").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(dir.file("snd/TWK/Alpha").c_str(), 0755), 0);
-    WriteFileBytes(dir.file("snd/TWK/Alpha/a.WAV"), "recorded by hand");
-    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\A.wav", "twk\\alpha\\B.wav"}));
+    ASSERT_EQ(mkdir(dir.file("snd/TWK/Alpha/p").c_str(), 0755), 0);
+    WriteFileBytes(dir.file("snd/TWK/Alpha/p/a.WAV"), "recorded by hand");
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\P\\A.wav", "twk\\alpha\\P\\B.wav"}));
     ProgramResult r = RunVoices(dir, "s.adv -o snd --phrases '" + kPhrases + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1 sound files written, 1 already in snd\n");
     EXPECT_EQ(FilesIn(dir.file("snd")), std::vector<std::string>{"TWK"});
-    EXPECT_EQ(FilesIn(dir.file("snd/TWK/Alpha")), (std::vector<std::string>{"B.wav", "a.WAV"}));
-    EXPECT_EQ(ReadFileBytes(dir.file("snd/TWK/Alpha/a.WAV")), "recorded by hand");
+    EXPECT_EQ(FilesIn(dir.file("snd/TWK/Alpha/p")), (std::vector<std::string>{"B.wav", "a.WAV"}));
+    EXPECT_EQ(ReadFileBytes(dir.file("snd/TWK/Alpha/p/a.WAV")), "recorded by hand");
     // --force replaces the file under its existing name.
     ASSERT_EQ(RunVoices(dir, "s.adv -o snd --force --phrases '" + kPhrases + "'").status, 0);
-    EXPECT_EQ(FilesIn(dir.file("snd/TWK/Alpha")), (std::vector<std::string>{"B.wav", "a.WAV"}));
-    EXPECT_TRUE(ReadWave(dir.file("snd/TWK/Alpha/a.WAV")).valid);
+    EXPECT_EQ(FilesIn(dir.file("snd/TWK/Alpha/p")), (std::vector<std::string>{"B.wav", "a.WAV"}));
+    EXPECT_TRUE(ReadWave(dir.file("snd/TWK/Alpha/p/a.WAV")).valid);
 }
 
 TEST(VoicesCommand, PathWithoutPhraseIsReportedNotGuessed) {
     TempDir dir;
-    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\C.wav", "twk\\music\\jingle.wav"}));
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\P\\C.wav", "twk\\music\\jingle.wav"}));
     ProgramResult r = RunVoices(dir, "s.adv -o snd --phrases '" + kPhrases + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "advtwk2: s.adv:3: \"twk\\\\music\\\\jingle.wav\": no phrase in the phrase table\n");
-    EXPECT_TRUE(FileExists(dir.file("snd/twk/alpha/C.wav")));
+    EXPECT_TRUE(FileExists(dir.file("snd/twk/alpha/P/C.wav")));
     EXPECT_FALSE(FileExists(dir.file("snd/twk/music")));
 }
 
@@ -208,9 +209,9 @@ TEST(VoicesCommand, PathsLeavingTheFolderAndSymbolicLinksAreRefused) {
 
 TEST(VoicesCommand, RateOptionUsageAndUnreadableInputs) {
     TempDir dir;
-    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\D.wav"}));
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\P\\D.wav"}));
     ASSERT_EQ(RunVoices(dir, "s.adv -o snd --rate 16000 --phrases '" + kPhrases + "'").status, 0);
-    Wave w = ReadWave(dir.file("snd/twk/alpha/D.wav"));
+    Wave w = ReadWave(dir.file("snd/twk/alpha/P/D.wav"));
     ASSERT_TRUE(w.valid) << w.problem;
     EXPECT_EQ(w.rate, 16000u);
     EXPECT_GT(w.Rms(), 0.05);
@@ -283,7 +284,7 @@ TEST(VoicesCommand, SpeechRecogniserHearsThePhoneticAlphabet) {
         std::string phrases;
         const char* heard;   // the characters heard right
     } cases[] = {
-        {"alpha", kPhrases, "BCDEGHKMSTZ012356"},
+        {"alpha/P", kPhrases, "BCDEGHKMSTZ012356"},
         {"radio", dir.file("radio.txt"), "BCDEGHKMSTZ0123459"},
     };
     for (const Case& c : cases) {
@@ -368,12 +369,13 @@ TEST(VoicesCommand, PreviewAudioSpellsTheIdentificationOfAGeneratedFlight) {
     ASSERT_EQ(previewed.status, 0) << previewed.err;
     EXPECT_EQ(previewed.err, "");
     // The example flies as "Lufthansa" "1028" to LFPG, first by DF130. At the gate the
-    // pilot calls clearance delivery, which answers 3 s later; then the pilot calls ground.
+    // pilot calls clearance delivery, which answers 3 s later, every character in the
+    // controller's own voice.
     const std::vector<std::vector<std::string>> moments = {
-        {"id/P/Lufthansa", "alpha/1", "alpha/0", "alpha/2", "alpha/8"},
-        {"id/0/Lufthansa", "alpha/1", "alpha/0", "alpha/2", "alpha/8", "alpha/L", "alpha/F", "alpha/P", "alpha/G",
-         "alpha/D", "alpha/F", "alpha/1", "alpha/3", "alpha/0"},
-        {"id/P/Lufthansa", "alpha/1", "alpha/0", "alpha/2", "alpha/8"},
+        {"id/P/Lufthansa", "alpha/P/1", "alpha/P/0", "alpha/P/2", "alpha/P/8", "atc/P/comma", "atc/P/requestclearance"},
+        {"id/0/Lufthansa", "alpha/0/1", "alpha/0/0", "alpha/0/2", "alpha/0/8", "atc/0/comma", "atc/0/clearedto", "alpha/0/L",
+         "alpha/0/F", "alpha/0/P", "alpha/0/G", "atc/0/via", "alpha/0/D", "alpha/0/F", "alpha/0/1", "alpha/0/3",
+         "alpha/0/0"},
     };
     Wave track = ReadWave(dir.file("flight.wav"));
     ASSERT_TRUE(track.valid) << track.problem;
@@ -395,13 +397,13 @@ TEST(VoicesCommand, PreviewAudioSpellsTheIdentificationOfAGeneratedFlight) {
 
 TEST(VoicesCommand, SpeechDataFoundWithoutHome) {
     TempDir dir;
-    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\E.wav"}));
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\P\\E.wav"}));
     // As under CI: no HOME, no ESPEAK_DATA_PATH, no terminal.
     std::string command = "cd '" + dir.path + "' && env -i PATH=/usr/bin:/bin '" + ADVTWK2_CLI_PATH +
                           "' voices s.adv --phrases '" + kPhrases + "' -o bare >/dev/null 2>err.txt </dev/null";
     int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
-    EXPECT_TRUE(ReadWave(dir.file("bare/twk/alpha/E.wav")).valid);
+    EXPECT_TRUE(ReadWave(dir.file("bare/twk/alpha/P/E.wav")).valid);
 }
 
 namespace {
@@ -445,7 +447,7 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
         {"soxr", "voices s.adv -o snd22 --phrases '" + kPhrases + "'", 0, ""},
     };
     TempDir dir;
-    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\E.wav"}));
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\P\\E.wav"}));
     mkdir(dir.file("libs").c_str(), 0755);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.broken) + ": " + c.args);
@@ -465,5 +467,5 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
     }
     EXPECT_FALSE(FileExists(dir.file("a.wav")));
     EXPECT_FALSE(FileExists(dir.file("b.wav")));
-    EXPECT_TRUE(ReadWave(dir.file("snd22/twk/alpha/E.wav")).valid);
+    EXPECT_TRUE(ReadWave(dir.file("snd22/twk/alpha/P/E.wav")).valid);
 }
