@@ -206,7 +206,9 @@ void CheckFlight(const Case& c) {
         if (std::regex_search(l.text, std::regex("^passing checkpoint [0-9]+ TOC "))) toc = l.seconds;
         if (std::regex_search(l.text, std::regex("^passing checkpoint [0-9]+ BOD "))) bod = l.seconds;
     }
-    if (toc > 0) EXPECT_GE(descent, toc - 30) << r.out;
+    if (toc > 0) {
+        EXPECT_GE(descent, toc - 30) << r.out;
+    }
     if (bod > 0) {
         EXPECT_GE(descent, bod - 30) << r.out;
         EXPECT_LE(descent, bod + 30) << r.out;
