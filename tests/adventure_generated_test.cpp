@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "adventure/builtins.h"
 #include "adventure/interpreter.h"
 #include "adventure/lines.h"
+#include "adventure/statements.h"
 #include "flightdata/center_entry.h"
 #include "cli/preview_command.h"
 #include "tests/support/generated_script.h"
@@ -173,4 +175,36 @@ TEST(AdventureGenerated, NumbersThatAreNotFiniteLeaveAScriptWithoutFaults) {
             EXPECT_EQ(Faults(script), std::vector<std::string>{});
         }
     }
+}
+
+// The interpreter hands the reports of the generated subroutines only the variables
+// NamesReadOnReturn lists: each report must read the same with every variable of the
+// script at hand, after each subroutine has run with runways, centres and legs in place.
+TEST(AdventureGenerated, ReportsReadOnlyTheNamesTheyList) {
+    TestFlight f = MakeFlight({4, true, true, true, false});
+    Loaded loaded(&f);
+    for (const char* label : {"ChooseDepRunway", "ChooseArrRunway", "ChooseCenter", "ChangeCheckpoint"}) {
+        SCOPED_TRACE(label);
+        loaded.Call(label);
+        const std::string upper = UpperCase(label);
+        const std::vector<std::string>& names = NamesReadOnReturn(upper);
+        ASSERT_FALSE(names.empty());
+        ObservedVariables all, listed;
+        for (const auto& v : loaded.m.variables) {
+            ObservedValue value{v.second.isText ? 0.0 : v.second.number, ValueText(v.second)};
+            all[v.first] = value;
+            if (std::find(names.begin(), names.end(), v.first) != names.end()) listed[v.first] = value;
+        }
+        ASSERT_GT(all.size(), listed.size());
+        AdventureTranscript fromAll, fromListed;
+        ObservationState stateAll, stateListed;
+        SimFlight flightAll, flightListed;
+        ObserveReturn({&fromAll, 0.0, &flightAll, &stateAll}, upper, all);
+        ObserveReturn({&fromListed, 0.0, &flightListed, &stateListed}, upper, listed);
+        ASSERT_EQ(fromAll.lines.size(), 1u);
+        ASSERT_EQ(fromListed.lines.size(), 1u);
+        EXPECT_EQ(fromListed.lines[0].text, fromAll.lines[0].text);
+        EXPECT_EQ(fromListed.lines[0].text.find('?'), std::string::npos) << fromListed.lines[0].text;
+    }
+    EXPECT_TRUE(NamesReadOnReturn("SETDEPWEATHER").empty());
 }

@@ -151,10 +151,14 @@ void Return(AdventureMachine* m) {
     CallFrame frame = m->calls.back();
     m->calls.pop_back();
     m->pc = frame.returnTo;
-    if (!ReportsOnReturn(frame.label)) return;
+    const std::vector<std::string>& names = NamesReadOnReturn(frame.label);
+    if (names.empty()) return;
     ObservedVariables variables;
-    for (const auto& v : m->variables)
-        variables[v.first] = {v.second.isText ? 0.0 : v.second.number, ValueText(v.second)};
+    for (const std::string& name : names) {
+        auto v = m->variables.find(name);
+        if (v != m->variables.end())
+            variables[name] = {v->second.isText ? 0.0 : v->second.number, ValueText(v->second)};
+    }
     ObserveReturn(Observation(m), frame.label, variables);
 }
 
