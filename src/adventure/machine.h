@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "adventure/blocks.h"
+#include "adventure/expression_code.h"
 #include "adventure/lines.h"
+#include "adventure/statement_table.h"
 #include "sim/aircraft.h"
 #include "sim/observations.h"
 #include "sim/transcript.h"
@@ -21,11 +23,28 @@ struct AdventureValue {
     bool isText = false;
 };
 
+// What a line of a loaded program keeps of its reading, so that each run of it need
+// not read it again: its statement and keyword in upper case, its arguments, the THEN
+// or GOTO of IF, ELSEIF and ON, found as it is loaded, and its expressions by token
+// range [from, to), compiled as they first run.
+struct CompiledRange {
+    size_t from, to;
+    CompiledExpression expression;
+};
+struct LineCode {
+    const AdventureStatement* statement = nullptr;  // StatementOf the line
+    std::string upperWord;                          // the first token, a word, in upper case
+    std::vector<ArgumentRange> arguments;           // of a statement of Values
+    size_t keyword = 0;                             // THEN or GOTO; the token count when missing
+    std::vector<CompiledRange> expressions;
+};
+
 struct AdventureProgram {
     std::vector<AdventureLine> lines;
     std::map<std::string, size_t> labels;   // upper-case name -> line index
     std::vector<std::string> declaredNames;  // upper case, every DECLARE of the script
     BlockLinks blocks;
+    std::vector<LineCode> code;  // by line index, as lines first run
 };
 
 // What the world looks like to the script's built-ins.

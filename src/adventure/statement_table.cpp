@@ -1,5 +1,7 @@
 #include "adventure/statement_table.h"
 
+#include <unordered_map>
+
 #include "adventure/builtins.h"
 
 using Shape = ArgumentShape;
@@ -39,11 +41,23 @@ const AdventureStatement kAdventureStatements[] = {
 };
 const int kAdventureStatementCount = sizeof kAdventureStatements / sizeof kAdventureStatements[0];
 
+namespace {
+
+// The table by keyword, built at first use: every line of a script looks its keyword up.
+using StatementIndex = std::unordered_map<std::string, const AdventureStatement*>;
+
+StatementIndex IndexStatements() {
+    StatementIndex index;
+    for (int i = 0; i < kAdventureStatementCount; ++i) index.emplace(kAdventureStatements[i].word, &kAdventureStatements[i]);
+    return index;
+}
+
+}  // namespace
+
 const AdventureStatement* FindStatement(const std::string& word) {
-    std::string key = UpperCase(word);
-    for (int i = 0; i < kAdventureStatementCount; ++i)
-        if (key == kAdventureStatements[i].word) return &kAdventureStatements[i];
-    return nullptr;
+    static const StatementIndex index = IndexStatements();
+    auto found = index.find(UpperCase(word));
+    return found == index.end() ? nullptr : found->second;
 }
 
 bool IsStatementWord(const std::string& word) { return FindStatement(word) != nullptr; }

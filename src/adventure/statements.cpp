@@ -15,10 +15,20 @@ namespace {
 using Tokens = std::vector<AdventureToken>;
 
 const Tokens& LineTokens(const AdventureMachine* m) { return m->program.lines[m->pc].tokens; }
+LineCode& Code(AdventureMachine* m) { return m->program.code[m->pc]; }
+
+// The expression of tokens [from, to) of the current line, read at its first run.
+const CompiledExpression& CompiledAt(AdventureMachine* m, size_t from, size_t to) {
+    std::vector<CompiledRange>& kept = Code(m).expressions;
+    for (const CompiledRange& range : kept)
+        if (range.from == from && range.to == to) return range.expression;
+    kept.push_back({from, to, CompileExpression(LineTokens(m), from, to)});
+    return kept.back().expression;
+}
 
 bool Evaluate(AdventureMachine* m, size_t from, size_t to, AdventureValue* out) {
     std::string error;
-    if (EvaluateExpression(m, LineTokens(m), from, to, out, &error)) return true;
+    if (RunExpression(m, CompiledAt(m, from, to), LineTokens(m), from, to, out, &error)) return true;
     RuntimeFault(m, error);
     return false;
 }
@@ -30,7 +40,7 @@ bool Condition(AdventureMachine* m, size_t i, bool* holds) {
     size_t saved = m->pc;
     m->pc = i;
     const Tokens& t = LineTokens(m);
-    size_t then = FindWordToken(t, 1, "THEN");
+    size_t then = Code(m).keyword;
     AdventureValue v;
     bool ok = then < t.size() || (RuntimeFault(m, "IF without THEN"), false);
     ok = ok && Evaluate(m, 1, then, &v);
@@ -49,7 +59,7 @@ void SkipToBranch(AdventureMachine* m, size_t i) {
             return;
         }
         i = next->second;
-        const AdventureStatement* branch = StatementOf(p.lines[i]);
+        const AdventureStatement* branch = p.code[i].statement;
         if (branch && branch->block == BlockRole::Branch) {
             bool holds = false;
             if (!Condition(m, i, &holds)) return;
@@ -64,11 +74,11 @@ void SkipToBranch(AdventureMachine* m, size_t i) {
     }
 }
 
-// The statement's comma-separated arguments from `from` on: its bare names stand as words.
-bool Arguments(AdventureMachine* m, const AdventureStatement& statement, size_t from,
-               std::vector<AdventureValue>* out) {
+// The statement's comma-separated arguments after its keyword: its bare names stand as
+// words.
+bool Arguments(AdventureMachine* m, const AdventureStatement& statement, std::vector<AdventureValue>* out) {
     const Tokens& t = LineTokens(m);
-    for (const ArgumentRange& argument : SplitArguments(t, from)) {
+    for (const ArgumentRange& argument : Code(m).arguments) {
         AdventureValue v;
         if (IsBareName(statement, t, argument)) {
             v.isText = true;
@@ -89,7 +99,7 @@ std::string JoinedValues(const std::vector<AdventureValue>& values, const char* 
 
 void Assign(AdventureMachine* m) {
     const Tokens& t = LineTokens(m);
-    std::string name = UpperCase(t[0].text);
+    const std::string& name = Code(m).upperWord;
     AdventureValue v;  // an assignment without a value gives 0
     if (t.size() > 2 && !Evaluate(m, 2, t.size(), &v)) return;
     std::string error;
@@ -128,7 +138,7 @@ void Jump(AdventureMachine* m, const AdventureToken& target, bool call) {
 
 void OnGoto(AdventureMachine* m) {
     const Tokens& t = LineTokens(m);
-    size_t go = FindWordToken(t, 1, "GOTO");
+    size_t go = Code(m).keyword;
     if (go == t.size()) return RuntimeFault(m, "ON without GOTO");
     AdventureValue v;
     if (!Evaluate(m, 1, go, &v)) return;
@@ -164,7 +174,7 @@ void Return(AdventureMachine* m) {
 
 void Play(AdventureMachine* m, const AdventureStatement& statement) {
     std::vector<AdventureValue> args;
-    if (!Arguments(m, statement, 1, &args)) return;
+    if (!Arguments(m, statement, &args)) return;
     ++m->pc;
     m->transcript.sounds.push_back({m->time, JoinedValues(args, " ")});
     // Inside a spoken-character subroutine the sound is the character's word.
@@ -197,7 +207,7 @@ void TakeSurfaceWind(AdventureMachine* m, const std::vector<AdventureValue>& arg
 // transcript's line.
 void Show(AdventureMachine* m, const AdventureStatement& statement) {
     std::vector<AdventureValue> args;
-    if (!Arguments(m, statement, 1, &args)) return;
+    if (!Arguments(m, statement, &args)) return;
     ++m->pc;
     if (statement.action == StatementAction::Print)
         AddTranscriptLine(&m->transcript, m->time, "PRINT", JoinedValues(args, ""));
@@ -253,6 +263,21 @@ void Run(AdventureMachine* m, const AdventureStatement& statement) {
 
 }  // namespace
 
+std::vector<LineCode> ReadLines(const std::vector<AdventureLine>& lines) {
+    std::vector<LineCode> code(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Tokens& t = lines[i].tokens;
+        LineCode& c = code[i];
+        c.statement = StatementOf(lines[i]);
+        if (!t.empty() && t[0].kind == TokenKind::Word) c.upperWord = UpperCase(t[0].text);
+        if (!c.statement) continue;
+        if (c.statement->shape == ArgumentShape::Values) c.arguments = SplitArguments(t, 1);
+        if (c.statement->shape == ArgumentShape::Condition) c.keyword = FindWordToken(t, 1, "THEN");
+        if (c.statement->shape == ArgumentShape::LabelChoice) c.keyword = FindWordToken(t, 1, "GOTO");
+    }
+    return code;
+}
+
 std::string ValueText(const AdventureValue& value) { return value.isText ? value.text : NumberText(value.number); }
 
 void ExecuteStatement(AdventureMachine* m) {
@@ -264,7 +289,7 @@ void ExecuteStatement(AdventureMachine* m) {
         return;
     }
     if (t[0].kind != TokenKind::Word) return RuntimeFault(m, "unknown statement");
-    if (const AdventureStatement* statement = FindStatement(t[0].text)) return Run(m, *statement);
+    if (const AdventureStatement* statement = Code(m).statement) return Run(m, *statement);
     if (t.size() >= 2 && IsSymbol(t[1], "=")) return Assign(m);
     RuntimeFault(m, "unknown statement " + t[0].text);
 }
