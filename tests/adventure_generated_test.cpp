@@ -208,3 +208,31 @@ TEST(AdventureGenerated, ReportsReadOnlyTheNamesTheyList) {
     }
     EXPECT_TRUE(NamesReadOnReturn("SETDEPWEATHER").empty());
 }
+
+// What a leg adds to a script stays within the bytes a leg may take
+// (docs/flight-file.md, "Size limits": 1 280), so that a script of the most legs a
+// plan may have fits in the bound of the files the program reads: every leg a radio
+// aid with the longest ident and name, every flag set (the parameter dump lists the legs).
+TEST(AdventureGenerated, ALegAddsAtMostItsShareOfTheFileBound) {
+    size_t bytes[2] = {0, 0};
+    const int kLegs[2] = {1000, 2000};
+    for (int k = 0; k < 2; ++k) {
+        TestFlight f = MakeFlight({kLegs[k], true, true, true, false});
+        for (size_t i = 1; i + 1 < f.flight.legs.size(); ++i) {
+            PlanLeg& leg = f.flight.legs[i];
+            leg.type = 3;  // VOR
+            leg.frequency = 113.45;
+            leg.course = 123.4;
+            std::snprintf(leg.ident, sizeof leg.ident, "V%04zu", i % 10000);
+            std::string name(sizeof leg.name - 1, 'N');
+            std::snprintf(leg.name, sizeof leg.name, "%s", name.c_str());
+        }
+        f.params.get()->flags = 0xFFFF & ~ADVF_USE_TOC_AND_BOD;
+        bytes[k] = Generate(&f).size();
+        ASSERT_GT(bytes[k], 0u);
+    }
+    const double perLeg = static_cast<double>(bytes[1] - bytes[0]) / (kLegs[1] - kLegs[0]);
+    EXPECT_LT(perLeg, 1280.0) << bytes[0] << " and " << bytes[1] << " bytes";
+    EXPECT_LT(static_cast<double>(bytes[0]) / kLegs[0], 1280.0) << bytes[0] << " bytes";
+    EXPECT_GT(perLeg, 655.0);  // the dump and the aids are in
+}

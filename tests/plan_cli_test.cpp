@@ -255,9 +255,9 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
     WriteFileBytes(emptyData.file("deep.xml"),
                    "<PropertyList>" + Repeat("<x>", 100000) + Repeat("</x>", 100000) + "</PropertyList>\n");
     std::string deep = ShellQuote(emptyData.file("deep.xml"));
-    // One byte over the limit of a whole file (sparse: no 64 MB written to the disk).
+    // One byte over the limit of a whole file (sparse: no 128 MB written to the disk).
     WriteFileBytes(emptyData.file("big.fms"), "I\n3 version\n");
-    std::filesystem::resize_file(emptyData.file("big.fms"), 64u * 1024u * 1024u + 1u);
+    std::filesystem::resize_file(emptyData.file("big.fms"), 128000000u + 1u);
     std::string big = ShellQuote(emptyData.file("big.fms"));
     struct Case {
         std::string args;
@@ -269,20 +269,20 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("plan 'EDDF DIK UN857 XAMAN LFPG' -o f.json") + Navdata(), 1, "airway UN857 does not join DIK and XAMAN"},
         {"plan " + broken + " -o f.json" + Navdata(), 1, "broken.xml:3:3: mismatched tag"},
         {"plan " + deep + " -o f.json" + Navdata(), 1, "deep.xml:1:312: elements nested more than 100 deep"},
-        // Plan, aircraft and centres files are read whole up to 64 MB, whatever they are.
-        {"plan " + big + " -o f.json" + Navdata(), 1, "big.fms: cannot be read: larger than 64 MB"},
-        {"plan <(yes) -o f.json" + Navdata(), 1, ": cannot be read: larger than 64 MB"},
+        // Plan, aircraft and centres files are read whole up to 128 MB, whatever they are.
+        {"plan " + big + " -o f.json" + Navdata(), 1, "big.fms: cannot be read: larger than 128 MB"},
+        {"plan <(yes) -o f.json" + Navdata(), 1, ": cannot be read: larger than 128 MB"},
         {"plan . -o f.json" + Navdata(), 1, "advtwk2: .: cannot be read: Is a directory"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft-file /dev/zero" + Navdata(), 1,
-         "advtwk2: /dev/zero: cannot be read: larger than 64 MB"},
+         "advtwk2: /dev/zero: cannot be read: larger than 128 MB"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft-file " + big + Navdata(), 1,
-         "big.fms: cannot be read: larger than 64 MB"},
+         "big.fms: cannot be read: larger than 128 MB"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft-file ." + Navdata(), 1,
          "advtwk2: .: cannot be read: Is a directory"},
         {std::string("plan ") + kRoute + " -o f.json --centres <(yes)" + Navdata(), 1,
-         ": cannot be read: larger than 64 MB"},
+         ": cannot be read: larger than 128 MB"},
         {std::string("plan ") + kRoute + " -o f.json --centres " + big + Navdata(), 1,
-         "big.fms: cannot be read: larger than 64 MB"},
+         "big.fms: cannot be read: larger than 128 MB"},
         {std::string("plan ") + kRoute + " -o f.json --centres ." + Navdata(), 1,
          "advtwk2: .: cannot be read: Is a directory"},
         {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(damaged.path), 1, "nav.dat:6: radio aid row 3"},
