@@ -2,6 +2,7 @@
 #include "voice/flight_audio.h"
 
 #include <map>
+#include <set>
 
 #include "flightdata/text_utils.h"
 #include "voice/phrase_audio.h"
@@ -11,10 +12,23 @@ static void AppendSilence(std::vector<float>* track, double seconds, int sampleR
     track->insert(track->end(), static_cast<size_t>(seconds * sampleRate), 0.0f);
 }
 
+// The phrases of the sounds, each once, to be spoken at once before the track is made.
+static std::vector<SpeechRequest> PhrasesOf(const PhraseTable& table, const std::vector<TimedSound>& sounds) {
+    std::vector<SpeechRequest> phrases;
+    std::set<std::string> seen;
+    for (const TimedSound& sound : sounds) {
+        Phrase phrase;
+        if (!seen.insert(SoundPathKey(sound.path)).second || !FindSpokenPhrase(table, sound.path, &phrase)) continue;
+        if (const SpeakerVoice* voice = FindSpeaker(phrase.speaker)) phrases.push_back({voice, phrase.words});
+    }
+    return phrases;
+}
+
 bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std::vector<TimedSound>& sounds,
                        int sampleRate, std::vector<float>* track, std::vector<std::string>* unsaid,
                        std::string* error) {
     track->clear();
+    SpeakAhead(engine, PhrasesOf(table, sounds));
     std::map<std::string, std::vector<float>> spoken;
     std::map<std::string, bool> missing;
     bool first = true;
