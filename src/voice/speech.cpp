@@ -210,6 +210,10 @@ SpokenPhrase SpeakOnce(const Request& r) {
                               kSpeechRate
                           ? kSpoken
                           : kNoStart;
+    // A voice named by language ("en-us+m3") is looked up in the list of every voice
+    // file, which the library reads at its first such lookup and keeps: read here, once,
+    // it is what every child would have read for itself.
+    if (started == kSpoken) SpeechListVoices();
     if (!SendValue(fd, started) || started != kSpoken) _exit(0);
     for (Request r; ReadRequest(fd, &r);)
         if (!SendReply(fd, SpeakOnce(r))) _exit(1);
