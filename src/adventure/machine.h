@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,18 +25,22 @@ struct AdventureValue {
 };
 
 // What a line of a loaded program keeps of its reading, so that each run of it need
-// not read it again: its statement and keyword in upper case, its arguments, the THEN
-// or GOTO of IF, ELSEIF and ON, found as it is loaded, and its expressions by token
+// not read it again: its statement, its arguments, the THEN
+// or GOTO of IF, ELSEIF and ON, the label of GOTO and GOSUB, found as it is loaded, and its expressions by token
 // range [from, to), compiled as they first run.
 struct CompiledRange {
     size_t from, to;
     CompiledExpression expression;
 };
+struct JumpCode {
+    std::string label;  // upper case
+    size_t line;        // static_cast<size_t>(-1) when it is no label
+};
 struct LineCode {
     const AdventureStatement* statement = nullptr;  // StatementOf the line
-    std::string upperWord;                          // the first token, a word, in upper case
-    std::vector<ArgumentRange> arguments;           // of a statement of Values
     size_t keyword = 0;                             // THEN or GOTO; the token count when missing
+    std::unique_ptr<std::vector<ArgumentRange>> arguments;  // of a statement of Values
+    std::unique_ptr<JumpCode> jump;                         // of GOTO and GOSUB
     std::vector<CompiledRange> expressions;
 };
 

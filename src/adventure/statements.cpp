@@ -78,7 +78,7 @@ void SkipToBranch(AdventureMachine* m, size_t i) {
 // words.
 bool Arguments(AdventureMachine* m, const AdventureStatement& statement, std::vector<AdventureValue>* out) {
     const Tokens& t = LineTokens(m);
-    for (const ArgumentRange& argument : Code(m).arguments) {
+    for (const ArgumentRange& argument : *Code(m).arguments) {
         AdventureValue v;
         if (IsBareName(statement, t, argument)) {
             v.isText = true;
@@ -99,7 +99,7 @@ std::string JoinedValues(const std::vector<AdventureValue>& values, const char* 
 
 void Assign(AdventureMachine* m) {
     const Tokens& t = LineTokens(m);
-    const std::string& name = Code(m).upperWord;
+    std::string name = UpperCase(t[0].text);
     AdventureValue v;  // an assignment without a value gives 0
     if (t.size() > 2 && !Evaluate(m, 2, t.size(), &v)) return;
     std::string error;
@@ -121,19 +121,31 @@ ObservationTarget Observation(AdventureMachine* m) {
     return {&m->transcript, m->time, m->flight, &m->observed};
 }
 
-void Jump(AdventureMachine* m, const AdventureToken& target, bool call) {
-    auto found = m->program.labels.find(UpperCase(target.text));
-    if (target.kind != TokenKind::Word || found == m->program.labels.end()) {
+constexpr size_t kNoLabel = static_cast<size_t>(-1);
+
+// The line of the label a jump names; kNoLabel when it names none.
+size_t LabelLine(const std::map<std::string, size_t>& labels, const AdventureToken& target, const std::string& upper) {
+    auto found = labels.find(upper);
+    return target.kind != TokenKind::Word || found == labels.end() ? kNoLabel : found->second;
+}
+
+void JumpTo(AdventureMachine* m, const AdventureToken& target, const std::string& upper, size_t line, bool call) {
+    if (line == kNoLabel) {
         RuntimeFault(m, "jump target " + target.text + " is no label");
         return;
     }
     if (call && m->calls.size() >= kMaxCallDepth)
         return RuntimeFault(m, "gosub nested more than " + std::to_string(kMaxCallDepth) + " deep");
     if (call) {
-        m->calls.push_back({m->pc + 1, UpperCase(target.text)});
-        ObserveCall(Observation(m), UpperCase(target.text));
+        m->calls.push_back({m->pc + 1, upper});
+        ObserveCall(Observation(m), upper);
     }
-    m->pc = found->second;
+    m->pc = line;
+}
+
+void Jump(AdventureMachine* m, const AdventureToken& target, bool call) {
+    std::string upper = UpperCase(target.text);
+    JumpTo(m, target, upper, LabelLine(m->program.labels, target, upper), call);
 }
 
 void OnGoto(AdventureMachine* m) {
@@ -245,7 +257,7 @@ void Run(AdventureMachine* m, const AdventureStatement& statement) {
         case StatementAction::Goto:
         case StatementAction::Gosub:
             if (t.size() < 2) return RuntimeFault(m, std::string(statement.word) + " without a label");
-            return Jump(m, t[1], statement.action == StatementAction::Gosub);
+            return JumpTo(m, t[1], Code(m).jump->label, Code(m).jump->line, statement.action == StatementAction::Gosub);
         case StatementAction::OnGoto: return OnGoto(m);
         case StatementAction::Return: return Return(m);
         case StatementAction::Play: return Play(m, statement);
@@ -263,17 +275,22 @@ void Run(AdventureMachine* m, const AdventureStatement& statement) {
 
 }  // namespace
 
-std::vector<LineCode> ReadLines(const std::vector<AdventureLine>& lines) {
+std::vector<LineCode> ReadLines(const std::vector<AdventureLine>& lines, const std::map<std::string, size_t>& labels) {
     std::vector<LineCode> code(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const Tokens& t = lines[i].tokens;
         LineCode& c = code[i];
         c.statement = StatementOf(lines[i]);
-        if (!t.empty() && t[0].kind == TokenKind::Word) c.upperWord = UpperCase(t[0].text);
         if (!c.statement) continue;
-        if (c.statement->shape == ArgumentShape::Values) c.arguments = SplitArguments(t, 1);
+        if (c.statement->shape == ArgumentShape::Values)
+            c.arguments = std::make_unique<std::vector<ArgumentRange>>(SplitArguments(t, 1));
         if (c.statement->shape == ArgumentShape::Condition) c.keyword = FindWordToken(t, 1, "THEN");
         if (c.statement->shape == ArgumentShape::LabelChoice) c.keyword = FindWordToken(t, 1, "GOTO");
+        if (c.statement->shape == ArgumentShape::Label && t.size() >= 2) {
+            std::string label = UpperCase(t[1].text);
+            size_t line = LabelLine(labels, t[1], label);
+            c.jump = std::make_unique<JumpCode>(JumpCode{std::move(label), line});
+        }
     }
     return code;
 }
