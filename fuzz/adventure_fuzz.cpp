@@ -44,19 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         previous = f.line;
     }
 
-    AdventureMachine machine;
-    LoadAdventure("", &machine);
+    AdventureMachine machine, compiledMachine;
     std::set<std::string> declared;
-    for (const AdventureLine& line : lines) {
-        for (const AdventureToken& t : line.tokens) {
-            if (t.kind != TokenKind::Word || FindBuiltin(UpperCase(t.text))) continue;
-            SetVariable(&machine, t.text, 1.5);
-            declared.insert(UpperCase(t.text));
+    for (AdventureMachine* m : {&machine, &compiledMachine}) {
+        LoadAdventure("", m);
+        for (const AdventureLine& line : lines) {
+            for (const AdventureToken& t : line.tokens) {
+                if (t.kind != TokenKind::Word || FindBuiltin(UpperCase(t.text))) continue;
+                SetVariable(m, t.text, 1.5);
+                declared.insert(UpperCase(t.text));
+            }
         }
+        SeedRandom(m, size);
     }
-    AdventureMachine compiledMachine = machine;
-    SeedRandom(&machine, size);
-    SeedRandom(&compiledMachine, size);
     for (size_t i = 0; i < lines.size() && i < kLinesEvaluated; ++i) {
         const std::vector<AdventureToken>& tokens = lines[i].tokens;
         AdventureValue value;
