@@ -1,8 +1,10 @@
 #include "adventure/statement_table.h"
 
-#include <unordered_map>
+#include <cstring>
+#include <vector>
 
 #include "adventure/builtins.h"
+#include "flightdata/text_utils.h"
 
 using Shape = ArgumentShape;
 using Block = BlockRole;
@@ -43,21 +45,30 @@ const int kAdventureStatementCount = sizeof kAdventureStatements / sizeof kAdven
 
 namespace {
 
-// The table by keyword, built at first use: every line of a script looks its keyword up.
-using StatementIndex = std::unordered_map<std::string, const AdventureStatement*>;
+// The table by the length of its keywords: every line of a script looks its keyword up,
+// and the few keywords of one length are compared without a copy of the word.
+constexpr size_t kLongestKeyword = 16;
+using StatementIndex = std::vector<const AdventureStatement*>[kLongestKeyword + 1];
 
-StatementIndex IndexStatements() {
-    StatementIndex index;
-    for (int i = 0; i < kAdventureStatementCount; ++i) index.emplace(kAdventureStatements[i].word, &kAdventureStatements[i]);
-    return index;
+bool SameWord(const std::string& word, const char* upper) {
+    for (size_t i = 0; i < word.size(); ++i)
+        if (UpperAscii(word[i]) != upper[i]) return false;
+    return true;
 }
 
 }  // namespace
 
 const AdventureStatement* FindStatement(const std::string& word) {
-    static const StatementIndex index = IndexStatements();
-    auto found = index.find(UpperCase(word));
-    return found == index.end() ? nullptr : found->second;
+    static const StatementIndex* const index = [] {
+        static StatementIndex byLength;
+        for (int i = 0; i < kAdventureStatementCount; ++i)
+            byLength[std::strlen(kAdventureStatements[i].word)].push_back(&kAdventureStatements[i]);
+        return &byLength;
+    }();
+    if (word.size() > kLongestKeyword) return nullptr;
+    for (const AdventureStatement* statement : (*index)[word.size()])
+        if (SameWord(word, statement->word)) return statement;
+    return nullptr;
 }
 
 bool IsStatementWord(const std::string& word) { return FindStatement(word) != nullptr; }
@@ -68,8 +79,8 @@ std::string StatementWordOf(const AdventureLine& line) {
 }
 
 const AdventureStatement* StatementOf(const AdventureLine& line) {
-    std::string word = StatementWordOf(line);
-    return word.empty() ? nullptr : FindStatement(word);
+    if (line.tokens.empty() || line.tokens[0].kind != TokenKind::Word || !LabelOf(line).empty()) return nullptr;
+    return FindStatement(line.tokens[0].text);
 }
 
 size_t FindWordToken(const std::vector<AdventureToken>& tokens, size_t from, const char* upperWord) {

@@ -1,21 +1,24 @@
 #!/usr/bin/env python3
 """The commands users wait on, as processes, against their floors and older builds in
-one run: `preview` of the example and of flights of 1 000, 3 000 and 10 000 legs, and
-`voices` of the example's script on 1, 2, 4 and all cores.
+one run: `preview` of the example and of flights of 1 000, 3 000 and 10 000 legs,
+`check` of their scripts, and `voices` of the example's script on 1, 2, 4 and all cores.
 
-Usage: bench/preview_bench.py OURS [--old OLD] [--voices-old VOICES_OLD] [--runs N]
-OURS, OLD and VOICES_OLD are advtwk2 programs (Release builds). OLD is the build the
-preview is compared with (the issue's baseline: commit f93a8d2), VOICES_OLD the one
-voices is compared with (commit 221a1f6: one child per phrase, each starting espeak-ng).
+Usage: bench/commands_bench.py OURS [--old OLD] [--voices-old VOICES_OLD] [--runs N]
+                                    [--only preview|check|voices]
+OURS, OLD and VOICES_OLD are advtwk2 programs (Release builds). OLD is the build preview
+and check are compared with (commit f93a8d2), VOICES_OLD the one voices is compared
+with (commit 221a1f6: one child per phrase, each starting espeak-ng).
 
 The floors, measured in the same run:
 - preview: `generate` of the same flight by OURS (a preview generates the script first,
   then runs it);
+- check: `cat` of the script (its bytes read);
 - voices: `cp -r` of the folder the run wrote (the files' bytes written, no speech).
 
 The long flights fly a circle through Frankfurt, a leg every 2 km at 480 kt, and land at
 Paris (the example's arrival), so that every leg is flown within the preview's 48 hours.
-Prints one Markdown table per command: medians of the runs, wall time.
+Prints one Markdown table per command: medians of the runs, wall time, and for voices
+the CPU time of all its processes too.
 """
 import argparse
 import json
@@ -102,6 +105,27 @@ def preview_table(ours, old, runs, folder):
     print()
 
 
+def check_table(ours, old, runs, folder):
+    scripts = [("the example", EXAMPLE, max(runs * 10, 20))]
+    for legs in (1000, 10000):
+        path = os.path.join(folder, "circle%d.json" % legs)
+        with open(path, "w") as out:
+            json.dump(circle_flight(legs), out)
+        scripts.append(("%d legs" % legs, path, runs))
+    print("| script | bytes | ours (ms) | floor: cat (ms) | ours / floor | old (ms) | ours / old |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    for name, flight, n in scripts:
+        script = os.path.join(folder, "check.adv")
+        subprocess.run([ours, "generate", flight, "-o", script] + SETTINGS, stdout=subprocess.DEVNULL, check=True)
+        floor = wall_ms(["cat", script], n)
+        mine = wall_ms([ours, "check", script], n)
+        theirs = wall_ms([old, "check", script], n) if old else None
+        cells = [name, str(os.path.getsize(script)), "%.1f" % mine, "%.1f" % floor, "%.1f" % (mine / floor)]
+        cells += ["%.1f" % theirs, "%.2f" % (mine / theirs)] if theirs else ["—", "—"]
+        print("| " + " | ".join(cells) + " |")
+    print()
+
+
 def cores_available():
     return len(os.sched_getaffinity(0))
 
@@ -143,12 +167,14 @@ def main():
     parser.add_argument("--old", help="the build preview is compared with")
     parser.add_argument("--voices-old", help="the build voices is compared with")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--only", choices=["preview", "voices"])
+    parser.add_argument("--only", choices=["preview", "check", "voices"])
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as folder:
-        if args.only != "voices":
+        if args.only in (None, "preview"):
             preview_table(args.ours, args.old, args.runs, folder)
-        if args.only != "preview":
+        if args.only in (None, "check"):
+            check_table(args.ours, args.old, args.runs, folder)
+        if args.only in (None, "voices"):
             voices_table(args.ours, args.voices_old, args.runs, folder)
 
 
