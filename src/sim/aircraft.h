@@ -30,7 +30,10 @@ struct SimEvent {
 };
 
 struct SimFlight {
-    std::vector<SimSegment> segments;
+    std::vector<SimSegment> segments;  // appended through AddSegment
+    // No segment starts before the one before it (nor at a time that is not a number),
+    // so that SimStateAt may find the one flown by halving.
+    bool segmentsInOrder = true;
     std::vector<SimEvent> events;  // in time order
     double endTime = 0.0;          // parked at the arrival gate
     std::string arrival;           // the arrival's name in the events
@@ -54,6 +57,9 @@ struct SimApproach {
 // Replaces what is left of the flight after now by that approach and the landing; no
 // change while the aircraft is on the ground.
 void ReplanApproach(SimFlight* flight, double now, const SimApproach& approach);
+
+// Appends a segment, keeping segmentsInOrder.
+void AddSegment(SimFlight* flight, const SimSegment& segment);
 
 // The aircraft at a time (before the start: at the first gate; after the end: parked).
 SimState SimStateAt(const SimFlight& flight, double time);
