@@ -17,8 +17,8 @@ The floors, measured in the same run:
 
 The long flights fly a circle through Frankfurt, a leg every 2 km at 480 kt, and land at
 Paris (the example's arrival), so that every leg is flown within the preview's 48 hours.
-Prints one Markdown table per command: medians of the runs, wall time, and for voices
-the CPU time of all its processes too.
+Prints one Markdown table per command: medians of the runs, wall time, and for preview
+and voices the CPU time of all their processes too (steadier on a loaded machine).
 """
 import argparse
 import json
@@ -88,20 +88,23 @@ def preview_table(ours, old, runs, folder):
         with open(path, "w") as out:
             json.dump(circle_flight(legs), out)
         flights.append(("%d legs" % legs, path, runs))
-    print("| flight | ours (ms) | floor: generate (ms) | ours / floor | old (ms) | ours / old |")
-    print("|---|---:|---:|---:|---:|---:|")
-    seen = {}
+    print("| flight | ours (ms) | floor: generate (ms) | ours / floor | old (ms) | ours / old "
+          "| ours, CPU (ms) | old, CPU (ms) |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    wall, cpu = {}, {}
     for name, path, n in flights:
         script = os.path.join(folder, "floor.adv")
         floor = wall_ms([ours, "generate", path, "-o", script] + SETTINGS, n)
-        mine = wall_ms([ours, "preview", path] + SETTINGS, n)
-        theirs = wall_ms([old, "preview", path] + SETTINGS, n) if old else None
-        seen[name] = mine
+        mine, mineCpu = timed_ms([ours, "preview", path] + SETTINGS, n)
+        theirs, theirsCpu = timed_ms([old, "preview", path] + SETTINGS, n) if old else (None, None)
+        wall[name], cpu[name] = mine, mineCpu
         cells = [name, "%.1f" % mine, "%.1f" % floor, "%.2f" % (mine / floor)]
         cells += ["%.1f" % theirs, "%.2f" % (mine / theirs)] if theirs else ["—", "—"]
+        cells += ["%.1f" % mineCpu, "%.1f" % theirsCpu if theirs else "—"]
         print("| " + " | ".join(cells) + " |")
     print()
-    print("10 000 legs / 1 000 legs (ours): %.2f" % (seen["10000 legs"] / seen["1000 legs"]))
+    print("10 000 legs / 1 000 legs (ours): %.2f wall, %.2f CPU" %
+          (wall["10000 legs"] / wall["1000 legs"], cpu["10000 legs"] / cpu["1000 legs"]))
     print()
 
 
