@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/aircraft.h"
 #include "geo/spherical.h"
@@ -239,4 +241,47 @@ TEST(AdventureAircraft, FewerThanTwoCheckpointsGiveNoFlight) {
     EXPECT_TRUE(BuildSimFlight({Point("ONE", 1, 2, 3, 4)}).events.empty());
     SimState s = SimStateAt(SimFlight{}, 100);
     EXPECT_TRUE(s.onGround);
+}
+
+// The state found by halving the segments (their starts in order) is the state found by
+// looking at every one, at every start, between starts, before the gate, after parking,
+// on the ground before take-off and after landing, also after a new approach.
+TEST(AdventureAircraft, StateBySegmentsInOrderIsTheStateByEverySegment) {
+    SimFlight f = BuildSimFlight({Point("DEP", 50, 8, 400, 0), Point("A", 50.5, 8, 10000, 240),
+                                  Point("B", 51, 8.5, 12000, 260), Point("ARR", 52, 8, 200, 240)});
+    SimApproach approach;
+    approach.fixLat = 51.8;
+    approach.fixLon = 8.1;
+    approach.fixAltFeet = 3000;
+    approach.runwayLat = 52;
+    approach.runwayLon = 8;
+    approach.runway = "36";
+    approach.airport = "ARR";
+    ReplanApproach(&f, f.endTime / 2, approach);
+    ASSERT_TRUE(f.segmentsInOrder);
+    SimFlight everyOne = f;
+    everyOne.segmentsInOrder = false;
+    std::vector<double> times{-10.0, 0.0, f.endTime, f.endTime + 600, std::nan("")};
+    for (const SimSegment& s : f.segments) {
+        times.push_back(s.start);
+        times.push_back(s.start + s.duration / 3);
+    }
+    for (double t : times) {
+        SCOPED_TRACE(t);
+        SimState a = SimStateAt(f, t), b = SimStateAt(everyOne, t);
+        EXPECT_EQ(a.onGround, b.onGround);
+        for (auto pair : {std::make_pair(a.lat, b.lat), std::make_pair(a.lon, b.lon), std::make_pair(a.altFeet, b.altFeet),
+                          std::make_pair(a.heading, b.heading), std::make_pair(a.speedKnots, b.speedKnots)})
+            EXPECT_TRUE(pair.first == pair.second || (std::isnan(pair.first) && std::isnan(pair.second)))
+                << pair.first << " " << pair.second;
+    }
+    // A start out of order turns the halving off.
+    SimFlight shuffled;
+    SimSegment late, early;
+    late.start = 10;
+    early.start = 5;
+    AddSegment(&shuffled, late);
+    EXPECT_TRUE(shuffled.segmentsInOrder);
+    AddSegment(&shuffled, early);
+    EXPECT_FALSE(shuffled.segmentsInOrder);
 }

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "adventure/builtins.h"
 #include "adventure/interpreter.h"
 #include "adventure/lines.h"
+#include "adventure/statements.h"
 #include "flightdata/center_entry.h"
 #include "cli/preview_command.h"
 #include "tests/support/generated_script.h"
@@ -173,4 +175,64 @@ TEST(AdventureGenerated, NumbersThatAreNotFiniteLeaveAScriptWithoutFaults) {
             EXPECT_EQ(Faults(script), std::vector<std::string>{});
         }
     }
+}
+
+// The interpreter hands the reports of the generated subroutines only the variables
+// NamesReadOnReturn lists: each report must read the same with every variable of the
+// script at hand, after each subroutine has run with runways, centres and legs in place.
+TEST(AdventureGenerated, ReportsReadOnlyTheNamesTheyList) {
+    TestFlight f = MakeFlight({4, true, true, true, false});
+    Loaded loaded(&f);
+    for (const char* label : {"ChooseDepRunway", "ChooseArrRunway", "ChooseCenter", "ChangeCheckpoint"}) {
+        SCOPED_TRACE(label);
+        loaded.Call(label);
+        const std::string upper = UpperCase(label);
+        const std::vector<std::string>& names = NamesReadOnReturn(upper);
+        ASSERT_FALSE(names.empty());
+        ObservedVariables all, listed;
+        for (const auto& v : loaded.m.variables) {
+            ObservedValue value{v.second.isText ? 0.0 : v.second.number, ValueText(v.second)};
+            all[v.first] = value;
+            if (std::find(names.begin(), names.end(), v.first) != names.end()) listed[v.first] = value;
+        }
+        ASSERT_GT(all.size(), listed.size());
+        AdventureTranscript fromAll, fromListed;
+        ObservationState stateAll, stateListed;
+        SimFlight flightAll, flightListed;
+        ObserveReturn({&fromAll, 0.0, &flightAll, &stateAll}, upper, all);
+        ObserveReturn({&fromListed, 0.0, &flightListed, &stateListed}, upper, listed);
+        ASSERT_EQ(fromAll.lines.size(), 1u);
+        ASSERT_EQ(fromListed.lines.size(), 1u);
+        EXPECT_EQ(fromListed.lines[0].text, fromAll.lines[0].text);
+        EXPECT_EQ(fromListed.lines[0].text.find('?'), std::string::npos) << fromListed.lines[0].text;
+    }
+    EXPECT_TRUE(NamesReadOnReturn("SETDEPWEATHER").empty());
+}
+
+// What a leg adds to a script stays within the bytes a leg may take
+// (docs/flight-file.md, "Size limits": 1 280), so that a script of the most legs a
+// plan may have fits in the bound of the files the program reads: every leg a radio
+// aid with the longest ident and name, every flag set (the parameter dump lists the legs).
+TEST(AdventureGenerated, ALegAddsAtMostItsShareOfTheFileBound) {
+    size_t bytes[2] = {0, 0};
+    const int kLegs[2] = {1000, 2000};
+    for (int k = 0; k < 2; ++k) {
+        TestFlight f = MakeFlight({kLegs[k], true, true, true, false});
+        for (size_t i = 1; i + 1 < f.flight.legs.size(); ++i) {
+            PlanLeg& leg = f.flight.legs[i];
+            leg.type = 3;  // VOR
+            leg.frequency = 113.45;
+            leg.course = 123.4;
+            std::snprintf(leg.ident, sizeof leg.ident, "V%04zu", i % 10000);
+            std::string name(sizeof leg.name - 1, 'N');
+            std::snprintf(leg.name, sizeof leg.name, "%s", name.c_str());
+        }
+        f.params.get()->flags = 0xFFFF & ~ADVF_USE_TOC_AND_BOD;
+        bytes[k] = Generate(&f).size();
+        ASSERT_GT(bytes[k], 0u);
+    }
+    const double perLeg = static_cast<double>(bytes[1] - bytes[0]) / (kLegs[1] - kLegs[0]);
+    EXPECT_LT(perLeg, 1280.0) << bytes[0] << " and " << bytes[1] << " bytes";
+    EXPECT_LT(static_cast<double>(bytes[0]) / kLegs[0], 1280.0) << bytes[0] << " bytes";
+    EXPECT_GT(perLeg, 655.0);  // the dump and the aids are in
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/expression.h"
 #include "adventure/interpreter.h"
 #include "sim/observations.h"
 #include "sim/transcript.h"
@@ -64,6 +65,67 @@ TEST(AdventureInterpreter, Expressions) {
         {"\"abc\" = \"abd\"", 0, 0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Evaluate(c.expression, c.x), c.expected) << c.expression;
+}
+
+// An expression read once and run gives what reading it as it runs gives: the value,
+// or the first fault in reading order, and the draws of RANDOM in the same order.
+TEST(AdventureInterpreter, CompiledExpressionsRunAsTheyRead) {
+    struct Case {
+        const char* expression;
+        const char* fault;  // nullptr: the expression has a value
+    } cases[] = {
+        {"1 + 2 * 3 - 8 / 2", nullptr},
+        {"-x + +\"a\" - (NOT x)", nullptr},
+        {"\"ab\" + \"cd\" + t", nullptr},
+        {"\"ab\" + 1", nullptr},
+        {"t < \"b\" AND t <> \"\" OR x >= 2 AND x <= 2", nullptr},
+        {"x == 2 OR x != 2 OR x = 2 OR x > 1 OR x < 1", nullptr},
+        {"RANDOM * 10 + RANDOM", nullptr},
+        {"INRANGE(RANDOM, 0, 1) + FTOM(RANDOM) - GROUND_DISTANCE(50, RANDOM)", nullptr},
+        {"(t)", nullptr},
+        {"5 / 0 + RADIAL(49, 8)", nullptr},
+        {"y + 1", "variable y is not declared"},
+        {"RANDOM + NOPE(1)", "unknown function NOPE"},
+        {"FTOM(1, 2)", "FTOM takes 1 arguments"},
+        {"y + (1", "variable y is not declared"},   // the name comes before the fault of syntax
+        {"(1 + x", "a ( is not closed"},
+        {"1 2", "unexpected 2 after the expression"},
+        {"(50,5)", "number 50,5 is written with a decimal comma (the language reads only a point: 50.5)"},
+        {"x +", "an expression is missing"},
+        {"FTOM(1; 2)", "expected , or ) in the arguments"},
+        {"", "an expression is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        std::vector<AdventureToken> tokens = SplitAdventure(c.expression).empty()
+                                                 ? std::vector<AdventureToken>{}
+                                                 : SplitAdventure(c.expression)[0].tokens;
+        AdventureMachine read, compiled;
+        for (AdventureMachine* m : {&read, &compiled}) {
+            LoadAdventure("\tDECLARE x, t\n", m);
+            SetVariable(m, "x", 2);
+            m->variables["T"].isText = true;
+            m->variables["T"].text = "a";
+            SeedRandom(m, 7);
+        }
+        CompiledExpression code = CompileExpression(tokens, 0, tokens.size());
+        for (int run = 0; run < 2; ++run) {  // twice: the steps are kept, not used up
+            AdventureValue readValue, compiledValue;
+            std::string readError, compiledError;
+            bool readOk = EvaluateExpression(&read, tokens, 0, tokens.size(), &readValue, &readError);
+            bool compiledOk = RunExpression(&compiled, code, tokens, 0, tokens.size(), &compiledValue, &compiledError);
+            EXPECT_EQ(readOk, c.fault == nullptr) << readError;
+            EXPECT_EQ(compiledOk, readOk);
+            EXPECT_EQ(compiledError, readError);
+            if (c.fault) {
+                EXPECT_EQ(compiledError, c.fault);
+            }
+            EXPECT_EQ(compiledValue.isText, readValue.isText);
+            EXPECT_EQ(compiledValue.text, readValue.text);
+            EXPECT_EQ(compiledValue.number, readValue.number);
+            EXPECT_EQ(NextRandom(&compiled), NextRandom(&read));
+        }
+    }
 }
 
 TEST(AdventureInterpreter, DistanceAndRadialFromTheAircraft) {

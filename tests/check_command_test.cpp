@@ -68,6 +68,18 @@ TEST(CheckCommand, EveryListedBuiltinHasAMeaningAndAValueInThePreview) {
                                   "EAST_LONGITUDE", "LOAD_SITUATION", "WEATHER", "WEATHER_CHAR", "CLOUDS",
                                   "BARO_PRESSURE", "VISIBILITY", "TEMPERATURE", "WINDS"})
         EXPECT_TRUE(IsStatementWord(statement)) << statement;
+    // Keywords are found whatever their letter case; near misses and longer words are not.
+    struct Lookup {
+        const char* word;
+        const char* found;  // nullptr: no statement
+    } lookups[] = {{"goSub", "GOSUB"},  {"endif", "ENDIF"},       {"Winds", "WINDS"},
+                   {"north_latitude", "NORTH_LATITUDE"},           {"GOSUBS", nullptr},
+                   {"GOSU", nullptr},   {"", nullptr},            {"ELSE IF", nullptr},
+                   {"WEATHER_CHARS", nullptr},                     {"WINDS_AND_MORE_THAN_16", nullptr}};
+    for (const Lookup& l : lookups) {
+        const AdventureStatement* statement = FindStatement(l.word);
+        EXPECT_EQ(std::string(statement ? statement->word : ""), std::string(l.found ? l.found : "")) << l.word;
+    }
     // Variables the templates declare themselves are not built-ins.
     for (const char* name : {"NAV1_FREQ", "ADF_FREQ", "Leg", "centerNum", "center_freq"})
         EXPECT_EQ(FindBuiltin(name), nullptr) << name;

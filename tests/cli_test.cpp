@@ -104,7 +104,7 @@ TEST(Cli, EndlessInputsAreRefusedAtTheLimit) {
     for (const Case& c : cases) {
         ProgramResult r = RunProgram(dir, c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
-        EXPECT_NE(r.err.find("larger than 64 MB"), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find("larger than 128 MB"), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << c.args;
     }

@@ -471,6 +471,26 @@ TEST(FlightFileRefusalOther, NestingBeyondAnyFlightIsRefused) {
     EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error.substr(0, 200);
 }
 
+// A plan of 100 000 legs is read (docs/flight-file.md, "Size limits"); one more leg is
+// refused at the leg beyond the limit, with the limit in the line.
+TEST(FlightFileRefusalOther, LegsAreBoundedAtOneHundredThousand) {
+    TempDir dir;
+    const std::string leg = "{\"latitude\": 50, \"longitude\": 8}";
+    for (size_t legs : {size_t{100000}, size_t{100001}}) {
+        SCOPED_TRACE(legs);
+        std::string json = "{\"legs\": [" + leg;
+        json.reserve(json.size() + legs * (leg.size() + 1));
+        for (size_t i = 1; i < legs; ++i) json += "," + leg;
+        json += "]}";
+        FlightFile file;
+        std::string error;
+        bool loaded = LoadText(dir, json, &file, &error);
+        EXPECT_EQ(loaded, legs == 100000) << error;
+        if (loaded) EXPECT_EQ(file.flight.legs.size(), legs);
+        else EXPECT_EQ(error, dir.file("flight.json") + ": legs[100000]: a plan has at most 100000 legs");
+    }
+}
+
 TEST(FlightFileRefusalOther, UnreadableFileSaysWhy) {
     TempDir dir;
     FlightFile file;

@@ -255,10 +255,16 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
     WriteFileBytes(emptyData.file("deep.xml"),
                    "<PropertyList>" + Repeat("<x>", 100000) + Repeat("</x>", 100000) + "</PropertyList>\n");
     std::string deep = ShellQuote(emptyData.file("deep.xml"));
-    // One byte over the limit of a whole file (sparse: no 64 MB written to the disk).
+    // One byte over the limit of a whole file (sparse: no 128 MB written to the disk).
     WriteFileBytes(emptyData.file("big.fms"), "I\n3 version\n");
-    std::filesystem::resize_file(emptyData.file("big.fms"), 64u * 1024u * 1024u + 1u);
+    std::filesystem::resize_file(emptyData.file("big.fms"), 128000000u + 1u);
     std::string big = ShellQuote(emptyData.file("big.fms"));
+    // A route of more points than a plan may have legs (docs/flight-file.md, "Size limits").
+    std::string rows;
+    for (int i = 0; i < 100000; ++i) rows += "28 P 0 49.500000 5.500000\n";
+    WriteFileBytes(emptyData.file("long.fms"), "I\n3 version\n1\n100002\n1 EDDF 364 50.038873 8.560806\n" + rows +
+                                                   "1 LFPG 392 49.009722 2.547778\n");
+    std::string longRoute = ShellQuote(emptyData.file("long.fms"));
     struct Case {
         std::string args;
         int status;
@@ -269,20 +275,24 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("plan 'EDDF DIK UN857 XAMAN LFPG' -o f.json") + Navdata(), 1, "airway \"UN857\" does not join \"DIK\" and \"XAMAN\""},
         {"plan " + broken + " -o f.json" + Navdata(), 1, "broken.xml:3:3: mismatched tag"},
         {"plan " + deep + " -o f.json" + Navdata(), 1, "deep.xml:1:312: elements nested more than 100 deep"},
-        // Plan, aircraft and centres files are read whole up to 64 MB, whatever they are.
-        {"plan " + big + " -o f.json" + Navdata(), 1, "big.fms: cannot be read: larger than 64 MB"},
-        {"plan <(yes) -o f.json" + Navdata(), 1, ": cannot be read: larger than 64 MB"},
+        // Plan, aircraft and centres files are read whole up to 128 MB, whatever they are.
+        {"plan " + big + " -o f.json" + Navdata(), 1, "big.fms: cannot be read: larger than 128 MB"},
+        {"plan <(yes) -o f.json" + Navdata(), 1, ": cannot be read: larger than 128 MB"},
+        {"plan " + longRoute + " -o f.json" + Navdata(), 1,
+         "the route makes more than 100000 legs, the most a plan may have"},
+        {"generate " + longRoute + " -o out.adv" + Navdata(), 1,
+         "the route makes more than 100000 legs, the most a plan may have"},
         {"plan . -o f.json" + Navdata(), 1, "advtwk2: .: cannot be read: Is a directory"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft-file /dev/zero" + Navdata(), 1,
-         "advtwk2: /dev/zero: cannot be read: larger than 64 MB"},
+         "advtwk2: /dev/zero: cannot be read: larger than 128 MB"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft-file " + big + Navdata(), 1,
-         "big.fms: cannot be read: larger than 64 MB"},
+         "big.fms: cannot be read: larger than 128 MB"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft-file ." + Navdata(), 1,
          "advtwk2: .: cannot be read: Is a directory"},
         {std::string("plan ") + kRoute + " -o f.json --centres <(yes)" + Navdata(), 1,
-         ": cannot be read: larger than 64 MB"},
+         ": cannot be read: larger than 128 MB"},
         {std::string("plan ") + kRoute + " -o f.json --centres " + big + Navdata(), 1,
-         "big.fms: cannot be read: larger than 64 MB"},
+         "big.fms: cannot be read: larger than 128 MB"},
         {std::string("plan ") + kRoute + " -o f.json --centres ." + Navdata(), 1,
          "advtwk2: .: cannot be read: Is a directory"},
         {std::string("plan ") + kRoute + " -o f.json --navdata " + ShellQuote(damaged.path), 1, "nav.dat:6: radio aid row 3"},

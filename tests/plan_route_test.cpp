@@ -49,6 +49,24 @@ TEST(PlanRoute, LatitudeLongitudePoints) {
     }
 }
 
+// A route makes at most 100 000 legs with the top of climb and the bottom of descent
+// the planner adds: 99 998 points, the two airports included (docs/flight-file.md,
+// "Size limits").
+TEST(PlanRoute, PointsAreBoundedByTheLegsOfAPlan) {
+    for (size_t points : {size_t{99998}, size_t{99999}}) {
+        SCOPED_TRACE(points);
+        std::vector<RouteToken> tokens = RouteLineTokens("EDDF LFPG");
+        std::vector<RouteToken> between(points - 2, RouteLineTokens("4930N00500E")[0]);
+        tokens.insert(tokens.begin() + 1, between.begin(), between.end());
+        Route route;
+        std::string error;
+        bool resolved = ResolveRoute(PlanFixture(), tokens, &route, &error);
+        EXPECT_EQ(resolved, points == 99998) << error;
+        if (resolved) EXPECT_EQ(route.points.size(), points);
+        else EXPECT_EQ(error, "the route makes more than 100000 legs, the most a plan may have");
+    }
+}
+
 TEST(PlanRoute, AirwayAidsFixesAndNearestOfDuplicates) {
     Route route;
     std::string error;

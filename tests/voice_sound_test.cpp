@@ -1,6 +1,10 @@
 // The sound of the voice files: the radio band-pass, the WAVE encoding and the speech.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <signal.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -170,4 +174,74 @@ TEST(Speech, PhrasesAreAudibleRepeatableAndDifferBySpeaker) {
     // the pilot's keeps it.
     for (size_t i = 1; i < voices.size(); ++i)
         EXPECT_LT(LowShare(voices[i]), LowShare(pilot) / 4) << "controller" << i - 1;
+}
+
+// Keeps the process on at most two of its cores for a scope, so that each worker
+// speaks several phrases.
+struct TwoCoresScope {
+    cpu_set_t saved;
+    bool restricted = false;
+    TwoCoresScope() {
+        CPU_ZERO(&saved);
+        if (sched_getaffinity(0, sizeof saved, &saved) != 0 || CPU_COUNT(&saved) < 2) return;
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+            if (CPU_ISSET(cpu, &saved)) {
+                CPU_SET(cpu, &two);
+                ++taken;
+            }
+        restricted = sched_setaffinity(0, sizeof two, &two) == 0;
+    }
+    ~TwoCoresScope() {
+        if (restricted) sched_setaffinity(0, sizeof saved, &saved);
+    }
+};
+
+// Phrases spoken ahead on two workers, six each, give the samples each gives spoken
+// alone in an engine of its own, whatever the order of the list, and the workers stop
+// with the engine.
+TEST(Speech, PhrasesSpokenAheadOnWorkersAreThoseSpokenAlone) {
+    const char* const kWords[] = {"Lufthansa", "Rotate", "Vee one", "Ladies and gentlemen", "Niner", "Heavy"};
+    const SpeakerVoice* pilot = FindSpeaker("pilot");
+    const SpeakerVoice* controller = FindSpeaker("controller3");
+    ASSERT_TRUE(pilot && controller);
+    std::vector<SpeechRequest> phrases;
+    for (const char* w : kWords) {
+        phrases.push_back({pilot, w});
+        phrases.push_back({controller, w});
+    }
+    auto alone = [](const SpeechRequest& p) {
+        SpeechEngine engine;
+        std::vector<float> s;
+        std::string error;
+        EXPECT_TRUE(Speak(engine, *p.voice, p.words, &s, &error)) << error;
+        return s;
+    };
+    std::vector<std::vector<float>> expected;
+    for (const SpeechRequest& p : phrases) expected.push_back(alone(p));
+    TwoCoresScope cores;
+    ASSERT_TRUE(cores.restricted) << "the test needs two cores";
+    ASSERT_EQ(SpeechWorkerLimit(), 2);
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "in order");
+        std::vector<SpeechRequest> ahead(phrases);
+        if (reversed) std::reverse(ahead.begin(), ahead.end());
+        std::vector<pid_t> workers;
+        {
+            SpeechEngine engine;
+            ASSERT_TRUE(engine.ready) << engine.error;
+            SpeakAhead(engine, ahead);
+            EXPECT_EQ(engine.workers.size(), 2u);
+            for (const SpeechWorker& w : engine.workers) workers.push_back(w.pid);
+            for (size_t i = 0; i < phrases.size(); ++i) {
+                std::vector<float> s;
+                std::string error;
+                EXPECT_TRUE(Speak(engine, *phrases[i].voice, phrases[i].words, &s, &error)) << error;
+                EXPECT_EQ(s, expected[i]) << phrases[i].words;
+            }
+            EXPECT_TRUE(engine.ahead.empty());
+        }
+        for (pid_t pid : workers) EXPECT_EQ(kill(pid, 0), -1) << pid;  // reaped, gone
+    }
 }

@@ -1,5 +1,7 @@
 #include "adventure/builtins.h"
 
+#include <unordered_map>
+
 #include "flightdata/text_utils.h"
 
 // The meanings below are the ones the preview's interpreter gives the built-ins
@@ -31,9 +33,21 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
+namespace {
+
+// The table by name, built at first use: the checker looks up every name of a script.
+using BuiltinIndex = std::unordered_map<std::string, const AdventureBuiltin*>;
+
+BuiltinIndex IndexBuiltins() {
+    BuiltinIndex index;
+    for (int i = 0; i < kAdventureBuiltinCount; ++i) index.emplace(kAdventureBuiltins[i].name, &kAdventureBuiltins[i]);
+    return index;
+}
+
+}  // namespace
+
 const AdventureBuiltin* FindBuiltin(const std::string& name) {
-    std::string key = UpperCase(name);
-    for (int i = 0; i < kAdventureBuiltinCount; ++i)
-        if (key == kAdventureBuiltins[i].name) return &kAdventureBuiltins[i];
-    return nullptr;
+    static const BuiltinIndex index = IndexBuiltins();
+    auto found = index.find(UpperCase(name));
+    return found == index.end() ? nullptr : found->second;
 }

@@ -53,8 +53,11 @@ struct Nesting {
     Nesting& operator=(const Nesting&) = delete;
 };
 
+using Op = ExpressionStep::Op;
+
 // Reads an expression and computes its value; without a machine it only checks it,
-// noting each fault of a name or function and going on.
+// noting each fault of a name or function and going on, or, given code, writes the
+// steps that compute it (the values it passes round are then meaningless).
 struct Parser {
     AdventureMachine* machine;
     const std::vector<AdventureToken>& t;
@@ -62,8 +65,14 @@ struct Parser {
     std::string error;
     const std::set<std::string>* declared = nullptr;  // when checking
     std::vector<std::string>* faults = nullptr;       // when checking
+    std::vector<ExpressionStep>* code = nullptr;      // when compiling
     int depth = 0;
 
+    void Emit(Op op, size_t token = 0, std::string name = {}, double number = 0.0, size_t count = 0) {
+        if (code) code->push_back({op, token, std::move(name), number, count});
+    }
+
+    size_t IndexOf(const AdventureToken& token) const { return static_cast<size_t>(&token - t.data()); }
     bool AtSymbol(const char* s) const {
         return k < end && IsSymbol(t[k], s);
     }
@@ -82,6 +91,10 @@ struct Parser {
     }
     bool Call(const AdventureToken& token, const std::string& name, const std::vector<double>& args,
               double* value) {
+        if (code) {
+            Emit(Op::Call, IndexOf(token), name, 0.0, args.size());
+            return true;
+        }
         if (machine) return BuiltinFunctionValue(machine, name, args, value, &error);
         const AdventureBuiltin* builtin = FindBuiltin(name);
         if (!builtin || builtin->kind != BuiltinKind::Function) return NameFault("unknown function " + token.text);
@@ -90,6 +103,12 @@ struct Parser {
         return true;
     }
     bool Variable(const AdventureToken& token, const std::string& name, AdventureValue* out) {
+        if (code) {
+            const AdventureBuiltin* builtin = FindBuiltin(name);
+            bool isBuiltin = builtin && builtin->kind == BuiltinKind::Variable;
+            Emit(isBuiltin ? Op::BuiltinVariable : Op::Variable, IndexOf(token), name);
+            return true;
+        }
         if (!machine) {
             const AdventureBuiltin* builtin = FindBuiltin(name);
             if ((builtin && builtin->kind == BuiltinKind::Variable) || declared->count(name)) return true;
@@ -120,6 +139,7 @@ struct Parser {
             ++k;
             AdventureValue right;
             if (!And(&right)) return false;
+            Emit(Op::Or);
             *out = Number(Truth(*out) || Truth(right) ? 1.0 : 0.0);
         }
         return true;
@@ -130,6 +150,7 @@ struct Parser {
             ++k;
             AdventureValue right;
             if (!Not(&right)) return false;
+            Emit(Op::And);
             *out = Number(Truth(*out) && Truth(right) ? 1.0 : 0.0);
         }
         return true;
@@ -140,33 +161,41 @@ struct Parser {
         Nesting level(&depth);
         if (level.tooDeep()) return Fail(kTooDeepMessage);
         if (!Not(out)) return false;
+        Emit(Op::Not);
         *out = Number(Truth(*out) ? 0.0 : 1.0);
         return true;
     }
     bool Compare(AdventureValue* out) {
         if (!Sum(out)) return false;
-        static const char* const kOps[] = {"=", "==", "!=", "<>", "<", "<=", ">", ">="};
-        for (const char* op : kOps) {
-            if (!AtSymbol(op)) continue;
+        static const struct {
+            const char* symbol;
+            Op op;
+        } kOps[] = {{"=", Op::Equal},  {"==", Op::Equal},    {"!=", Op::NotEqual}, {"<>", Op::NotEqual},
+                    {"<", Op::Less},   {"<=", Op::LessOrEqual}, {">", Op::Greater}, {">=", Op::GreaterOrEqual}};
+        for (const auto& op : kOps) {
+            if (!AtSymbol(op.symbol)) continue;
             ++k;
             AdventureValue right;
             if (!Sum(&right)) return false;
-            std::string o = op;
-            int order = 0;
-            if (out->isText && right.isText)
-                order = out->text < right.text ? -1 : (out->text > right.text ? 1 : 0);
-            else
-                order = Num(*out) < Num(right) ? -1 : (Num(*out) > Num(right) ? 1 : 0);
-            bool result = (o == "=" || o == "==") ? order == 0
-                          : (o == "!=" || o == "<>") ? order != 0
-                          : o == "<"                 ? order < 0
-                          : o == "<="                ? order <= 0
-                          : o == ">"                 ? order > 0
-                                                     : order >= 0;
-            *out = Number(result ? 1.0 : 0.0);
+            Emit(op.op);
+            *out = Compared(op.op, *out, right);
             return true;
         }
         return true;
+    }
+    static AdventureValue Compared(Op op, const AdventureValue& left, const AdventureValue& right) {
+        int order = 0;
+        if (left.isText && right.isText)
+            order = left.text < right.text ? -1 : (left.text > right.text ? 1 : 0);
+        else
+            order = Num(left) < Num(right) ? -1 : (Num(left) > Num(right) ? 1 : 0);
+        bool result = op == Op::Equal         ? order == 0
+                      : op == Op::NotEqual    ? order != 0
+                      : op == Op::Less        ? order < 0
+                      : op == Op::LessOrEqual ? order <= 0
+                      : op == Op::Greater     ? order > 0
+                                              : order >= 0;
+        return Number(result ? 1.0 : 0.0);
     }
     bool Sum(AdventureValue* out) {
         if (!Term(out)) return false;
@@ -175,13 +204,21 @@ struct Parser {
             ++k;
             AdventureValue right;
             if (!Term(&right)) return false;
-            if (plus && out->isText && right.isText) {
-                out->text += right.text;
-                continue;
-            }
-            *out = Number(plus ? Num(*out) + Num(right) : Num(*out) - Num(right));
+            Emit(plus ? Op::Add : Op::Subtract);
+            *out = Summed(plus, std::move(*out), right);
         }
         return true;
+    }
+    static AdventureValue Summed(bool plus, AdventureValue left, const AdventureValue& right) {
+        if (plus && left.isText && right.isText) {
+            left.text += right.text;
+            return left;
+        }
+        return Number(plus ? Num(left) + Num(right) : Num(left) - Num(right));
+    }
+    static AdventureValue Multiplied(bool times, const AdventureValue& left, const AdventureValue& right) {
+        double r = Num(right);
+        return Number(times ? Num(left) * r : (r == 0.0 ? 0.0 : Num(left) / r));
     }
     bool Term(AdventureValue* out) {
         if (!Unary(out)) return false;
@@ -190,8 +227,8 @@ struct Parser {
             ++k;
             AdventureValue right;
             if (!Unary(&right)) return false;
-            double r = Num(right);
-            *out = Number(times ? Num(*out) * r : (r == 0.0 ? 0.0 : Num(*out) / r));
+            Emit(times ? Op::Multiply : Op::Divide);
+            *out = Multiplied(times, *out, right);
         }
         return true;
     }
@@ -202,6 +239,7 @@ struct Parser {
             Nesting level(&depth);
             if (level.tooDeep()) return Fail(kTooDeepMessage);
             if (!Unary(out)) return false;
+            Emit(minus ? Op::Negate : Op::Plus);
             *out = Number(minus ? -Num(*out) : Num(*out));
             return true;
         }
@@ -233,6 +271,7 @@ struct Parser {
         if (token.kind == TokenKind::Number) {
             ++k;
             *out = Number(std::strtod(token.text.c_str(), nullptr));
+            Emit(Op::Number, IndexOf(token), {}, out->number);
             return true;
         }
         if (token.kind == TokenKind::String) {
@@ -240,6 +279,7 @@ struct Parser {
             out->isText = true;
             out->text = token.text;
             out->number = 0.0;
+            Emit(Op::Text, IndexOf(token), token.text);
             return true;
         }
         if (AtSymbol("(")) {
@@ -268,7 +308,93 @@ struct Parser {
     }
 };
 
+// One step of compiled code on the stack of values, as the parser computes it when
+// running; false with *error set on a fault.
+bool RunStep(AdventureMachine* machine, const std::vector<AdventureToken>& tokens, const ExpressionStep& step,
+             std::vector<AdventureValue>* stack, std::string* error) {
+    std::vector<AdventureValue>& s = *stack;
+    switch (step.op) {
+        case Op::Number: {
+            s.push_back(Parser::Number(step.number));
+            return true;
+        }
+        case Op::Text: {
+            AdventureValue v;
+            v.isText = true;
+            v.text = step.name;
+            s.push_back(std::move(v));
+            return true;
+        }
+        case Op::BuiltinVariable:
+        case Op::Variable: {
+            // BuiltinVariableValue answers only names of the built-in table.
+            double value = 0.0;
+            if (step.op == Op::BuiltinVariable && BuiltinVariableValue(machine, step.name, &value)) {
+                s.push_back(Parser::Number(value));
+                return true;
+            }
+            auto found = machine->variables.find(step.name);
+            if (found == machine->variables.end()) {
+                *error = "variable " + tokens[step.token].text + " is not declared";
+                return false;
+            }
+            s.push_back(found->second);
+            return true;
+        }
+        case Op::Call: {
+            std::vector<double> args;
+            args.reserve(step.count);
+            for (size_t i = s.size() - step.count; i < s.size(); ++i) args.push_back(Parser::Num(s[i]));
+            s.resize(s.size() - step.count);
+            double value = 0.0;
+            if (!BuiltinFunctionValue(machine, step.name, args, &value, error)) return false;
+            s.push_back(Parser::Number(value));
+            return true;
+        }
+        case Op::Not: s.back() = Parser::Number(Parser::Truth(s.back()) ? 0.0 : 1.0); return true;
+        case Op::Negate: s.back() = Parser::Number(-Parser::Num(s.back())); return true;
+        case Op::Plus: s.back() = Parser::Number(Parser::Num(s.back())); return true;
+        default: break;
+    }
+    AdventureValue right = std::move(s.back());
+    s.pop_back();
+    AdventureValue& left = s.back();
+    switch (step.op) {
+        case Op::Or: left = Parser::Number(Parser::Truth(left) || Parser::Truth(right) ? 1.0 : 0.0); break;
+        case Op::And: left = Parser::Number(Parser::Truth(left) && Parser::Truth(right) ? 1.0 : 0.0); break;
+        case Op::Add: left = Parser::Summed(true, std::move(left), right); break;
+        case Op::Subtract: left = Parser::Summed(false, std::move(left), right); break;
+        case Op::Multiply: left = Parser::Multiplied(true, left, right); break;
+        case Op::Divide: left = Parser::Multiplied(false, left, right); break;
+        default: left = Parser::Compared(step.op, left, right); break;
+    }
+    return true;
+}
+
 }  // namespace
+
+CompiledExpression CompileExpression(const std::vector<AdventureToken>& tokens, size_t from, size_t to) {
+    CompiledExpression compiled;
+    Parser p{nullptr, tokens, from, to, {}, nullptr, nullptr, &compiled.steps};
+    AdventureValue value;
+    compiled.ok = p.Or(&value) && p.k >= to;
+    if (!compiled.ok) compiled.steps.clear();
+    return compiled;
+}
+
+bool RunExpression(AdventureMachine* machine, const CompiledExpression& compiled,
+                   const std::vector<AdventureToken>& tokens, size_t from, size_t to, AdventureValue* out,
+                   std::string* error) {
+    // A fault of syntax is told where the reading meets it, after the faults of the
+    // names before it: the parser that runs as it reads says which comes first.
+    if (!compiled.ok) return EvaluateExpression(machine, tokens, from, to, out, error);
+    std::vector<AdventureValue> stack;
+    stack.reserve(8);
+    for (const ExpressionStep& step : compiled.steps)
+        if (!RunStep(machine, tokens, step, &stack, error)) return false;
+    *out = std::move(stack.back());
+    return true;
+}
 
 bool EvaluateExpression(AdventureMachine* machine, const std::vector<AdventureToken>& tokens,
                         size_t from, size_t to, AdventureValue* out, std::string* error) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/expression_code.h"
 #include "adventure/machine.h"
 
 // The deepest an expression may nest: each parenthesis, argument list, unary - or +
@@ -27,6 +28,13 @@ extern const char kTooDeepMessage[];
 // Evaluates tokens [from, to) of a line; on a fault returns false with *error set.
 bool EvaluateExpression(AdventureMachine* machine, const std::vector<AdventureToken>& tokens,
                         size_t from, size_t to, AdventureValue* out, std::string* error);
+
+// Reads tokens [from, to) of a line once (expression_code.h).
+CompiledExpression CompileExpression(const std::vector<AdventureToken>& tokens, size_t from, size_t to);
+// Computes a compiled expression of tokens [from, to) as EvaluateExpression would.
+bool RunExpression(AdventureMachine* machine, const CompiledExpression& compiled,
+                   const std::vector<AdventureToken>& tokens, size_t from, size_t to, AdventureValue* out,
+                   std::string* error);
 
 // Checks tokens [from, to) of a line as the interpreter would read them, without running
 // them: the syntax, each name (declared or a built-in variable) and each function (a

@@ -12,6 +12,7 @@ void LoadAdventure(const std::string& text, AdventureMachine* machine) {
     p.labels = names.labels;
     p.declaredNames = names.declared;
     p.blocks = LinkBlocks(p.lines);
+    p.code = ReadLines(p.lines, p.labels);
     machine->variables.clear();
     for (const std::string& name : p.declaredNames) machine->variables[name] = AdventureValue{};
     machine->calls.clear();

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "adventure/blocks.h"
+#include "adventure/expression_code.h"
 #include "adventure/lines.h"
+#include "adventure/statement_table.h"
 #include "sim/aircraft.h"
 #include "sim/observations.h"
 #include "sim/transcript.h"
@@ -21,11 +24,32 @@ struct AdventureValue {
     bool isText = false;
 };
 
+// What a line of a loaded program keeps of its reading, so that each run of it need
+// not read it again: its statement, its arguments, the THEN
+// or GOTO of IF, ELSEIF and ON, the label of GOTO and GOSUB, found as it is loaded, and its expressions by token
+// range [from, to), compiled as they first run.
+struct CompiledRange {
+    size_t from, to;
+    CompiledExpression expression;
+};
+struct JumpCode {
+    std::string label;  // upper case
+    size_t line;        // static_cast<size_t>(-1) when it is no label
+};
+struct LineCode {
+    const AdventureStatement* statement = nullptr;  // StatementOf the line
+    size_t keyword = 0;                             // THEN or GOTO; the token count when missing
+    std::unique_ptr<std::vector<ArgumentRange>> arguments;  // of a statement of Values
+    std::unique_ptr<JumpCode> jump;                         // of GOTO and GOSUB
+    std::vector<CompiledRange> expressions;
+};
+
 struct AdventureProgram {
     std::vector<AdventureLine> lines;
     std::map<std::string, size_t> labels;   // upper-case name -> line index
     std::vector<std::string> declaredNames;  // upper case, every DECLARE of the script
     BlockLinks blocks;
+    std::vector<LineCode> code;  // by line index, as lines first run
 };
 
 // What the world looks like to the script's built-ins.

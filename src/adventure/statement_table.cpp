@@ -1,6 +1,10 @@
 #include "adventure/statement_table.h"
 
+#include <cstring>
+#include <vector>
+
 #include "adventure/builtins.h"
+#include "flightdata/text_utils.h"
 
 using Shape = ArgumentShape;
 using Block = BlockRole;
@@ -39,10 +43,31 @@ const AdventureStatement kAdventureStatements[] = {
 };
 const int kAdventureStatementCount = sizeof kAdventureStatements / sizeof kAdventureStatements[0];
 
+namespace {
+
+// The table by the length of its keywords: every line of a script looks its keyword up,
+// and the few keywords of one length are compared without a copy of the word.
+constexpr size_t kLongestKeyword = 16;
+using StatementIndex = std::vector<const AdventureStatement*>[kLongestKeyword + 1];
+
+bool SameWord(const std::string& word, const char* upper) {
+    for (size_t i = 0; i < word.size(); ++i)
+        if (UpperAscii(word[i]) != upper[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 const AdventureStatement* FindStatement(const std::string& word) {
-    std::string key = UpperCase(word);
-    for (int i = 0; i < kAdventureStatementCount; ++i)
-        if (key == kAdventureStatements[i].word) return &kAdventureStatements[i];
+    static const StatementIndex* const index = [] {
+        static StatementIndex byLength;
+        for (int i = 0; i < kAdventureStatementCount; ++i)
+            byLength[std::strlen(kAdventureStatements[i].word)].push_back(&kAdventureStatements[i]);
+        return &byLength;
+    }();
+    if (word.size() > kLongestKeyword) return nullptr;
+    for (const AdventureStatement* statement : (*index)[word.size()])
+        if (SameWord(word, statement->word)) return statement;
     return nullptr;
 }
 
@@ -54,8 +79,8 @@ std::string StatementWordOf(const AdventureLine& line) {
 }
 
 const AdventureStatement* StatementOf(const AdventureLine& line) {
-    std::string word = StatementWordOf(line);
-    return word.empty() ? nullptr : FindStatement(word);
+    if (line.tokens.empty() || line.tokens[0].kind != TokenKind::Word || !LabelOf(line).empty()) return nullptr;
+    return FindStatement(line.tokens[0].text);
 }
 
 size_t FindWordToken(const std::vector<AdventureToken>& tokens, size_t from, const char* upperWord) {

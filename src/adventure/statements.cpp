@@ -15,10 +15,20 @@ namespace {
 using Tokens = std::vector<AdventureToken>;
 
 const Tokens& LineTokens(const AdventureMachine* m) { return m->program.lines[m->pc].tokens; }
+LineCode& Code(AdventureMachine* m) { return m->program.code[m->pc]; }
+
+// The expression of tokens [from, to) of the current line, read at its first run.
+const CompiledExpression& CompiledAt(AdventureMachine* m, size_t from, size_t to) {
+    std::vector<CompiledRange>& kept = Code(m).expressions;
+    for (const CompiledRange& range : kept)
+        if (range.from == from && range.to == to) return range.expression;
+    kept.push_back({from, to, CompileExpression(LineTokens(m), from, to)});
+    return kept.back().expression;
+}
 
 bool Evaluate(AdventureMachine* m, size_t from, size_t to, AdventureValue* out) {
     std::string error;
-    if (EvaluateExpression(m, LineTokens(m), from, to, out, &error)) return true;
+    if (RunExpression(m, CompiledAt(m, from, to), LineTokens(m), from, to, out, &error)) return true;
     RuntimeFault(m, error);
     return false;
 }
@@ -30,7 +40,7 @@ bool Condition(AdventureMachine* m, size_t i, bool* holds) {
     size_t saved = m->pc;
     m->pc = i;
     const Tokens& t = LineTokens(m);
-    size_t then = FindWordToken(t, 1, "THEN");
+    size_t then = Code(m).keyword;
     AdventureValue v;
     bool ok = then < t.size() || (RuntimeFault(m, "IF without THEN"), false);
     ok = ok && Evaluate(m, 1, then, &v);
@@ -49,7 +59,7 @@ void SkipToBranch(AdventureMachine* m, size_t i) {
             return;
         }
         i = next->second;
-        const AdventureStatement* branch = StatementOf(p.lines[i]);
+        const AdventureStatement* branch = p.code[i].statement;
         if (branch && branch->block == BlockRole::Branch) {
             bool holds = false;
             if (!Condition(m, i, &holds)) return;
@@ -64,11 +74,11 @@ void SkipToBranch(AdventureMachine* m, size_t i) {
     }
 }
 
-// The statement's comma-separated arguments from `from` on: its bare names stand as words.
-bool Arguments(AdventureMachine* m, const AdventureStatement& statement, size_t from,
-               std::vector<AdventureValue>* out) {
+// The statement's comma-separated arguments after its keyword: its bare names stand as
+// words.
+bool Arguments(AdventureMachine* m, const AdventureStatement& statement, std::vector<AdventureValue>* out) {
     const Tokens& t = LineTokens(m);
-    for (const ArgumentRange& argument : SplitArguments(t, from)) {
+    for (const ArgumentRange& argument : *Code(m).arguments) {
         AdventureValue v;
         if (IsBareName(statement, t, argument)) {
             v.isText = true;
@@ -111,24 +121,36 @@ ObservationTarget Observation(AdventureMachine* m) {
     return {&m->transcript, m->time, m->flight, &m->observed};
 }
 
-void Jump(AdventureMachine* m, const AdventureToken& target, bool call) {
-    auto found = m->program.labels.find(UpperCase(target.text));
-    if (target.kind != TokenKind::Word || found == m->program.labels.end()) {
+constexpr size_t kNoLabel = static_cast<size_t>(-1);
+
+// The line of the label a jump names; kNoLabel when it names none.
+size_t LabelLine(const std::map<std::string, size_t>& labels, const AdventureToken& target, const std::string& upper) {
+    auto found = labels.find(upper);
+    return target.kind != TokenKind::Word || found == labels.end() ? kNoLabel : found->second;
+}
+
+void JumpTo(AdventureMachine* m, const AdventureToken& target, const std::string& upper, size_t line, bool call) {
+    if (line == kNoLabel) {
         RuntimeFault(m, "jump target " + target.text + " is no label");
         return;
     }
     if (call && m->calls.size() >= kMaxCallDepth)
         return RuntimeFault(m, "gosub nested more than " + std::to_string(kMaxCallDepth) + " deep");
     if (call) {
-        m->calls.push_back({m->pc + 1, UpperCase(target.text)});
-        ObserveCall(Observation(m), UpperCase(target.text));
+        m->calls.push_back({m->pc + 1, upper});
+        ObserveCall(Observation(m), upper);
     }
-    m->pc = found->second;
+    m->pc = line;
+}
+
+void Jump(AdventureMachine* m, const AdventureToken& target, bool call) {
+    std::string upper = UpperCase(target.text);
+    JumpTo(m, target, upper, LabelLine(m->program.labels, target, upper), call);
 }
 
 void OnGoto(AdventureMachine* m) {
     const Tokens& t = LineTokens(m);
-    size_t go = FindWordToken(t, 1, "GOTO");
+    size_t go = Code(m).keyword;
     if (go == t.size()) return RuntimeFault(m, "ON without GOTO");
     AdventureValue v;
     if (!Evaluate(m, 1, go, &v)) return;
@@ -152,16 +174,20 @@ void Return(AdventureMachine* m) {
     m->calls.pop_back();
     m->pc = frame.returnTo;
     ObserveCue(Observation(m), frame.label);
-    if (!ReportsOnReturn(frame.label)) return;
+    const std::vector<std::string>& names = NamesReadOnReturn(frame.label);
+    if (names.empty()) return;
     ObservedVariables variables;
-    for (const auto& v : m->variables)
-        variables[v.first] = {v.second.isText ? 0.0 : v.second.number, ValueText(v.second)};
+    for (const std::string& name : names) {
+        auto v = m->variables.find(name);
+        if (v != m->variables.end())
+            variables[name] = {v->second.isText ? 0.0 : v->second.number, ValueText(v->second)};
+    }
     ObserveReturn(Observation(m), frame.label, variables);
 }
 
 void Play(AdventureMachine* m, const AdventureStatement& statement) {
     std::vector<AdventureValue> args;
-    if (!Arguments(m, statement, 1, &args)) return;
+    if (!Arguments(m, statement, &args)) return;
     ++m->pc;
     m->transcript.sounds.push_back({m->time, JoinedValues(args, " ")});
     // Inside a spoken-character subroutine the sound is the character's word.
@@ -203,7 +229,7 @@ void TakeSurfaceWind(AdventureMachine* m, const std::vector<AdventureValue>& arg
 // transcript's line.
 void Show(AdventureMachine* m, const AdventureStatement& statement) {
     std::vector<AdventureValue> args;
-    if (!Arguments(m, statement, 1, &args)) return;
+    if (!Arguments(m, statement, &args)) return;
     ++m->pc;
     if (statement.action == StatementAction::Print)
         AddTranscriptLine(&m->transcript, m->time, "PRINT", JoinedValues(args, ""));
@@ -241,7 +267,7 @@ void Run(AdventureMachine* m, const AdventureStatement& statement) {
         case StatementAction::Goto:
         case StatementAction::Gosub:
             if (t.size() < 2) return RuntimeFault(m, std::string(statement.word) + " without a label");
-            return Jump(m, t[1], statement.action == StatementAction::Gosub);
+            return JumpTo(m, t[1], Code(m).jump->label, Code(m).jump->line, statement.action == StatementAction::Gosub);
         case StatementAction::OnGoto: return OnGoto(m);
         case StatementAction::Return: return Return(m);
         case StatementAction::Play: return Play(m, statement);
@@ -259,6 +285,26 @@ void Run(AdventureMachine* m, const AdventureStatement& statement) {
 
 }  // namespace
 
+std::vector<LineCode> ReadLines(const std::vector<AdventureLine>& lines, const std::map<std::string, size_t>& labels) {
+    std::vector<LineCode> code(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Tokens& t = lines[i].tokens;
+        LineCode& c = code[i];
+        c.statement = StatementOf(lines[i]);
+        if (!c.statement) continue;
+        if (c.statement->shape == ArgumentShape::Values)
+            c.arguments = std::make_unique<std::vector<ArgumentRange>>(SplitArguments(t, 1));
+        if (c.statement->shape == ArgumentShape::Condition) c.keyword = FindWordToken(t, 1, "THEN");
+        if (c.statement->shape == ArgumentShape::LabelChoice) c.keyword = FindWordToken(t, 1, "GOTO");
+        if (c.statement->shape == ArgumentShape::Label && t.size() >= 2) {
+            std::string label = UpperCase(t[1].text);
+            size_t line = LabelLine(labels, t[1], label);
+            c.jump = std::make_unique<JumpCode>(JumpCode{std::move(label), line});
+        }
+    }
+    return code;
+}
+
 std::string ValueText(const AdventureValue& value) { return value.isText ? value.text : NumberText(value.number); }
 
 void ExecuteStatement(AdventureMachine* m) {
@@ -270,7 +316,7 @@ void ExecuteStatement(AdventureMachine* m) {
         return;
     }
     if (t[0].kind != TokenKind::Word) return RuntimeFault(m, "unknown statement");
-    if (const AdventureStatement* statement = FindStatement(t[0].text)) return Run(m, *statement);
+    if (const AdventureStatement* statement = Code(m).statement) return Run(m, *statement);
     if (t.size() >= 2 && IsSymbol(t[1], "=")) return Assign(m);
     RuntimeFault(m, "unknown statement " + t[0].text);
 }

@@ -5,6 +5,8 @@
 #include "adventure/machine.h"
 
 void ExecuteStatement(AdventureMachine* machine);
+// What each line keeps of its reading for ExecuteStatement, by line index.
+std::vector<LineCode> ReadLines(const std::vector<AdventureLine>& lines, const std::map<std::string, size_t>& labels);
 
 // A value as the transcript shows it: whole numbers without decimals, others with up
 // to four; texts as they stand.

@@ -38,7 +38,7 @@ static const char kCheckUsage[] =
     "  -h, --help     show this text\n"
     "\n"
     "exit status: 0 no faults; 1 faults found; 66 the script cannot be read or is\n"
-    "larger than 64 MB; 64 a usage error.\n";
+    "larger than 128 MB; 64 a usage error.\n";
 
 static int CheckUsageError(const std::string& message) {
     std::fprintf(stderr, "advtwk2: %s (try 'advtwk2 check --help')\n", message.c_str());

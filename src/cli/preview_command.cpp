@@ -295,7 +295,10 @@ int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* script
     StandinSetFlight(nullptr);
     if (result != 1) return result;
     std::string reason;
-    if (!ReadWholeFile(scriptPath, scriptText, &reason)) return 2;
+    if (!ReadWholeFile(scriptPath, scriptText, &reason)) {
+        std::fprintf(stderr, "advtwk2: the generated script cannot be read: %s\n", reason.c_str());
+        return 2;
+    }
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "geo/spherical.h"
 #include "plan/earth.h"
 #include "plan/route.h"
+#include "standin/size_bounds.h"
 #include "text/quoted_input.h"
 
 namespace {
@@ -321,6 +322,19 @@ std::vector<std::string> SimilarIdentifiers(const NavData& data, const std::stri
     return out;
 }
 
+namespace {
+
+// The planner adds a top of climb and a bottom of descent to the route's points.
+constexpr size_t kMaxRoutePoints = kMaxPlanLegs - 2;
+
+bool TooManyPoints(const Route& route, std::string* error) {
+    if (route.points.size() <= kMaxRoutePoints) return false;
+    *error = "the route makes more than " + std::to_string(kMaxPlanLegs) + " legs, the most a plan may have";
+    return true;
+}
+
+}  // namespace
+
 bool ResolveRoute(const NavData& data, const std::vector<RouteToken>& tokens, Route* route, std::string* error) {
     route->points.clear();
     std::vector<const RouteToken*> list;
@@ -334,6 +348,8 @@ bool ResolveRoute(const NavData& data, const std::vector<RouteToken>& tokens, Ro
     if (!ResolveAirport(data, *list.front(), "begin", 0, 0, &departure, error)) return false;
     route->points.push_back(departure);
     for (size_t i = 1; i + 1 < list.size(); ++i) {
+        // Airways can make thousands of points of a few bytes of route.
+        if (TooManyPoints(*route, error)) return false;
         const RouteToken& t = *list[i];
         const RoutePoint previous = route->points.back();
         bool nextIsLast = i + 2 == list.size();
@@ -375,5 +391,5 @@ bool ResolveRoute(const NavData& data, const std::vector<RouteToken>& tokens, Ro
     RoutePoint arrival;
     if (!ResolveAirport(data, *list.back(), "end", last.latitude, last.longitude, &arrival, error)) return false;
     route->points.push_back(arrival);
-    return true;
+    return !TooManyPoints(*route, error);
 }

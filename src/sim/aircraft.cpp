@@ -65,7 +65,7 @@ struct Builder {
         s.speed0 = speed0;
         s.speed1 = speed1;
         s.onGround = true;
-        flight.segments.push_back(s);
+        AddSegment(&flight, s);
         now += seconds;
     }
 
@@ -88,7 +88,7 @@ struct Builder {
                              : s.duration;
         s.speed0 = s.speed1 = knots;
         s.toCheckpoint = toCheckpoint;
-        flight.segments.push_back(s);
+        AddSegment(&flight, s);
         now += s.duration;
         lat = lat1;
         lon = lon1;
@@ -115,12 +115,44 @@ void Land(Builder* b, const std::string& airport) {
                      [](const SimEvent& x, const SimEvent& y) { return x.time < y.time; });
 }
 
+// The last segment that starts at or before the time, else the first: by halving when
+// the starts are in order, else by looking at every one.
+size_t SegmentIndexAt(const SimFlight& flight, double time) {
+    const std::vector<SimSegment>& segments = flight.segments;
+    if (flight.segmentsInOrder && !std::isnan(time)) {
+        auto after = std::upper_bound(segments.begin(), segments.end(), time,
+                                      [](double t, const SimSegment& candidate) { return t < candidate.start; });
+        return after == segments.begin() ? 0 : static_cast<size_t>(after - segments.begin()) - 1;
+    }
+    size_t at = 0;
+    for (size_t i = 0; i < segments.size(); ++i)
+        if (segments[i].start <= time) at = i;
+    return at;
+}
+
+// On the ground, the heading is along the nearest stretch flown: the first flown when
+// none has begun by the time, else the last that has.
+const SimSegment* CourseOnTheGround(const SimFlight& flight, size_t at, double time) {
+    const std::vector<SimSegment>& segments = flight.segments;
+    const SimSegment* course = &segments[at];
+    if (!flight.segmentsInOrder || std::isnan(time)) {
+        for (const SimSegment& candidate : segments)
+            if (!candidate.onGround && (course->onGround || candidate.start <= time)) course = &candidate;
+        return course;
+    }
+    // In order, every segment up to `at` has begun (if the first has) and none after it.
+    if (segments[0].start <= time)
+        for (size_t i = at + 1; i-- > 0;)
+            if (!segments[i].onGround) return &segments[i];
+    for (const SimSegment& candidate : segments)
+        if (!candidate.onGround) return &candidate;
+    return course;
+}
+
+
 // The stretch flown at time: the last one begun by then.
 const SimSegment* SegmentAt(const SimFlight& flight, double time) {
-    const SimSegment* s = flight.segments.empty() ? nullptr : &flight.segments.front();
-    for (const SimSegment& candidate : flight.segments)
-        if (candidate.start <= time) s = &candidate;
-    return s;
+    return flight.segments.empty() ? nullptr : &flight.segments[SegmentIndexAt(flight, time)];
 }
 
 // Keeps what is flown up to time and drops the rest; a builder goes on from there.
@@ -342,10 +374,19 @@ bool EstablishedOnFinal(const SimFlight& flight, const SimApproach& a, double ti
            now.altFeet <= Finite(a.fixAltFeet) + kAboveTheFixFeet;
 }
 
+void AddSegment(SimFlight* flight, const SimSegment& segment) {
+    bool inOrder = flight->segments.empty() ? !std::isnan(segment.start)
+                                            : segment.start >= flight->segments.back().start;
+    flight->segmentsInOrder = flight->segmentsInOrder && inOrder;
+    flight->segments.push_back(segment);
+}
+
+
 SimState SimStateAt(const SimFlight& flight, double time) {
     SimState state{0, 0, 0, 0, 0, true};
     if (flight.segments.empty()) return state;
-    const SimSegment* s = SegmentAt(flight, time);
+    const size_t at = SegmentIndexAt(flight, time);
+    const SimSegment* s = &flight.segments[at];
     double elapsed = std::max(0.0, std::min(time - s->start, s->duration));
     double f = s->duration > 0.0 ? elapsed / s->duration : 1.0;
     bool parked = time >= flight.endTime;
@@ -360,11 +401,7 @@ SimState SimStateAt(const SimFlight& flight, double time) {
     state.speedKnots = parked ? 0.0 : s->speed0 + (s->speed1 - s->speed0) * f;
     state.onGround = s->onGround;
     // Heading: along the stretch being flown, or on the ground along the nearest one flown.
-    const SimSegment* course = s;
-    if (s->onGround) {
-        for (const SimSegment& candidate : flight.segments)
-            if (!candidate.onGround && (course->onGround || candidate.start <= time)) course = &candidate;
-    }
+    const SimSegment* course = s->onGround ? CourseOnTheGround(flight, at, time) : s;
     if (!course->onGround)
         state.heading = InitialTrueCourse(course->lat0, course->lon0, course->lat1, course->lon1);
     return state;

@@ -43,7 +43,10 @@ struct SimHold {
 };
 
 struct SimFlight {
-    std::vector<SimSegment> segments;
+    std::vector<SimSegment> segments;  // appended through AddSegment
+    // No segment starts before the one before it (nor at a time that is not a number),
+    // so that SimStateAt may find the one flown by halving.
+    bool segmentsInOrder = true;
     std::vector<SimEvent> events;  // in time order
     double endTime = 0.0;          // parked at the arrival gate
     std::string departure, arrival;  // the airports' names in the events
@@ -97,6 +100,9 @@ void ReplanApproach(SimFlight* flight, double now, const SimApproach& approach);
 // runway's radial - 180); its distance to the runway is less than a second before;
 // that distance is at most the fix's + 2 nm; its altitude at most the fix's + 500 ft.
 bool EstablishedOnFinal(const SimFlight& flight, const SimApproach& approach, double time);
+
+// Appends a segment, keeping segmentsInOrder.
+void AddSegment(SimFlight* flight, const SimSegment& segment);
 
 // The aircraft at a time (before the start: at the first gate; after the end: parked).
 SimState SimStateAt(const SimFlight& flight, double time);

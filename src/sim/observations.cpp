@@ -122,9 +122,21 @@ void ObserveCue(const ObservationTarget& to, const std::string& label) {
     if (label == "CLEAREDTODESCEND") ReleaseDescentHold(to.flight, to.time);
 }
 
-bool ReportsOnReturn(const std::string& label) {
-    return label == "CHOOSEDEPRUNWAY" || label == "CHOOSEARRRUNWAY" || label == "CHOOSECENTER" ||
-           label == "CHANGECHECKPOINT";
+// Each list holds every name ObserveReturn reads for the label; a name left out would
+// read as missing ("?").
+const std::vector<std::string>& NamesReadOnReturn(const std::string& label) {
+    static const std::vector<std::string> kDepartureRunway{"DEPRUNWAY", "INITIALHDG"};
+    static const std::vector<std::string> kArrivalRunway{"ARRRUNWAY",  "APPROACHHDG", "ARRIVALILS",
+                                                         "FADIST",     "FAALTITUDE",  "FALAT",
+                                                         "FALON",      "ARRRWYLAT",   "ARRRWYLON"};
+    static const std::vector<std::string> kCentre{"CENTERNUM", "CENTER_FREQ"};
+    static const std::vector<std::string> kCheckpoint{"LEG", "NEXTALTITUDE", "NEXTSPEED", "AIRWAYHDG"};
+    static const std::vector<std::string> kNone;
+    if (label == "CHOOSEDEPRUNWAY") return kDepartureRunway;
+    if (label == "CHOOSEARRRUNWAY") return kArrivalRunway;
+    if (label == "CHOOSECENTER") return kCentre;
+    if (label == "CHANGECHECKPOINT") return kCheckpoint;
+    return kNone;
 }
 
 void ObserveReturn(const ObservationTarget& to, const std::string& label, const Vars& c) {

@@ -40,8 +40,10 @@ void ObserveCall(const ObservationTarget& target, const std::string& upperLabel)
 // The return from a label that cues the simulated aircraft: ClearedForTakeOff lets it
 // line up and roll, ClearedToDescend lets it leave its cruise level.
 void ObserveCue(const ObservationTarget& target, const std::string& upperLabel);
-// True when the return from the label is reported: only then are the variables read.
-bool ReportsOnReturn(const std::string& upperLabel);
+// The upper-case names of the variables the report of a return from the label reads,
+// empty for a return that is not reported: the interpreter hands over only these,
+// whatever the number of variables the script declares.
+const std::vector<std::string>& NamesReadOnReturn(const std::string& upperLabel);
 void ObserveReturn(const ObservationTarget& target, const std::string& upperLabel,
                    const ObservedVariables& variables);
 

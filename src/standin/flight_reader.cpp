@@ -11,6 +11,7 @@
 #include "standin/json_tree.h"
 #include "standin/nearest_name.h"
 #include "standin/record_layouts.h"
+#include "standin/size_bounds.h"
 
 namespace {
 
@@ -194,6 +195,10 @@ struct FlightEvents {
     }
 
     void ListItem(RecordList list, const JsonNode& value, bool container, const std::string& path) {
+        if (list == RecordList::Legs && out->flight.legs.size() == kMaxPlanLegs) {
+            RefuseField(path, "a plan has at most " + std::to_string(kMaxPlanLegs) + " legs", &reader);
+            return RefuseValue(value, container, path);
+        }
         unsigned char* record = AppendRecord(list);
         if (list == RecordList::Legs)
             return ExpectRecord(value, container, path, kLegFields, kLegFieldCount, record);

@@ -37,7 +37,7 @@ bool ReadWholeFile(const std::string& path, std::string* text, std::string* reas
         if (text->size() - before + got > kWholeFileLimitBytes) {
             text->resize(before);
             text->shrink_to_fit();
-            *reason = "larger than " + std::to_string(kWholeFileLimitBytes / (1024u * 1024u)) + " MB";
+            *reason = "larger than " + std::to_string(kWholeFileLimitMegabytes) + " MB";
             return false;
         }
         text->append(chunk, got);

@@ -6,10 +6,9 @@
 #include <cstddef>
 #include <string>
 
-// Far more than any flight file or script: a plan of 10 000 legs makes about 8 MB.
-constexpr size_t kWholeFileLimitBytes = 64u * 1024u * 1024u;
+#include "standin/size_bounds.h"
 
 // Appends the file's bytes to *text; false with the system's reason ("No such file or
-// directory", "Is a directory", ...) when it cannot be read, or "larger than 64 MB"
-// when it holds more than the limit (*text is then left as it was).
+// directory", "Is a directory", ...) when it cannot be read, or "larger than 128 MB"
+// when it holds more than kWholeFileLimitBytes (*text is then left as it was).
 bool ReadWholeFile(const std::string& path, std::string* text, std::string* reason);

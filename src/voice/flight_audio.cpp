@@ -2,6 +2,7 @@
 #include "voice/flight_audio.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 #include "flightdata/text_utils.h"
@@ -17,6 +18,18 @@ std::string TooLong(size_t maxSamples) {
 
 }  // namespace
 
+// The phrases of the sounds, each once, to be spoken at once before the track is made.
+static std::vector<SpeechRequest> PhrasesOf(const PhraseTable& table, const std::vector<TimedSound>& sounds) {
+    std::vector<SpeechRequest> phrases;
+    std::set<std::string> seen;
+    for (const TimedSound& sound : sounds) {
+        Phrase phrase;
+        if (!seen.insert(SoundPathKey(sound.path)).second || !FindSpokenPhrase(table, sound.path, &phrase)) continue;
+        if (const SpeakerVoice* voice = FindSpeaker(phrase.speaker)) phrases.push_back({voice, phrase.words});
+    }
+    return phrases;
+}
+
 // Two passes: the first speaks each distinct phrase and adds up the track's length, so
 // that a track past the bound is refused before any of it is held; the second joins it
 // into room taken once.
@@ -24,6 +37,7 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
                        int sampleRate, std::vector<float>* track, std::vector<std::string>* unsaid,
                        std::string* error, size_t maxSamples) {
     track->clear();
+    SpeakAhead(engine, PhrasesOf(table, sounds));
     std::map<std::string, std::vector<float>> spoken;
     std::map<std::string, bool> missing;
     // The sound of each entry of sounds; null for one left out.

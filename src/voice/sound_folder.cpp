@@ -201,6 +201,25 @@ bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elem
     return true;
 }
 
+bool ProbeSoundFile(const std::string& root, const std::vector<std::string>& elements, std::string* error) {
+    bool missing = false;
+    std::string folderPath;
+    {
+        FdGuard parent(OpenParent(root, elements, true, &missing, &folderPath, error));
+        if (parent.fd < 0) return false;
+        std::string name = EntryIgnoringCase(parent.fd, elements.back());
+        if (name.empty()) name = elements.back();
+        // A pipe or a device at the name is written through when the file is made:
+        // opening it now would hand a pipe's reader its end or wait for one.
+        struct stat info;
+        if (fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode) &&
+            !S_ISLNK(info.st_mode) && !S_ISDIR(info.st_mode))
+            return true;
+    }
+    SoundFileOutput probe;  // abandoned on the way out
+    return OpenSoundFile(root, elements, &probe, error);
+}
+
 bool FinishSoundFile(SoundFileOutput* output, const std::string& bytes, std::string* error) {
     std::string failed;
     if (!PosixWriteReplacement(&output->file, bytes.data(), bytes.size())) {

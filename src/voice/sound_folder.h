@@ -53,3 +53,7 @@ struct SoundFileOutput {
 bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elements, SoundFileOutput* output,
                    std::string* error);
 bool FinishSoundFile(SoundFileOutput* output, const std::string& bytes, std::string* error);
+// Whether the file could be opened as OpenSoundFile would, without keeping anything but
+// the folders made on the way (a pipe or device at the name is taken as writable, and
+// not opened). False with *error.
+bool ProbeSoundFile(const std::string& root, const std::vector<std::string>& elements, std::string* error);

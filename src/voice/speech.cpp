@@ -1,21 +1,32 @@
-// espeak-ng driven synchronously, one phrase per synthesiser.
+// espeak-ng driven synchronously: started once in each worker process, one child of a
+// worker per phrase.
 //
 // The library keeps state from one phrase to the next (its flutter phase, the echo
 // buffer, breath noise drawn from the C library's rand()), and it cannot be stopped
-// and started again within a process. So each phrase is spoken in a child process that
-// starts the library, speaks and sends the samples back through a pipe: a phrase then
-// sounds the same, byte for byte, whichever phrases were spoken before it.
+// and started again within a process. Starting it reads its data (some 390 files), so
+// each worker starts it once and then forks a child for every phrase: the child begins
+// from the state the library had just after it started, speaks, and sends the samples
+// to the worker through a pipe; the worker passes them on. A phrase then sounds the
+// same, byte for byte, whichever phrases were spoken before it and on whichever worker.
+//
+// The program talks to each worker over a socket: a request (voice, words), then a
+// reply (whether the child ran to the end, its status, its samples). It sends a worker
+// its next phrase only after the reply to the last, so neither side waits on the other.
 #include "voice/speech.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "platform/posix/write_all.h"
 #include "text/quoted_input.h"
@@ -25,86 +36,157 @@
 #define ADVTWK2_ESPEAK_DATA_PARENT ""
 #endif
 
+namespace {
+
 // The folder holding espeak-ng-data: ESPEAK_DATA_PATH when set, else where the build
 // found the installed data. Passing it keeps the library from guessing from $HOME,
 // which is unset or root's under CI.
-static const char* DataParent() {
+const char* DataParent() {
     const char* env = std::getenv("ESPEAK_DATA_PATH");
     if (env && *env) return env;
     if (*ADVTWK2_ESPEAK_DATA_PARENT) return ADVTWK2_ESPEAK_DATA_PARENT;
     return nullptr;
 }
 
-// What the child reports before the samples.
+// What a worker reports of the synthesiser, once when it starts and with every phrase.
 enum ChildStatus : int32_t { kSpoken = 0, kNoStart = 1, kNoVoice = 2, kNoSpeech = 3 };
 
-static int GatherSamples(short* wav, int count, espeak_EVENT* events) {
+const char kNoStartText[] =
+    "espeak-ng could not start (is its data installed? ESPEAK_DATA_PATH names the folder "
+    "holding espeak-ng-data)";
+const char kStoppedText[] = "the synthesiser stopped before it finished";
+
+// Sends all bytes; a worker that has gone is a failed send, not a SIGPIPE.
+bool SendAll(int fd, const void* bytes, size_t count) {
+    const char* p = static_cast<const char*>(bytes);
+    while (count > 0) {
+        ssize_t n = send(fd, p, count, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reads exactly count bytes; false at the end of the stream or a failure.
+bool ReadExactly(int fd, void* bytes, size_t count) {
+    char* p = static_cast<char*>(bytes);
+    while (count > 0) {
+        ssize_t n = read(fd, p, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+template <typename T>
+bool SendValue(int fd, T value) {
+    return SendAll(fd, &value, sizeof value);
+}
+
+template <typename T>
+bool ReadValue(int fd, T* value) {
+    return ReadExactly(fd, value, sizeof *value);
+}
+
+bool SendText(int fd, const std::string& text) {
+    return SendValue<uint64_t>(fd, text.size()) && SendAll(fd, text.data(), text.size());
+}
+
+bool ReadText(int fd, std::string* text) {
+    uint64_t size = 0;
+    if (!ReadValue(fd, &size)) return false;
+    text->resize(size);
+    return ReadExactly(fd, &(*text)[0], size);
+}
+
+// A phrase as it travels to a worker: the voice's settings, not a pointer into the
+// program's tables.
+struct Request {
+    std::string espeakVoice, words;
+    int32_t pitch = 0, pitchRange = 0, wordsPerMinute = 0;
+};
+
+bool SendRequest(int fd, const SpeakerVoice& voice, const std::string& words) {
+    return SendText(fd, voice.espeakVoice) && SendValue<int32_t>(fd, voice.pitch) &&
+           SendValue<int32_t>(fd, voice.pitchRange) && SendValue<int32_t>(fd, voice.wordsPerMinute) &&
+           SendText(fd, words);
+}
+
+bool ReadRequest(int fd, Request* r) {
+    return ReadText(fd, &r->espeakVoice) && ReadValue(fd, &r->pitch) && ReadValue(fd, &r->pitchRange) &&
+           ReadValue(fd, &r->wordsPerMinute) && ReadText(fd, &r->words);
+}
+
+bool SendReply(int fd, const SpokenPhrase& spoken) {
+    return SendValue<int32_t>(fd, spoken.ran ? 1 : 0) && SendValue<int32_t>(fd, spoken.status) &&
+           SendValue<uint64_t>(fd, spoken.pcm.size()) &&
+           SendAll(fd, spoken.pcm.data(), spoken.pcm.size() * sizeof(int16_t));
+}
+
+bool ReadReply(int fd, SpokenPhrase* spoken) {
+    int32_t ran = 0;
+    uint64_t count = 0;
+    if (!ReadValue(fd, &ran) || !ReadValue(fd, &spoken->status) || !ReadValue(fd, &count)) return false;
+    spoken->ran = ran != 0;
+    spoken->pcm.resize(count);
+    return ReadExactly(fd, spoken->pcm.data(), count * sizeof(int16_t));
+}
+
+int GatherSamples(short* wav, int count, espeak_EVENT* events) {
     if (!wav || count <= 0) return 0;
     auto* samples = static_cast<std::vector<int16_t>*>(events->user_data);
     samples->insert(samples->end(), wav, wav + count);
     return 0;
 }
 
-// The child's whole work: never returns.
-[[noreturn]] static void SpeakInChild(int fd, const SpeakerVoice* voice, const std::string& words) {
-    // The library writes its own complaints to standard error, without the program's
-    // prefix; the status sent back tells the parent what failed, and it says so.
-    int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (quiet >= 0) {
-        dup2(quiet, STDERR_FILENO);
-        close(quiet);
-    }
+// The child's whole work, from the library as it stood just after it started: never
+// returns.
+[[noreturn]] void SpeakInChild(int fd, const Request& r) {
     std::vector<int16_t> samples;
     int32_t status = kSpoken;
-    if (SpeechInitialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, DataParent(), espeakINITIALIZE_DONT_EXIT) !=
-        kSpeechRate) {
-        status = kNoStart;
-    } else if (voice) {
-        SpeechSetSynthCallback(GatherSamples);
-        std::srand(1);
-        if (SpeechSetVoiceByName(voice->espeakVoice) != EE_OK) {
-            status = kNoVoice;
-        } else {
-            SpeechSetParameter(espeakRATE, voice->wordsPerMinute, 0);
-            SpeechSetParameter(espeakPITCH, voice->pitch, 0);
-            SpeechSetParameter(espeakRANGE, voice->pitchRange, 0);
-            SpeechSetParameter(espeakVOLUME, 100, 0);
-            if (SpeechSynth(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
-                             nullptr, &samples) != EE_OK ||
-                SpeechSynchronize() != EE_OK)
-                status = kNoSpeech;
-        }
+    SpeechSetSynthCallback(GatherSamples);
+    std::srand(1);
+    if (SpeechSetVoiceByName(r.espeakVoice.c_str()) != EE_OK) {
+        status = kNoVoice;
+    } else {
+        SpeechSetParameter(espeakRATE, r.wordsPerMinute, 0);
+        SpeechSetParameter(espeakPITCH, r.pitch, 0);
+        SpeechSetParameter(espeakRANGE, r.pitchRange, 0);
+        SpeechSetParameter(espeakVOLUME, 100, 0);
+        if (SpeechSynth(r.words.c_str(), r.words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                        &samples) != EE_OK ||
+            SpeechSynchronize() != EE_OK)
+            status = kNoSpeech;
     }
     bool sent = PosixWriteAll(fd, &status, sizeof status) &&
                 PosixWriteAll(fd, samples.data(), samples.size() * sizeof(int16_t));
     _exit(sent ? 0 : 1);
 }
 
-// Runs the synthesiser in a child for words in voice (nullptr: only start it); the
-// child's status and samples, or false when the child could not run.
-static bool RunChild(const SpeakerVoice* voice, const std::string& words, int32_t* status,
-                     std::vector<int16_t>* samples, std::string* error) {
+// One phrase in a child of the worker: its status and samples, ran false when the
+// child did not run to the end.
+SpokenPhrase SpeakOnce(const Request& r) {
+    SpokenPhrase spoken;
     int fds[2];
-    if (pipe(fds) != 0) {
-        *error = std::string("cannot start the synthesiser: ") + std::strerror(errno);
-        return false;
-    }
-    std::fflush(nullptr);
+    if (pipe(fds) != 0) return spoken;
     pid_t child = fork();
     if (child < 0) {
-        *error = std::string("cannot start the synthesiser: ") + std::strerror(errno);
         close(fds[0]);
         close(fds[1]);
-        return false;
+        return spoken;
     }
     if (child == 0) {
         close(fds[0]);
-        SpeakInChild(fds[1], voice, words);
+        SpeakInChild(fds[1], r);
     }
     close(fds[1]);
     std::string bytes;
     char buffer[65536];
-    while (true) {
+    for (;;) {
         ssize_t n = read(fds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -114,32 +196,191 @@ static bool RunChild(const SpeakerVoice* voice, const std::string& words, int32_
     int waitStatus = 0;
     while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(waitStatus) || WEXITSTATUS(waitStatus) != 0 || bytes.size() < sizeof(int32_t)) {
-        *error = "the synthesiser stopped before it finished";
+    if (!WIFEXITED(waitStatus) || WEXITSTATUS(waitStatus) != 0 || bytes.size() < sizeof(int32_t)) return spoken;
+    spoken.ran = true;
+    std::memcpy(&spoken.status, bytes.data(), sizeof(int32_t));
+    size_t count = (bytes.size() - sizeof(int32_t)) / sizeof(int16_t);
+    spoken.pcm.resize(count);
+    if (count) std::memcpy(spoken.pcm.data(), bytes.data() + sizeof(int32_t), count * sizeof(int16_t));
+    return spoken;
+}
+
+// The worker's whole work: start the library, tell whether it started, then one phrase
+// per request until the program closes its end. Never returns.
+[[noreturn]] void RunWorker(int fd) {
+    // The library writes its own complaints to standard error, without the program's
+    // prefix; the status sent back tells the program what failed, and it says so.
+    int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (quiet >= 0) {
+        dup2(quiet, STDERR_FILENO);
+        close(quiet);
+    }
+    int32_t started = SpeechInitialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, DataParent(), espeakINITIALIZE_DONT_EXIT) ==
+                              kSpeechRate
+                          ? kSpoken
+                          : kNoStart;
+    // A voice named by language ("en-us+m3") is looked up in the list of every voice
+    // file, which the library reads at its first such lookup and keeps: read here, once,
+    // it is what every child would have read for itself.
+    if (started == kSpoken) SpeechListVoices();
+    if (!SendValue(fd, started) || started != kSpoken) _exit(0);
+    for (Request r; ReadRequest(fd, &r);)
+        if (!SendReply(fd, SpeakOnce(r))) _exit(1);
+    _exit(0);
+}
+
+void StopWorker(SpeechWorker* w) {
+    if (w->fd >= 0) close(w->fd);
+    w->fd = -1;
+    if (w->pid <= 0) return;
+    while (waitpid(w->pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    w->pid = -1;
+}
+
+// Starts a worker process; false with *error when it cannot be made. Whether the
+// library started in it is AwaitStart's to read, so that workers start side by side.
+bool SpawnWorker(const std::vector<SpeechWorker>& others, SpeechWorker* worker, std::string* error) {
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) {
+        *error = std::string("cannot start the synthesiser: ") + std::strerror(errno);
         return false;
     }
-    std::memcpy(status, bytes.data(), sizeof(int32_t));
-    size_t count = (bytes.size() - sizeof(int32_t)) / sizeof(int16_t);
-    samples->resize(count);
-    if (count) std::memcpy(samples->data(), bytes.data() + sizeof(int32_t), count * sizeof(int16_t));
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) {
+        *error = std::string("cannot start the synthesiser: ") + std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        // The other workers see the end of their requests only when every copy of the
+        // program's side is closed.
+        for (const SpeechWorker& other : others)
+            if (other.fd >= 0) close(other.fd);
+        RunWorker(fds[1]);
+    }
+    close(fds[1]);
+    *worker = SpeechWorker{pid, fds[0], {}};
     return true;
 }
 
-static const char kNoStartText[] =
-    "espeak-ng could not start (is its data installed? ESPEAK_DATA_PATH names the folder "
-    "holding espeak-ng-data)";
+// Whether the library started in the worker; a worker where it did not is stopped.
+bool AwaitStart(SpeechWorker* worker, std::string* error) {
+    int32_t started = kNoStart;
+    if (ReadValue(worker->fd, &started) && started == kSpoken) return true;
+    StopWorker(worker);
+    *error = kNoStartText;
+    return false;
+}
+
+// Starts workers until there are `count`, side by side; those that fail are left out.
+void StartWorkers(SpeechEngine* engine, size_t count, std::string* error) {
+    std::vector<SpeechWorker> started = engine->workers;
+    while (started.size() < count) {
+        SpeechWorker w;
+        if (!SpawnWorker(started, &w, error)) break;
+        started.push_back(w);
+    }
+    for (size_t i = engine->workers.size(); i < started.size(); ++i)
+        if (AwaitStart(&started[i], error)) engine->workers.push_back(started[i]);
+}
+
+std::string PhraseKey(const SpeakerVoice& voice, const std::string& words) {
+    return std::string(voice.espeakVoice) + "|" + std::to_string(voice.pitch) + "|" +
+           std::to_string(voice.pitchRange) + "|" + std::to_string(voice.wordsPerMinute) + "|" + words;
+}
+
+// Sends idle workers the next phrases waiting; a worker that cannot take one is stopped.
+void FeedWorkers(SpeechEngine* engine) {
+    for (size_t w = 0; w < engine->workers.size() && !engine->waiting.empty(); ++w) {
+        SpeechWorker& worker = engine->workers[w];
+        if (worker.fd < 0 || !worker.phrase.empty()) continue;
+        const SpeechEngine::Waiting& next = engine->waiting.front();
+        if (!SendRequest(worker.fd, next.voice, next.words)) {
+            StopWorker(&worker);
+            continue;
+        }
+        worker.phrase = next.key;
+        engine->waiting.pop_front();
+    }
+}
+
+// Waits for at least one reply and keeps every reply that came, then feeds the workers
+// again; false when no phrase is being spoken (nothing to wait for).
+bool CollectReplies(SpeechEngine* engine) {
+    FeedWorkers(engine);
+    std::vector<pollfd> polled;
+    std::vector<size_t> whose;
+    for (size_t w = 0; w < engine->workers.size(); ++w) {
+        if (engine->workers[w].phrase.empty()) continue;
+        polled.push_back({engine->workers[w].fd, POLLIN, 0});
+        whose.push_back(w);
+    }
+    if (polled.empty()) return false;
+    while (poll(polled.data(), polled.size(), -1) < 0)
+        if (errno != EINTR) return false;
+    for (size_t i = 0; i < polled.size(); ++i) {
+        if (!polled[i].revents) continue;
+        SpeechWorker& worker = engine->workers[whose[i]];
+        SpokenPhrase spoken;
+        if (!ReadReply(worker.fd, &spoken)) {
+            StopWorker(&worker);
+            spoken = SpokenPhrase{};  // told as a synthesiser that stopped
+        }
+        engine->ahead[worker.phrase] = std::move(spoken);
+        worker.phrase.clear();
+    }
+    FeedWorkers(engine);
+    return true;
+}
+
+bool Queued(const SpeechEngine& engine, const std::string& key) {
+    if (engine.ahead.count(key)) return true;
+    for (const SpeechWorker& w : engine.workers)
+        if (w.phrase == key) return true;
+    for (const SpeechEngine::Waiting& w : engine.waiting)
+        if (w.key == key) return true;
+    return false;
+}
+
+}  // namespace
+
+int SpeechWorkerLimit() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}
 
 SpeechEngine::SpeechEngine() {
-    // Loaded here, before any child: each child speaks through the library it inherits.
+    // Loaded here, before any worker: each worker speaks through the library it inherits.
     if (!LoadSpeechLibrary(&error)) return;
-    int32_t status = kNoStart;
-    std::vector<int16_t> none;
-    if (!RunChild(nullptr, "", &status, &none, &error)) return;
-    if (status != kSpoken) {
-        error = kNoStartText;
-        return;
+    StartWorkers(this, 1, &error);
+    ready = !workers.empty();
+}
+
+SpeechEngine::~SpeechEngine() {
+    for (SpeechWorker& w : workers) StopWorker(&w);
+}
+
+void SpeakAhead(SpeechEngine& engine, const std::vector<SpeechRequest>& phrases) {
+    if (!engine.ready) return;
+    std::set<std::string> queued;
+    for (const SpeechRequest& p : phrases) {
+        std::string key = PhraseKey(*p.voice, p.words);
+        if (!queued.insert(key).second || Queued(engine, key)) continue;
+        engine.waiting.push_back({key, *p.voice, p.words});
     }
-    ready = true;
+    size_t unspoken = engine.waiting.size();
+    for (const SpeechWorker& w : engine.workers) unspoken += w.phrase.empty() ? 0 : 1;
+    size_t wanted = std::min(unspoken, static_cast<size_t>(SpeechWorkerLimit()));
+    std::string ignored;  // a worker that cannot start leaves the phrases to the others
+    StartWorkers(&engine, wanted, &ignored);
+    FeedWorkers(&engine);
 }
 
 bool Speak(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words,
@@ -149,14 +390,27 @@ bool Speak(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& w
         *error = engine.error;
         return false;
     }
-    int32_t status = kNoStart;
-    std::vector<int16_t> pcm;
-    if (!RunChild(&voice, words, &status, &pcm, error)) return false;
-    if (status == kNoStart) *error = kNoStartText;
-    if (status == kNoVoice) *error = std::string("espeak-ng has no voice ") + voice.espeakVoice;
-    if (status == kNoSpeech) *error = "espeak-ng could not speak " + QuotedInput(words);
-    if (status != kSpoken) return false;
-    samples->reserve(pcm.size());
-    for (int16_t s : pcm) samples->push_back(static_cast<float>(s) / 32768.0f);
+    // The phrase is spoken on the next idle worker unless it is on its way already; while
+    // it is, the replies of the others are kept as they come.
+    const std::string key = PhraseKey(voice, words);
+    if (!Queued(engine, key)) engine.waiting.push_front({key, voice, words});
+    while (!engine.ahead.count(key))
+        if (!CollectReplies(&engine)) break;
+    SpokenPhrase spoken;  // not run when no worker is left
+    auto found = engine.ahead.find(key);
+    if (found != engine.ahead.end()) {
+        spoken = std::move(found->second);
+        engine.ahead.erase(found);
+    }
+    if (!spoken.ran) {
+        *error = kStoppedText;
+        return false;
+    }
+    if (spoken.status == kNoStart) *error = kNoStartText;
+    if (spoken.status == kNoVoice) *error = std::string("espeak-ng has no voice ") + voice.espeakVoice;
+    if (spoken.status == kNoSpeech) *error = "espeak-ng could not speak " + QuotedInput(words);
+    if (spoken.status != kSpoken) return false;
+    samples->reserve(spoken.pcm.size());
+    for (int16_t s : spoken.pcm) samples->push_back(static_cast<float>(s) / 32768.0f);
     return true;
 }

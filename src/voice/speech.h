@@ -1,6 +1,11 @@
 // Speech from espeak-ng's library: words in a speaker's voice as samples.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,15 +14,58 @@
 // The synthesiser's own rate; every sample this module returns is at this rate.
 constexpr int kSpeechRate = 22050;
 
-// Checks once that espeak-ng can start; each phrase is then spoken by a synthesiser of
-// its own (see Speak).
+// A process that started espeak-ng once and forks a child for each phrase it is sent;
+// fd is this side of the socket to it (-1 once it has stopped).
+struct SpeechWorker {
+    pid_t pid = -1;
+    int fd = -1;
+    std::string phrase;  // the key of the phrase it speaks; empty when idle
+};
+
+// A phrase spoken ahead of its Speak: whether its child ran to the end, what it said
+// of the synthesiser, and its samples.
+struct SpokenPhrase {
+    bool ran = false;
+    int32_t status = 0;
+    std::vector<int16_t> pcm;
+};
+
+// espeak-ng started once in each worker (see speech.cpp); the first worker starts here
+// and tells whether the library can start, further ones as SpeakAhead needs them. The
+// workers stop when the engine goes.
 struct SpeechEngine {
     bool ready = false;
     std::string error;  // why it is not ready
+    std::vector<SpeechWorker> workers;
+    struct Waiting {
+        std::string key;
+        SpeakerVoice voice;
+        std::string words;
+    };
+    std::deque<Waiting> waiting;                // phrases no worker has taken yet
+    std::map<std::string, SpokenPhrase> ahead;  // by voice and words, until Speak takes it
     SpeechEngine();
+    ~SpeechEngine();
+    SpeechEngine(const SpeechEngine&) = delete;
+    SpeechEngine& operator=(const SpeechEngine&) = delete;
 };
+
+struct SpeechRequest {
+    const SpeakerVoice* voice;
+    std::string words;
+};
+
+// Hands the phrases to as many workers as the process may use cores (one a phrase at
+// most) and returns at once: they speak while the program goes on, and Speak answers
+// from what they said, waiting only for a phrase not spoken yet. A phrase sounds the
+// same, byte for byte, whichever worker speaks it and whatever was spoken before;
+// faults are told by Speak, phrase by phrase.
+void SpeakAhead(SpeechEngine& engine, const std::vector<SpeechRequest>& phrases);
 
 // The words spoken by voice, as samples from -1 to 1 at kSpeechRate; false with *error
 // when the synthesiser fails.
 bool Speak(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words,
            std::vector<float>* samples, std::string* error);
+
+// The cores this process may run on (at least 1): the most workers SpeakAhead starts.
+int SpeechWorkerLimit();

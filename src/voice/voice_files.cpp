@@ -13,22 +13,46 @@ std::vector<std::string> DistinctSoundPaths(const std::vector<std::string>& path
     return distinct;
 }
 
-static VoiceFileResult MakeOne(SpeechEngine& engine, const PhraseTable& table, const std::string& path,
-                               const VoiceFilesOptions& options) {
+// A path checked before anything is spoken: its result when it is done with (refused,
+// present, without a phrase), else the phrase to speak and where it goes.
+struct PlannedFile {
+    VoiceFileResult result;
+    bool toSpeak = false;
     std::vector<std::string> elements;
-    std::string problem;
-    if (!SplitSoundPath(path, &elements, &problem)) return {path, VoiceFileOutcome::Refused, problem};
-    SoundFileState state = FindSoundFile(options.folder, elements, &problem);
-    if (state == SoundFileState::Unusable) return {path, VoiceFileOutcome::Failed, problem};
-    if (state == SoundFileState::Present && !options.force) return {path, VoiceFileOutcome::Present, ""};
     Phrase phrase;
-    if (!FindSpokenPhrase(table, path, &phrase))
-        return {path, VoiceFileOutcome::NoPhrase, "no phrase in the phrase table"};
-    // Known to be writable before it is spoken: speaking takes far longer than opening.
+};
+
+static PlannedFile Plan(const PhraseTable& table, const std::string& path, const VoiceFilesOptions& options) {
+    PlannedFile planned;
+    planned.result = {path, VoiceFileOutcome::Written, ""};
+    std::string problem;
+    if (!SplitSoundPath(path, &planned.elements, &problem)) {
+        planned.result = {path, VoiceFileOutcome::Refused, problem};
+        return planned;
+    }
+    SoundFileState state = FindSoundFile(options.folder, planned.elements, &problem);
+    if (state == SoundFileState::Unusable) planned.result = {path, VoiceFileOutcome::Failed, problem};
+    else if (state == SoundFileState::Present && !options.force) planned.result = {path, VoiceFileOutcome::Present, ""};
+    else if (!FindSpokenPhrase(table, path, &planned.phrase))
+        planned.result = {path, VoiceFileOutcome::NoPhrase, "no phrase in the phrase table"};
+    else planned.toSpeak = true;
+    // Known to be writable before anything is spoken: speaking takes far longer than
+    // opening, and a name the system refuses should cost no speech.
+    if (planned.toSpeak && !ProbeSoundFile(options.folder, planned.elements, &problem)) {
+        planned.result = {path, VoiceFileOutcome::Failed, problem};
+        planned.toSpeak = false;
+    }
+    return planned;
+}
+
+static VoiceFileResult MakeOne(SpeechEngine& engine, const PlannedFile& planned, const VoiceFilesOptions& options) {
+    const std::string& path = planned.result.path;
+    std::string problem;
     SoundFileOutput output;
-    if (!OpenSoundFile(options.folder, elements, &output, &problem)) return {path, VoiceFileOutcome::Failed, problem};
+    if (!OpenSoundFile(options.folder, planned.elements, &output, &problem))
+        return {path, VoiceFileOutcome::Failed, problem};
     std::vector<float> samples;
-    if (!RenderPhrase(engine, phrase, options.sampleRate, &samples, &problem))
+    if (!RenderPhrase(engine, planned.phrase, options.sampleRate, &samples, &problem))
         return {path, VoiceFileOutcome::Failed, problem};
     std::string wave;
     if (!EncodeWave(samples, options.sampleRate, &wave, &problem) || !FinishSoundFile(&output, wave, &problem))
@@ -39,8 +63,15 @@ static VoiceFileResult MakeOne(SpeechEngine& engine, const PhraseTable& table, c
 std::vector<VoiceFileResult> WriteVoiceFiles(SpeechEngine& engine, const PhraseTable& table,
                                              const std::vector<std::string>& paths,
                                              const VoiceFilesOptions& options) {
+    std::vector<PlannedFile> planned;
+    for (const std::string& path : DistinctSoundPaths(paths)) planned.push_back(Plan(table, path, options));
+    // Every phrase to speak at once, on all cores; the files are then made in order.
+    std::vector<SpeechRequest> ahead;
+    for (const PlannedFile& p : planned)
+        if (p.toSpeak)
+            if (const SpeakerVoice* voice = FindSpeaker(p.phrase.speaker)) ahead.push_back({voice, p.phrase.words});
+    SpeakAhead(engine, ahead);
     std::vector<VoiceFileResult> results;
-    for (const std::string& path : DistinctSoundPaths(paths))
-        results.push_back(MakeOne(engine, table, path, options));
+    for (const PlannedFile& p : planned) results.push_back(p.toSpeak ? MakeOne(engine, p, options) : p.result);
     return results;
 }

@@ -26,6 +26,7 @@ struct SpeechFunctions {
     decltype(&espeak_SetParameter) setParameter = nullptr;
     decltype(&espeak_Synth) synth = nullptr;
     decltype(&espeak_Synchronize) synchronize = nullptr;
+    decltype(&espeak_ListVoices) listVoices = nullptr;
 };
 
 struct ResampleFunctions {
@@ -87,6 +88,7 @@ const char* BindSpeech(void* handle) {
     if (!Find(handle, "espeak_SetParameter", &speech.setParameter)) return "espeak_SetParameter";
     if (!Find(handle, "espeak_Synth", &speech.synth)) return "espeak_Synth";
     if (!Find(handle, "espeak_Synchronize", &speech.synchronize)) return "espeak_Synchronize";
+    if (!Find(handle, "espeak_ListVoices", &speech.listVoices)) return "espeak_ListVoices";
     return nullptr;
 }
 
@@ -127,6 +129,8 @@ espeak_ERROR SpeechSynth(const void* text, size_t size, unsigned int position, e
 }
 
 espeak_ERROR SpeechSynchronize() { return speech.synchronize(); }
+
+void SpeechListVoices() { speech.listVoices(nullptr); }
 
 soxr_io_spec_t ResampleIoSpec(soxr_datatype_t input, soxr_datatype_t output) {
     return resample.ioSpec(input, output);

@@ -30,6 +30,8 @@ espeak_ERROR SpeechSynth(const void* text, size_t size, unsigned int position, e
                          unsigned int endPosition, unsigned int flags, unsigned int* uniqueIdentifier,
                          void* userData);
 espeak_ERROR SpeechSynchronize();
+// espeak_ListVoices(NULL): reads every voice file into the library's list.
+void SpeechListVoices();
 
 // libsoxr's functions of the same names; LoadResampleLibrary must have succeeded.
 soxr_io_spec_t ResampleIoSpec(soxr_datatype_t input, soxr_datatype_t output);
