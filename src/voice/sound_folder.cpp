@@ -176,8 +176,11 @@ SoundFileOutput::~SoundFileOutput() {
     if (folderFd >= 0) close(folderFd);
 }
 
-bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elements, SoundFileOutput* output,
-                   std::string* error) {
+// OpenSoundFile's work; with probing, a pipe or a device at the name is left unopened
+// (true): it is written through when the file is made, and opening it now would hand a
+// pipe's reader its end or wait for one.
+static bool OpenSoundFileFor(const std::string& root, const std::vector<std::string>& elements,
+                             SoundFileOutput* output, bool probing, std::string* error) {
     bool missing = false;
     std::string folderPath;
     FdGuard parent(OpenParent(root, elements, true, &missing, &folderPath, error));
@@ -185,10 +188,12 @@ bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elem
     std::string name = EntryIgnoringCase(parent.fd, elements.back());
     if (name.empty()) name = elements.back();
     struct stat info;
-    if (fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
+    bool exists = fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
         *error = QuotedInput(name) + " is a folder";
         return false;
     }
+    if (probing && exists && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return true;
     // The sound folder's rule: a link in the file's place is replaced, never followed out
     // of the folder.
     output->name = name;
@@ -201,23 +206,14 @@ bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elem
     return true;
 }
 
+bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elements, SoundFileOutput* output,
+                   std::string* error) {
+    return OpenSoundFileFor(root, elements, output, false, error);
+}
+
 bool ProbeSoundFile(const std::string& root, const std::vector<std::string>& elements, std::string* error) {
-    bool missing = false;
-    std::string folderPath;
-    {
-        FdGuard parent(OpenParent(root, elements, true, &missing, &folderPath, error));
-        if (parent.fd < 0) return false;
-        std::string name = EntryIgnoringCase(parent.fd, elements.back());
-        if (name.empty()) name = elements.back();
-        // A pipe or a device at the name is written through when the file is made:
-        // opening it now would hand a pipe's reader its end or wait for one.
-        struct stat info;
-        if (fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode) &&
-            !S_ISLNK(info.st_mode) && !S_ISDIR(info.st_mode))
-            return true;
-    }
     SoundFileOutput probe;  // abandoned on the way out
-    return OpenSoundFile(root, elements, &probe, error);
+    return OpenSoundFileFor(root, elements, &probe, true, error);
 }
 
 bool FinishSoundFile(SoundFileOutput* output, const std::string& bytes, std::string* error) {
