@@ -172,3 +172,30 @@ bool WriteSoundFile(const std::string& root, const std::vector<std::string>& ele
     PosixForgetTemporary(notedPath.c_str());
     return true;
 }
+
+bool ReadSoundFile(const std::string& root, const std::vector<std::string>& elements, std::string* bytes,
+                   std::string* problem) {
+    bool missing = false;
+    std::string folderPath;
+    FdGuard parent(OpenParent(root, elements, false, &missing, &folderPath, problem));
+    if (parent.fd < 0) return false;
+    std::string name = EntryIgnoringCase(parent.fd, elements.back());
+    if (name.empty()) return false;
+    FdGuard file(openat(parent.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (file.fd < 0) {
+        *problem = name + ": " + std::strerror(errno);
+        return false;
+    }
+    bytes->clear();
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *problem = name + ": " + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) return true;
+        bytes->append(buffer, static_cast<size_t>(n));
+    }
+}

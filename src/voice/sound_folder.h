@@ -13,6 +13,12 @@ enum class SoundFileState { Present, Missing, Unusable };
 SoundFileState FindSoundFile(const std::string& root, const std::vector<std::string>& elements,
                              std::string* problem);
 
+// Reads the file of elements under root (found as FindSoundFile finds it, a symbolic
+// link not followed) into *bytes; false when it is missing (*problem left empty) or
+// cannot be read (*problem says why).
+bool ReadSoundFile(const std::string& root, const std::vector<std::string>& elements, std::string* bytes,
+                   std::string* problem);
+
 // Writes bytes as the file of elements under root, creating the folders on the way (an
 // existing folder or file of another letter case is reused). The file is written to a
 // temporary file beside it and moved into place, so an earlier file is replaced whole
