@@ -87,9 +87,13 @@ LiveEnd Read(Live* live) {
                        ": WAIT cannot count simulator time";
         return LiveEnd::Unavailable;
     }
-    for (const std::string& path : missing)
-        Note(live, "FlightGear has no " + path + " on this aircraft: its built-in reads " +
-                       (path == "/gear/gear[0]/wow" ? "1 (on the ground)" : "0"));
+    for (const std::string& path : missing) {
+        bool status = path == std::string("/position/altitude-agl-ft") || path == std::string("/velocities/groundspeed-kt") ||
+                      path == std::string("/velocities/vertical-speed-fps");
+        Note(live, "FlightGear has no " + path + " on this aircraft: " +
+                       (status ? "the status line shows 0"
+                               : path == "/gear/gear[0]/wow" ? "its built-in reads 1 (on the ground)" : "its built-in reads 0"));
+    }
     return LiveEnd::Finished;
 }
 
