@@ -217,6 +217,7 @@ struct FlySignalsCaught {
 int Fly(const FlyOptions& o, const std::string& scriptText, const std::vector<SimCheckpoint>& plan) {
     LiveSounds sounds;
     sounds.folder = o.sounds;
+    sounds.stop = &gFlyStop;
     LiveSettings settings;
     settings.plan = plan;
     settings.randomSeed = o.haveRandomSeed ? o.randomSeed : static_cast<uint64_t>(std::time(nullptr));
@@ -242,6 +243,7 @@ int Fly(const FlyOptions& o, const std::string& scriptText, const std::vector<Si
                                                          : LiveEnd::Unavailable;
     AdventureMachine machine;
     if (end == LiveEnd::Finished) end = RunLive(scriptText, settings, &connection, &machine, &error);
+    if (end == LiveEnd::Finished && gFlyStop) end = LiveEnd::Interrupted;  // while the last sounds played
     switch (end) {
         case LiveEnd::Finished: return kExitSuccess;
         case LiveEnd::Unavailable: std::fprintf(stderr, "advtwk2: %s\n", error.c_str()); return kExitUnavailable;

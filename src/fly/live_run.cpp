@@ -133,25 +133,35 @@ LiveEnd SendWeather(Live* live) {
     return Deliver(live);
 }
 
-// Lets the simulator's clock reach the WAIT's end; reads the world on the way.
+// Lets the simulator's clock reach the WAIT's end; reads the world on the way. The
+// reads come every pollSeconds, sooner when the clock's pace (a speed-up) says the end
+// is nearer, so that a short WAIT does not last a whole poll.
 LiveEnd WaitFor(Live* live, double target) {
     double last = live->status.elapsedSeconds;
     Clock::time_point lastMoved = Clock::now();
+    double pace = 1.0;  // simulator seconds a real second
     for (;;) {
+        Clock::time_point asked = Clock::now();
         LiveEnd e = Read(live);
         if (e != LiveEnd::Finished) return e;
         double now = live->status.elapsedSeconds - live->startElapsed;
-        if (live->status.elapsedSeconds != last) lastMoved = Clock::now(), last = live->status.elapsedSeconds;
+        if (live->status.elapsedSeconds != last) {
+            double real = std::chrono::duration<double>(asked - lastMoved).count();
+            if (real > 0.0 && live->status.elapsedSeconds > last)
+                pace = std::fmax(0.01, (live->status.elapsedSeconds - last) / real);
+            lastMoved = asked;
+            last = live->status.elapsedSeconds;
+        }
         if (now >= target) {
             live->machine->time = now;
             return LiveEnd::Finished;
         }
         bool paused = Clock::now() - lastMoved > std::chrono::seconds(1);
         ShowStatus(live, paused);
-        double step = live->settings.pollSeconds;
-        for (double slept = 0.0; slept < step; slept += 0.05) {
+        double step = std::fmin(live->settings.pollSeconds, std::fmax(0.02, (target - now) / pace));
+        for (double slept = 0.0; slept < step; slept += 0.02) {
             if (live->settings.stop && *live->settings.stop) return LiveEnd::Interrupted;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
 }

@@ -42,8 +42,10 @@ void FinishLiveSounds(LiveSounds* s, bool playOut) {
     if (!playOut) return StopSound(&s->output);
     double left = QueuedSoundSeconds(s->output);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(left + 2.0);
-    while (QueuedSoundSeconds(s->output) > 0.0 && std::chrono::steady_clock::now() < deadline)
+    while (QueuedSoundSeconds(s->output) > 0.0 && std::chrono::steady_clock::now() < deadline) {
+        if (s->stop && *s->stop) return StopSound(&s->output);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     // SDL's device buffer still holds the last fraction of a second.
     if (left > 0.0) std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }

@@ -15,6 +15,7 @@ struct LiveSounds {
     SoundOutput output;
     bool silent = false;           // the output failed: text only from here on
     std::set<std::string> named;   // the sound paths already named missing or unusable
+    const volatile int* stop = nullptr;  // Ctrl-C: the play-out at the end stops too
 };
 
 void PlayLiveSound(LiveSounds* sounds, const std::string& path);
