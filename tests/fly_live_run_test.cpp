@@ -63,6 +63,10 @@ void Fly(PropsServer* server, const std::string& script, LiveRunResult* run, dou
     settings.transcript = sink;
     run->end = RunLive(script, settings, &c, &run->machine, &run->error);
     std::fclose(sink);
+    // One more read: the server has taken every set before it answers (it reads in order).
+    std::vector<std::string> answers;
+    std::string ignored;
+    if (run->end == LiveEnd::Finished) FgfsGet(&c, {"/sim/time/elapsed-sec"}, &answers, &ignored);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // FlightGear's radios and message properties hold as it goes.
 //
 // usage: advtwk2_fgfs_mover FLIGHT.json SCRIPT.adv HOST:PORT SEED SPEEDUP PREVIEW.txt LOG.txt
-// Writes the preview's transcript to PREVIEW.txt, prints "ready" once the aircraft
+// Writes the preview's transcript to PREVIEW.txt and its sounds, one a line, to
+// PREVIEW.txt.sounds, prints "ready" once the aircraft
 // stands at the gate, then flies until five minutes after parking (simulator time) and
 // exits 0; 69 when FlightGear goes away, 75 when it stops answering, 2 on bad input.
 #include <chrono>
@@ -56,6 +57,11 @@ int main(int argc, char** argv) {
     if (!out) return Fail(std::string("cannot write ") + argv[6], 2);
     std::fputs(TranscriptText(preview.transcript).c_str(), out);
     std::fclose(out);
+    // Every sound the preview played, spoken characters' sounds too, in order.
+    std::FILE* sounds = std::fopen((std::string(argv[6]) + ".sounds").c_str(), "w");
+    if (!sounds) return Fail(std::string("cannot write ") + argv[6] + ".sounds", 2);
+    for (const PlayedSound& played : preview.transcript.sounds) std::fprintf(sounds, "%s\n", played.path.c_str());
+    std::fclose(sounds);
     std::FILE* log = std::fopen(argv[7], "w");
     if (!log) return Fail(std::string("cannot write ") + argv[7], 2);
 
