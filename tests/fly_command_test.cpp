@@ -77,6 +77,17 @@ TEST(FlyCommand, PrintsTheFlightGearCommandLine) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("fgfs --airport=EDDF --runway=25C --telnet=5500 --start-date-gmt=", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(":06:45:00\n"), std::string::npos) << r.out;
+
+    // With a script: the runway its wind rule picks for its departure weather's wind,
+    // here 070 at 15 knots, which the table's first runway (25C) has behind it.
+    Write(dir.file("wind.adv"),
+          "\tDECLARE DepRunway, InitialHdg\n\tGOSUB SetDepWeather\n\tGOSUB ChooseDepRunway\n\tRETURN\n"
+          "SetDepWeather:\n\tWINDS 1, 0, 914.4, steady, 15, 70, 0\n\tRETURN\n"
+          "ChooseDepRunway:\n\tIF WIND_SURF_DIR > 0 AND WIND_SURF_DIR < 180 THEN\n\tDepRunway = 72\n\tELSE\n"
+          "\tDepRunway = 252\n\tENDIF\n\tInitialHdg = 69\n\tRETURN\n");
+    ProgramResult picked = RunAdvtwk2(dir.path, "fly wind.adv --flight " + ShellQuote(kExample) + " --print-fgfs-command");
+    ASSERT_EQ(picked.status, 0) << picked.err;
+    EXPECT_EQ(picked.out, "fgfs --airport=EDDF --runway=07C --telnet=5401\n");
 }
 
 TEST(FlyCommand, FaultsEndWithTheirStatusAndOneLine) {

@@ -21,6 +21,7 @@
 #include "platform/posix/ini_reader.h"
 #include "shell/adv_params.h"
 #include "standin/flight_file.h"
+#include "sim/transcript.h"
 #include "standin/whole_file.h"
 
 static const char kFlyUsage[] =
@@ -45,9 +46,13 @@ static const char kFlyUsage[] =
     "  --random-seed N             seeds the script's RANDOM (default: the clock)\n"
     "  --max-steps N               statements without a WAIT before the run is stopped as\n"
     "                              a loop (default KDEFAULTSTEPS)\n"
-    "  --print-fgfs-command        print the FlightGear command line for the flight (the\n"
-    "                              departure airport and runway, the telnet port, the\n"
-    "                              time of day) and exit\n"
+    "  --print-fgfs-command        print the FlightGear command line for the flight and\n"
+    "                              exit: the departure airport; the departure runway the\n"
+    "                              script's wind rule picks for its departure weather\n"
+    "                              (as the preview flies it), else the first of the\n"
+    "                              flight INI file's departure table; the telnet port;\n"
+    "                              the time of day (--time, else the time group of\n"
+    "                              --metar-dep)\n"
     "  --time HH:MM                with --print-fgfs-command: the time of day, UTC\n"
     "  -h, --help                  show this text\n"
     "\n"
@@ -174,17 +179,49 @@ std::string FirstDepartureRunway(const AdvParams* params, const std::string& fli
     return value.substr(0, value.find_first_of(" \t"));
 }
 
+// The departure runway the script's wind rule picks: the preview's first choice, with
+// the departure weather's wind (calm without one); empty when the script picks none.
+std::string PickedDepartureRunway(const std::string& scriptText, const std::vector<SimCheckpoint>& plan) {
+    PreviewSettings settings;
+    SimFlight sim;
+    AdventureMachine machine;
+    RunPreview(scriptText, plan, settings, &sim, &machine);
+    const std::string head = "departure runway ";
+    for (const TranscriptLine& line : machine.transcript.lines) {
+        if (line.kind != "RUNWAY" || line.text.compare(0, head.size(), head) != 0) continue;
+        std::string rest = line.text.substr(head.size());
+        return rest.substr(0, rest.find(','));
+    }
+    return "";
+}
+
+// "HH:MM" of a METAR's time group (DDHHMMZ), or empty.
+std::string MetarClock(const std::string& metar) {
+    size_t at = 0;
+    while ((at = metar.find('Z', at + 1)) != std::string::npos) {
+        if (at < 6) continue;
+        std::string group = metar.substr(at - 6, 6);
+        bool digits = group.find_first_not_of("0123456789") == std::string::npos;
+        bool alone = (at == 6 || metar[at - 7] == ' ') && (at + 1 == metar.size() || metar[at + 1] == ' ');
+        std::string clock = group.substr(2, 2) + ":" + group.substr(4, 2);
+        std::string checked;
+        if (digits && alone && ParseClock(clock, &checked)) return checked;
+    }
+    return "";
+}
+
 void PrintFgfsCommand(const FlyOptions& o, const std::vector<SimCheckpoint>& plan, const std::string& runway) {
     std::string line = "fgfs --airport=" + plan.front().ident;
     if (!runway.empty()) line += " --runway=" + runway;
     line += " --telnet=" + std::to_string(o.port);
-    if (!o.time.empty()) {
+    std::string clock = !o.time.empty() ? o.time : MetarClock(o.plan.metarDep);
+    if (!clock.empty()) {
         std::time_t now = std::time(nullptr);
         std::tm utc{};
         gmtime_r(&now, &utc);
         char date[64];
         std::snprintf(date, sizeof date, " --start-date-gmt=%04d:%02d:%02d:%s:00", utc.tm_year + 1900, utc.tm_mon + 1,
-                      utc.tm_mday, o.time.c_str());
+                      utc.tm_mday, clock.c_str());
         line += date;
     }
     std::puts(line.c_str());
@@ -279,14 +316,17 @@ int RunFlyCommand(int argc, char** argv) {
         std::fprintf(stderr, "advtwk2: %s: the flight has fewer than two checkpoints\n", o.flightPath.c_str());
         return kExitRefusedFlight;
     }
-    if (o.printCommand) {
-        PrintFgfsCommand(o, plan, FirstDepartureRunway(params, o.flightPath));
-        return kExitSuccess;
-    }
     std::string scriptText;
-    if (std::string reason; !ReadWholeFile(o.script, &scriptText, &reason)) {
-        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", o.script.c_str(), reason.c_str());
-        return kExitUnreadable;
+    if (!o.script.empty()) {
+        if (std::string reason; !ReadWholeFile(o.script, &scriptText, &reason)) {
+            std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", o.script.c_str(), reason.c_str());
+            return kExitUnreadable;
+        }
+    }
+    if (o.printCommand) {
+        std::string runway = scriptText.empty() ? "" : PickedDepartureRunway(scriptText, plan);
+        PrintFgfsCommand(o, plan, runway.empty() ? FirstDepartureRunway(params, o.flightPath) : runway);
+        return kExitSuccess;
     }
     return Fly(o, scriptText, plan);
 }
