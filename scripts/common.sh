@@ -16,3 +16,7 @@ configure() {
 # package's dependencies) and file, which CPack uses to find the programs to inspect.
 # bash-completion runs the completion the package installs.
 RELEASE_PACKAGES=(dpkg-dev file bash-completion)
+
+# The live test of `fly` (scripts/fgfs-live-test.sh) only: FlightGear itself, run under
+# Xvfb in a D-Bus session. Never a dependency of the package.
+FGFS_TEST_PACKAGES=(flightgear xvfb xauth dbus)

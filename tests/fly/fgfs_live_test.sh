@@ -58,25 +58,33 @@ setsid dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" "$fgfs" --fdm=
   --airport=KSFO "--telnet=socket,bi,10,127.0.0.1,$port,tcp" --disable-sound --disable-terrasync \
   >"$work/fgfs.log" 2>&1 &
 fg_pid=$!
+# The property server answers while FlightGear still loads; the flight is ready when
+# the simulator's clock runs.
 answered=""
-for _ in $(seq 1 120); do
+for _ in $(seq 1 100); do
   kill -0 "$fg_pid" 2>/dev/null || break
   if python3 - "$port" 2>/dev/null <<'PY'
-import socket, sys
+import socket, sys, time
 s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=2)
 s.settimeout(3)
-s.sendall(b"data\r\nget /position/latitude-deg\r\n")
-sys.exit(0 if s.recv(100).strip() else 1)
+f = s.makefile("rb")
+s.sendall(b"data\r\n")
+def elapsed():
+    s.sendall(b"get /sim/time/elapsed-sec\r\n")
+    return float(f.readline().strip() or 0)
+first = elapsed()
+time.sleep(1)
+sys.exit(0 if elapsed() > first > 0 else 1)
 PY
   then answered=yes; break; fi
   sleep 2
 done
 if [ -z "$answered" ]; then
-  echo "FAIL FlightGear's property server did not answer within 4 minutes; its log:"
+  echo "FAIL FlightGear's simulator clock did not run within 5 minutes; its log:"
   tail -20 "$work/fgfs.log"
   exit 1
 fi
-pass "FlightGear answers on port $port"
+pass "FlightGear runs, its property server on port $port"
 
 cli=$build/advtwk2
 example=$root/examples/eddf-lfpg.json
@@ -90,12 +98,15 @@ setsid timeout 900 "$build/advtwk2_fgfs_mover" "$example" eddf.adv "127.0.0.1:$p
 mover_pid=$!
 for _ in $(seq 1 150); do grep -q ready mover.out 2>/dev/null && break; sleep 0.2; done
 grep -q ready mover.out || { echo "FAIL the pilot did not start:"; cat mover.err; exit 1; }
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=flight.raw SDL_DISKAUDIODELAY=10 timeout 900 \
+# In the background, waited for: a signal to the test is handled at once.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=flight.raw SDL_DISKAUDIODELAY=10 setsid timeout 900 \
   "$cli" fly eddf.adv --flight "$example" --fgfs "127.0.0.1:$port" --sounds sounds --random-seed $seed \
-  >fly.txt 2>fly.err
+  >fly.txt 2>fly.err &
+fly_pid=$!
+wait "$fly_pid"
 status=$?
+fly_pid=""
 [ $status -eq 0 ] && pass "fly ran the script to its end" || fail "fly exited $status: $(grep -v CRITICAL fly.err)"
-for _ in $(seq 1 600); do kill -0 "$mover_pid" 2>/dev/null || break; sleep 0.5; done
 wait "$mover_pid"
 mover_status=$?
 mover_pid=""
