@@ -99,13 +99,17 @@ TEST(FlyLiveRun, RadiosAndPrintAreSentAndNothingTalksThroughFlightGearsVoice) {
     PropsServer server(b);
     Aircraft(&server);
     LiveRunResult run;
-    Fly(&server, "\tNAV1FREQ = 113.55\n\tVOR1OBS = 271\n\tPRINT \"Cleared for take-off\"\n\tADF1FREQ = 362.5\n\tRETURN\n",
+    Fly(&server,
+        "\tNAV1FREQ = 113.55\n\tVOR1OBS = 271\n\tPRINT \"Cleared for take-off\"\n\tADF1FREQ = 362.5\n"
+        "\tPRINT \"Bonne journ\xe9" "e\"\n\tRETURN\n",
         &run);
     ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
     EXPECT_EQ(server.SetsOf("/instrumentation/nav[0]/frequencies/selected-mhz"), std::vector<std::string>{"113.550"});
     EXPECT_EQ(server.SetsOf("/instrumentation/nav[0]/radials/selected-deg"), std::vector<std::string>{"271.0"});
     EXPECT_EQ(server.SetsOf("/instrumentation/adf[0]/frequencies/selected-khz"), std::vector<std::string>{"362.5"});
-    EXPECT_EQ(server.SetsOf("/sim/screen/green"), std::vector<std::string>{"Cleared for take-off"});
+    // The script's single-byte e acute reaches FlightGear in UTF-8.
+    EXPECT_EQ(server.SetsOf("/sim/screen/green"),
+              (std::vector<std::string>{"Cleared for take-off", "Bonne journ\xc3\xa9" "e"}));
     for (const std::string& line : server.Received()) EXPECT_EQ(line.find("/sim/messages"), std::string::npos) << line;
 }
 

@@ -13,6 +13,7 @@
 #include "fly/live_world.h"
 #include "geo/spherical.h"
 #include "sim/transcript.h"
+#include "standin/single_byte_text.h"
 
 namespace {
 
@@ -105,7 +106,9 @@ LiveEnd Deliver(Live* live, bool send = true) {
     m->world.radiosSet = 0;
     for (; live->linesShown < m->transcript.lines.size(); ++live->linesShown) {
         const TranscriptLine& line = m->transcript.lines[live->linesShown];
-        if (line.kind == "PRINT" || line.kind == "HEARD") sets.push_back({"/sim/screen/green", line.text});
+        // FlightGear's texts are UTF-8; the script's are the host's single bytes.
+        if (line.kind == "PRINT" || line.kind == "HEARD")
+            sets.push_back({"/sim/screen/green", SingleByteToUtf8(line.text)});
         if (line.kind == "WEATHER") live->weather.push_back(line.text);
         AdventureTranscript one;
         one.lines.push_back(line);
