@@ -44,19 +44,27 @@ cleanup() {
   stop "$fly_pid"
   stop "$mover_pid"
   stop "$fg_pid"
-  rm -rf "$work"
+  if [ "${failures:-0}" -eq 0 ] || [ -n "${ADVTWK2_FGFS_DISCARD:-}" ]; then
+    rm -rf "$work"
+  else
+    echo "the test's files are kept in $work"
+  fi
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
 failures=0
+trap 'failures=$((failures + 1)); exit 1' INT TERM HUP
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 pass() { echo "ok   $*"; }
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 # setsid: FlightGear, Xvfb and the D-Bus daemon in one process group, led by $fg_pid.
+# Xvfb renders in software: without clouds, AI traffic and random objects a frame stays
+# short even when the script's weather brings a thunderstorm (a frame that took more
+# than 10 s would be a silence that fly rightly ends with 75).
 setsid dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" "$fgfs" --fdm=null --aircraft=ufo \
   --airport=KSFO "--telnet=socket,bi,10,127.0.0.1,$port,tcp" --disable-sound --disable-terrasync \
-  >"$work/fgfs.log" 2>&1 &
+  --geometry=640x480 --disable-clouds --disable-clouds3d --disable-ai-traffic --disable-random-objects \
+  --disable-real-weather-fetch --fog-fastest >"$work/fgfs.log" 2>&1 &
 fg_pid=$!
 # The property server answers while FlightGear still loads; the flight is ready when
 # the simulator's clock runs.
@@ -80,6 +88,7 @@ PY
   sleep 2
 done
 if [ -z "$answered" ]; then
+  failures=1
   echo "FAIL FlightGear's simulator clock did not run within 5 minutes; its log:"
   tail -20 "$work/fgfs.log"
   exit 1
