@@ -58,13 +58,16 @@ pass() { echo "ok   $*"; }
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 # setsid: FlightGear, Xvfb and the D-Bus daemon in one process group, led by $fg_pid.
-# Xvfb renders in software: without clouds, AI traffic and random objects a frame stays
-# short even when the script's weather brings a thunderstorm (a frame that took more
-# than 10 s would be a silence that fly rightly ends with 75).
-setsid dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" "$fgfs" --fdm=null --aircraft=ufo \
-  --airport=KSFO "--telnet=socket,bi,10,127.0.0.1,$port,tcp" --disable-sound --disable-terrasync \
-  --geometry=640x480 --disable-clouds --disable-clouds3d --disable-ai-traffic --disable-random-objects \
-  --disable-real-weather-fetch --fog-fastest >"$work/fgfs.log" 2>&1 &
+# Xvfb renders in software (llvmpipe, here on two threads): nothing is drawn but the sky
+# (no terrain, models, aircraft, clouds), AI traffic and random objects are off and the
+# frames are throttled to 30 a second, so that a frame stays short on a busy machine (a
+# frame of more than 10 s is a silence that fly rightly ends with 75).
+LP_NUM_THREADS=2 setsid dbus-run-session -- xvfb-run -a -s "-screen 0 640x480x24" "$fgfs" --fdm=null \
+  --aircraft=ufo --airport=KSFO "--telnet=socket,bi,10,127.0.0.1,$port,tcp" --disable-sound \
+  --disable-terrasync --geometry=320x240 --disable-clouds --disable-clouds3d --disable-ai-traffic \
+  --disable-random-objects --disable-real-weather-fetch --fog-fastest \
+  --prop:/sim/rendering/draw-otw=false --prop:/sim/rendering/draw-mask/aircraft=false \
+  --prop:/sim/frame-rate-throttle-hz=30 >"$work/fgfs.log" 2>&1 &
 fg_pid=$!
 # The property server answers while FlightGear still loads; the flight is ready when
 # the simulator's clock runs.
