@@ -2,7 +2,7 @@
 # The live test of `advtwk2 fly` with a real FlightGear: installs Debian's flightgear (for
 # this test only; it is no dependency of the package), builds the program and runs
 # tests/fly/fgfs_live_test.sh (about 5 minutes: FlightGear's start, then the example
-# flight at 16 times real speed). Usage: scripts/fgfs-live-test.sh [BUILD_DIR]
+# flight at 32 times real speed). Usage: scripts/fgfs-live-test.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh

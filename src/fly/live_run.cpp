@@ -32,6 +32,7 @@ struct Live {
     std::vector<std::string> weather;  // the weather statements not yet sent
     std::string station;
     bool statusShown = false;
+    bool started = false;  // startElapsed is set
 };
 
 LiveEnd EndOf(FgfsResult r) {
@@ -88,6 +89,10 @@ LiveEnd Read(Live* live) {
                        ": WAIT cannot count simulator time";
         return LiveEnd::Unavailable;
     }
+    // The transcript's time is the simulator's at the last read: the round trips of the
+    // statements that read the world take simulator time too.
+    double now = live->status.elapsedSeconds - live->startElapsed;
+    if (live->started && now > live->machine->time) live->machine->time = now;
     for (const std::string& path : missing) {
         bool status = path == std::string("/position/altitude-agl-ft") || path == std::string("/velocities/groundspeed-kt") ||
                       path == std::string("/velocities/vertical-speed-fps");
@@ -178,8 +183,11 @@ LiveEnd Run(Live* live) {
     LiveEnd e = Read(live);
     if (e != LiveEnd::Finished) return e;
     live->startElapsed = live->status.elapsedSeconds;
+    live->started = true;
     m->time = 0.0;
-    Note(live, "connected to FlightGear at " + live->connection->where);
+    char clock[64];
+    std::snprintf(clock, sizeof clock, "%.1f", live->startElapsed);
+    Note(live, "connected to FlightGear at " + live->connection->where + ", its simulator clock at " + clock + " s");
     if ((e = Deliver(live)) != LiveEnd::Finished) return e;
     while (m->end == RunEnd::Running) {
         if (live->settings.stop && *live->settings.stop) return LiveEnd::Interrupted;
@@ -203,7 +211,7 @@ LiveEnd Run(Live* live) {
 
 LiveEnd RunLive(const std::string& scriptText, const LiveSettings& settings, FgfsConnection* connection,
                 AdventureMachine* machine, std::string* error) {
-    Live live{settings, connection, machine, error, {}, 0.0, {}, {}, 0, 0, {}, {}, false};
+    Live live{settings, connection, machine, error, {}, 0.0, {}, {}, 0, 0, {}, {}, false, false};
     live.station = settings.plan.empty() ? "XXXX" : settings.plan.front().ident;
     LoadAdventure(scriptText, machine);
     machine->flight = nullptr;

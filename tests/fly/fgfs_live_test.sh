@@ -14,12 +14,12 @@
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-speedup=${ADVTWK2_FGFS_SPEEDUP:-16}
+speedup=${ADVTWK2_FGFS_SPEEDUP:-32}
 # Simulator seconds a transcript line may come later or earlier than the preview's: the
 # property server answers ten times a second, and each WAIT ends at the first answer
 # past its end, so a script's wait loops run up to a tenth of a real second (times the
-# speed-up) longer per WAIT than in the preview.
-tolerance=${ADVTWK2_FGFS_TOLERANCE:-60}
+# speed-up) longer per WAIT than in the preview; four real seconds in all.
+tolerance=${ADVTWK2_FGFS_TOLERANCE:-$((4 * speedup))}
 
 fgfs=$(command -v fgfs || true)
 [ -n "$fgfs" ] || { [ -x /usr/games/fgfs ] && fgfs=/usr/games/fgfs; }
@@ -141,8 +141,13 @@ def transcript(path):
 # within two degrees.
 def key(line):
     return line[1] + " " + re.sub(r"on its \d+ radial", "on its radial", line[2])
+# The pilot's clock (the preview's) started before fly's: fly's times are shifted by the
+# difference of the simulator clocks each started at.
+pilot_start = float(open("mover.log").readline().split()[2])
+fly_start = float(re.search(r"its simulator clock at ([0-9.]+) s", open("fly.txt").read())[1])
+offset = fly_start - pilot_start
 preview = [l for l in transcript("preview.txt") if l[1] in kinds]
-fly = [l for l in transcript("fly.txt") if l[1] in kinds]
+fly = [(t + offset, kind, text) for t, kind, text in transcript("fly.txt") if kind in kinds]
 failed = []
 if [key(l) for l in preview] != [key(l) for l in fly]:
     import difflib
@@ -156,12 +161,12 @@ else:
         a, b = re.search(r"on its (\d+) radial", p[2]), re.search(r"on its (\d+) radial", f[2])
         if a and b and min(abs(int(a[1]) - int(b[1])), 360 - abs(int(a[1]) - int(b[1]))) > 2:
             failed.append("leg radial %s, the preview's %s" % (b[1], a[1]))
-    print("ok   %d events as the preview's, in order, the latest %d s from the preview's (tolerance %d s)"
+    print("ok   %d events as the preview's, in order, the farthest %d s from the preview's (tolerance %d s)"
           % (len(fly), late[0], tolerance))
 
 # What FlightGear held, as the pilot saw it change: "T PROPERTY VALUE".
 seen = {}
-for line in open("mover.log", encoding="utf-8", errors="replace"):
+for line in open("mover.log", encoding="utf-8", errors="replace").readlines()[1:]:
     t, prop, *value = line.rstrip("\n").split(" ", 2)
     seen.setdefault(prop, []).append((float(t), value[0] if value else ""))
 radios = {"NAV1 tuned to": "/instrumentation/nav[0]/frequencies/selected-mhz",

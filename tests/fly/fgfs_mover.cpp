@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> answers, last(watched.size());
     if ((r = FgfsGet(&c, watched, &answers, &error)) != FgfsResult::Ok) return Fail(error, Status(r));
     const double start = std::atof(answers[0].c_str());
+    std::fprintf(log, "0.0 start %s\n", answers[0].c_str());
     std::printf("ready\n");
     std::fflush(stdout);
     for (;;) {
