@@ -236,3 +236,43 @@ bool WriteSoundFile(const std::string& root, const std::vector<std::string>& ele
     SoundFileOutput output;
     return OpenSoundFile(root, elements, &output, error) && FinishSoundFile(&output, bytes, error);
 }
+
+// The largest sound file read back: far above any phrase's (a few hundred kilobytes).
+static constexpr size_t kMaxSoundFileBytes = 64u << 20;
+
+bool ReadSoundFile(const std::string& root, const std::vector<std::string>& elements, std::string* bytes,
+                   std::string* problem) {
+    bool missing = false;
+    std::string folderPath;
+    FdGuard parent(OpenParent(root, elements, false, &missing, &folderPath, problem));
+    if (parent.fd < 0) return false;
+    std::string name = EntryIgnoringCase(parent.fd, elements.back());
+    if (name.empty()) return false;
+    FdGuard file(openat(parent.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) {
+        *problem = QuotedInput(name) + ": " + std::strerror(errno);
+        return false;
+    }
+    // A sound is a regular file of bounded size: a pipe or a device would never end.
+    struct stat info;
+    if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<unsigned long long>(info.st_size) > kMaxSoundFileBytes) {
+        *problem = QuotedInput(name) + ": not a regular file of at most 64 MiB";
+        return false;
+    }
+    bytes->clear();
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *problem = QuotedInput(name) + ": " + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) return true;
+        if (bytes->size() + static_cast<size_t>(n) > kMaxSoundFileBytes) {
+            *problem = QuotedInput(name) + ": not a regular file of at most 64 MiB";
+            return false;
+        }
+        bytes->append(buffer, static_cast<size_t>(n));
+    }
+}
