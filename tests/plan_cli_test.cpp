@@ -140,15 +140,13 @@ TEST(PlanCli, GenerateFromARouteGoesThroughThePlugInsOwnReaders) {
     std::string script = ReadFileBytes(dir.file("out.adv"));
     const char* const lines[] = {
         // The arrival table as the plug-in read it from out.ini: 09L ILS 110.10 with its
-        // fix at 3800 ft, 27R ILS, 08R without an aid, 26L localiser only.
+        // fix at 3800 ft, 27R ILS; 08R (no aid) and 26L (a localiser) lie within 5
+        // degrees of the ILS ends and are left out.
         "\tarrRunway0 = 091\r\n",
         "\tArrIls0 = 110.10\r\n",
         "\tIlsFlags0 = 194 ; ILS\r\n",
         "\tfaAltitude0 = 380\r\n",
         "\tArrIls1 = 110.35\r\n",
-        "\tArrIls2 = 0\r\n",
-        "\tIlsFlags2 = -1\r\n",
-        "\tIlsFlags3 = 130 ; LLZ\r\n",
         "\tdepRunway0 = 072\r\n",
         "\tatisdep_freq = 118.025\r\n",
         "\tapproach_freq = 125.825\r\n",  // 125.82, completed
@@ -161,6 +159,7 @@ TEST(PlanCli, GenerateFromARouteGoesThroughThePlugInsOwnReaders) {
     };
     for (const char* line : lines) EXPECT_TRUE(Has(script, line)) << line << script.substr(0, 200);
     EXPECT_FALSE(Has(script, "Center5Lat"));
+    EXPECT_FALSE(Has(script, "arrRunway2"));
     CliRun check = Advtwk2(dir, "check out.adv");
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_TRUE(check.out.empty()) << check.out;
@@ -184,6 +183,46 @@ TEST(PlanCli, PreviewFromARouteAndFromAPlanFile) {
     CliRun s = Advtwk2(dir, std::string("preview x.adv --flight ") + kRoute + " --seed 1" + Navdata());
     ASSERT_EQ(s.status, 0) << s.err;
     EXPECT_TRUE(Has(s.out, "touchdown at LFPG")) << s.out;
+}
+
+// An aircraft file without runway lengths has no length rule, and the plan says so once.
+TEST(PlanCli, AnAircraftFileWithoutRunwayLengthsIsWarnedAbout) {
+    struct {
+        const char* file;
+        const char* warning;  // "" none
+    } cases[] = {
+        {R"({"name": "Own"})", "a.json gives no takeoffRunwayFeet or landingRunwayFeet: runways of any length are listed\n"},
+        {R"({"takeoffRunwayFeet": 6000})", "a.json gives no landingRunwayFeet: runways of any length are listed for landing\n"},
+        {R"({"takeoffRunwayFeet": 6000, "landingRunwayFeet": 4000})", ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteFileBytes(dir.file("a.json"), c.file);
+        CliRun r = Advtwk2(dir, std::string("plan ") + kRoute + " -o f.json --callsign X --aircraft-file a.json" +
+                                    Navdata());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Has(r.err, "warning: "), *c.warning != 0) << r.err;
+        if (*c.warning) EXPECT_TRUE(Has(r.err, std::string("advtwk2: warning: ") + c.warning)) << r.err;
+    }
+}
+
+// The preview's runway line names the arrival end's aid as it is: LFPG 27R an ILS
+// (110.35), 26L a localiser alone (108.35), 08R none.
+TEST(PlanCli, PreviewNamesTheArrivalRunwaysAid) {
+    struct {
+        const char* runway;
+        const char* label;
+    } cases[] = {{"27R", ", ILS 110.35, final approach fix"},
+                 {"26L", ", localiser 108.35, final approach fix"},
+                 {"08R", ", no ILS or localiser, final approach fix"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        CliRun r = Advtwk2(dir, std::string("preview ") + kRoute + " --seed 1 --wind 270/10 --arr-runway " + c.runway +
+                                    Navdata());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(r.out, std::string("arrival runway ") + c.runway + ", approach heading")) << r.out;
+        EXPECT_TRUE(Has(r.out, c.label)) << c.runway << "\n" << r.out;
+    }
 }
 
 // The planner has no name to speak for the flight: without --callsign it says so once,

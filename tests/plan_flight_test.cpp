@@ -152,6 +152,8 @@ TEST(PlanFlight, AShortRouteClimbsOnlyToWhereClimbAndDescentMeet) {
 
 TEST(PlanFlight, RunwayTablesFromTheThresholdsAndTheLocalisers) {
     PlanOptions options;  // no date: the variation of the nearest VOR
+    // Chosen ends all stay, whatever their aid: the values of each kind of end.
+    options.arrivalRunways = {"09L", "27R", "08R", "26L"};
     PlannedFlight f = Plan(kRoute, options);
     // Departure: EDDF, nearest VOR FFM with variation 1.0 east.
     ASSERT_EQ(f.departureRunwayValues.size(), 4u);
@@ -213,6 +215,84 @@ TEST(PlanFlight, RunwayTablesFromTheThresholdsAndTheLocalisers) {
         for (size_t k = 0; k < v.size(); ++k) EXPECT_LE(v[k].size(), widths[k]) << value;
         EXPECT_LE(value.size(), 79u);
     }
+}
+
+std::vector<std::string> Designators(const std::vector<std::string>& values) {
+    std::vector<std::string> d;
+    for (const std::string& v : values) d.push_back(Fields(v)[0]);
+    return d;
+}
+
+// XRWY (apt.dat): 04R/22L 8000 ft, then 04L/22R 9000 ft (headings 040 and 041), then
+// 09/27 4000 ft with 27's threshold 200 m in (3344 ft to land); an ILS on 22R, a
+// localiser alone on 04R. The presets' lengths (feet, take-off/landing): A320
+// 7000/5000, AT72 4500/3500, C172 2000/1500, B744 11000/7000.
+TEST(PlanFlight, RunwayTablesKeepTheEndsTheAircraftCanUse) {
+    struct Case {
+        const char* route;
+        const char* aircraft;  // preset; "" an aircraft file without runway lengths
+        std::vector<std::string> runways;  // departure (route from XRWY) or arrival table
+        std::string error;                 // "" when the plan succeeds
+    };
+    // The fixture's runway lengths, end to end and (27) from its threshold, in feet.
+    long longest = std::lround(GreatCircleDistance(45.002, 9.99, 45.020617, 10.012897) / 0.3048);
+    long landing27 = std::lround((GreatCircleDistance(44.99, 10.0, 44.99, 10.015503) - 200.0) / 0.3048);
+    EXPECT_NEAR(longest, 9000, 10);
+    EXPECT_NEAR(landing27, 3344, 10);
+    const Case cases[] = {
+        // Departures: long enough, the longest runway first, its ends in file order.
+        {"XRWY EDDF", "A320", {"04L", "22R", "04R", "22L"}, ""},
+        {"XRWY EDDF", "C172", {"04L", "22R", "04R", "22L", "09", "27"}, ""},
+        {"XRWY EDDF", "AT72", {"04L", "22R", "04R", "22L"}, ""},  // 09/27: 4000 < 4500
+        {"XRWY EDDF", "", {"04L", "22R", "04R", "22L", "09", "27"}, ""},
+        {"XRWY EDDF", "B744", {}, "XRWY has no runway of the 11000 ft the aircraft needs to take off (its longest: 04L/22R, " +
+                                               std::to_string(longest) + " ft)"},
+        // Arrivals: of one direction the ILS end (22R), else the localiser's (04R).
+        {"EDDF XRWY", "A320", {"04R", "22R"}, ""},
+        {"EDDF XRWY", "B744", {"04R", "22R"}, ""},
+        {"EDDF XRWY", "C172", {"04R", "22R", "09", "27"}, ""},
+        {"EDDF XRWY", "AT72", {"04R", "22R", "09"}, ""},  // 27 lands on 3344 ft
+        {"EDDF XRWY", "", {"04R", "22R", "09", "27"}, ""},
+        // LFPG: 08R (no aid) beside 09L (ILS), 26L (localiser) beside 27R (ILS).
+        {"EDDF LFPG", "A320", {"09L", "27R"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.aircraft);
+        PlanOptions options;
+        if (*c.aircraft) {
+            ASSERT_TRUE(FindAircraftPreset(c.aircraft, &options.aircraft));
+        } else {
+            TempDir dir;
+            WriteFileBytes(dir.file("a.json"), R"({"name": "Own", "craftType": 1})");
+            std::string error;
+            ASSERT_TRUE(LoadAircraftFile(dir.file("a.json"), &options.aircraft, &error)) << error;
+            EXPECT_EQ(options.aircraft.takeoffRunwayFeet, 0);
+        }
+        Route route;
+        std::string error;
+        ASSERT_TRUE(ResolveRoute(PlanFixture(), RouteLineTokens(c.route), &route, &error)) << error;
+        PlannedFlight f;
+        bool planned = PlanFlight(PlanFixture(), route, options, &f, &error);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(planned);
+            EXPECT_EQ(error, c.error);
+            continue;
+        }
+        ASSERT_TRUE(planned) << error;
+        bool fromXrwy = std::string(c.route).rfind("XRWY", 0) == 0;
+        EXPECT_EQ(Designators(fromXrwy ? f.departureRunwayValues : f.arrivalRunwayValues), c.runways);
+    }
+    // A chosen end too short is refused with its length.
+    PlanOptions options;
+    ASSERT_TRUE(FindAircraftPreset("A320", &options.aircraft));
+    options.arrivalRunways = {"27"};
+    Route route;
+    std::string error;
+    ASSERT_TRUE(ResolveRoute(PlanFixture(), RouteLineTokens("EDDF XRWY"), &route, &error));
+    PlannedFlight f;
+    EXPECT_FALSE(PlanFlight(PlanFixture(), route, options, &f, &error));
+    EXPECT_EQ(error, "--arr-runway: XRWY runway 27 is " + std::to_string(landing27) +
+                         " ft long, shorter than the 5000 ft the aircraft needs to land");
 }
 
 TEST(PlanFlight, RunwayChoicesRestrictTheTables) {

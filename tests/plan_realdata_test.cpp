@@ -235,12 +235,51 @@ nlohmann::json ReadFlight(const TempDir& dir, const std::string& name) {
 
 // ---- the checks ----
 
-// Every runway end of the rows 100, in order: the true course from the end to the
-// other end plus the correction, as whole degrees 001 to 360, and the length end to end.
+// The A320's runway lengths (the default aircraft, docs/plan.md): 7000 ft to take off,
+// 5000 ft to land.
+constexpr double kTakeoffFeet = 7000, kLandingFeet = 5000;
+
+double EndFeet(const RunwayEnd& e) { return Arc(e.lat, e.lon, e.otherLat, e.otherLon) * kMeanEarthMetres * kFeetPerMetre; }
+
+// The departure ends an A320 may use: at least 7000 ft end to end, the longest first
+// (ends of one length in file order).
+std::vector<RunwayEnd> DepartureEnds(const AirportRows& dep) {
+    std::vector<RunwayEnd> ends;
+    for (const RunwayEnd& e : dep.ends)
+        if (EndFeet(e) >= kTakeoffFeet) ends.push_back(e);
+    std::stable_sort(ends.begin(), ends.end(), [](const RunwayEnd& a, const RunwayEnd& b) {
+        return std::lround(EndFeet(a)) > std::lround(EndFeet(b));
+    });
+    return ends;
+}
+
+// The arrival ends: 5000 ft from the threshold to the other end, and of the ends whose
+// courses lie within 5 degrees, those with an ILS, else a localiser, else all.
+std::vector<RunwayEnd> ArrivalEnds(const AirportRows& arr) {
+    auto aid = [&](const RunwayEnd& e) {
+        auto loc = arr.localisers.find(e.name);
+        return loc == arr.localisers.end() ? 0 : loc->second.first == 4 ? 2 : 1;
+    };
+    std::vector<RunwayEnd> longEnough, ends;
+    for (const RunwayEnd& e : arr.ends)
+        if (EndFeet(e) - e.displacedM * kFeetPerMetre >= kLandingFeet) longEnough.push_back(e);
+    for (const RunwayEnd& e : longEnough) {
+        bool outdone = false;
+        for (const RunwayEnd& o : longEnough)
+            outdone = outdone || (aid(o) > aid(e) && HeadingGap(Course(o.lat, o.lon, o.otherLat, o.otherLon),
+                                                                 Course(e.lat, e.lon, e.otherLat, e.otherLon)) <= 5.0);
+        if (!outdone) ends.push_back(e);
+    }
+    return ends;
+}
+
+// Every usable runway end (DepartureEnds): the true course from the end to the other
+// end plus the correction, as whole degrees 001 to 360, and the length end to end.
 void CheckDepartureTable(const std::vector<std::string>& table, const AirportRows& dep, double correction) {
-    ASSERT_EQ(table.size(), dep.ends.size());
+    std::vector<RunwayEnd> ends = DepartureEnds(dep);
+    ASSERT_EQ(table.size(), ends.size());
     for (size_t i = 0; i < table.size(); ++i) {
-        const RunwayEnd& e = dep.ends[i];
+        const RunwayEnd& e = ends[i];
         std::vector<std::string> v = Words(table[i]);
         ASSERT_EQ(v.size(), 3u) << table[i];
         EXPECT_EQ(v[0], e.name);
@@ -258,10 +297,11 @@ void CheckDepartureTable(const std::vector<std::string>& table, const AirportRow
 // Each end: the true course, the length, the final-approach fix 10 nm out at the glide
 // path's height above the airport, the threshold past its displacement, the localiser.
 void CheckArrivalTable(const std::vector<std::string>& table, const AirportRows& arr) {
-    ASSERT_EQ(table.size(), arr.ends.size());
+    std::vector<RunwayEnd> ends = ArrivalEnds(arr);
+    ASSERT_EQ(table.size(), ends.size());
     int withIls = 0;
     for (size_t i = 0; i < table.size(); ++i) {
-        const RunwayEnd& e = arr.ends[i];
+        const RunwayEnd& e = ends[i];
         std::vector<std::string> v = Words(table[i]);
         ASSERT_GE(v.size(), 8u) << table[i];
         EXPECT_EQ(v[0], e.name);

@@ -263,8 +263,19 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     std::string problem = CheckRequest(request, &options);
     if (!problem.empty()) return Fail(problem, kExitUsage);
     std::string error;
-    if (!request.aircraftFile.empty() && !LoadAircraftFile(request.aircraftFile, &options.aircraft, &error))
-        return Fail(error, kExitRefusedFlight);
+    if (!request.aircraftFile.empty()) {
+        if (!LoadAircraftFile(request.aircraftFile, &options.aircraft, &error)) return Fail(error, kExitRefusedFlight);
+        const AircraftProfile& a = options.aircraft;
+        if (a.takeoffRunwayFeet == 0 || a.landingRunwayFeet == 0)
+            std::fprintf(stderr, "advtwk2: warning: %s gives no %s: runways of any length are listed%s\n",
+                         request.aircraftFile.c_str(),
+                         a.takeoffRunwayFeet == 0 && a.landingRunwayFeet == 0 ? "takeoffRunwayFeet or landingRunwayFeet"
+                         : a.takeoffRunwayFeet == 0                          ? "takeoffRunwayFeet"
+                                                                             : "landingRunwayFeet",
+                         a.takeoffRunwayFeet == 0 && a.landingRunwayFeet == 0 ? ""
+                         : a.takeoffRunwayFeet == 0                          ? " for take-off"
+                                                                             : " for landing");
+    }
     if (!request.centresFile.empty()) {
         if (!ReadCentresFile(request.centresFile, &options.centres, &error)) return Fail(error, kExitRefusedFlight);
         options.centresGiven = true;

@@ -267,7 +267,7 @@ bool PlanFlight(const NavData& data, const Route& route, const PlanOptions& opti
         MagneticVariation(data, arr.latitude, arr.longitude, options.decimalYear, &out->variationSource);
     out->headingCorrection = -arrVariation;
 
-    if (!DepartureRunwayValues(dep, -depVariation, options.departureRunways, &out->departureRunwayValues, error))
+    if (!DepartureRunwayValues(dep, -depVariation, aircraft, options.departureRunways, &out->departureRunwayValues, error))
         return false;
     if (!ArrivalRunwayValues(data, arr, aircraft, options.arrivalRunways, &out->arrivalRunwayValues, error))
         return false;

@@ -13,6 +13,7 @@ struct RunwayEndFacts {
     std::string designator;
     double trueHeading = 0;         // from this end's threshold towards the other end
     double lengthFeet = 0;          // end to end
+    double landingFeet = 0;         // from the (displaced) threshold to the other end
     double thresholdLatitude = 0, thresholdLongitude = 0;  // moved past a displaced threshold
 };
 
@@ -21,14 +22,20 @@ std::vector<RunwayEndFacts> RunwayEndsOf(const Airport& airport);
 
 // Departure values "DES MAGHDG LENGTHFT": the magnetic heading is the true heading plus
 // correction (minus the east variation), in whole degrees 1 to 360. only: designators
-// to keep (empty: all); a designator the airport does not have is an error.
-bool DepartureRunwayValues(const Airport& airport, double correction, const std::vector<std::string>& only,
-                           std::vector<std::string>* values, std::string* error);
+// to keep (empty: all); a designator the airport does not have is an error. Only ends
+// at least the aircraft's take-off length long are kept (a chosen end shorter, or an
+// airport without one long enough, is an error), the longest runway first.
+bool DepartureRunwayValues(const Airport& airport, double correction, const AircraftProfile& aircraft,
+                           const std::vector<std::string>& only, std::vector<std::string>* values,
+                           std::string* error);
 
 // Arrival values "DES TRUEHDG LENGTHFT FAFNM FAFALT LAT LON ILSFREQ [AID]": true heading
 // in whole degrees; the final-approach fix FAFNM miles out on the glide path (the glide
 // slope's angle from nav.dat, else 3 degrees) at FAFALT feet; the threshold position;
-// the localiser's frequency (0 when the runway has none) and aid ILS or LLZ.
+// the localiser's frequency (0 when the runway has none) and aid ILS or LLZ. Only ends
+// whose landing length (from the threshold) reaches the aircraft's are kept, and of
+// ends within 5 degrees of one heading only those with the best aid (an ILS, else a
+// localiser, else all), unless the user chose the ends.
 bool ArrivalRunwayValues(const NavData& data, const Airport& airport, const AircraftProfile& aircraft,
                          const std::vector<std::string>& only, std::vector<std::string>* values, std::string* error);
 
