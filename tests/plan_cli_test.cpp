@@ -57,8 +57,8 @@ TEST(PlanCli, PlanWritesTheFlightAndRunwayFiles) {
     EXPECT_TRUE(Has(json, "\"iniFileName\": \"f.ini\""));
 }
 
-// The planning options, each as the flight file then holds it. "/toc" and "/arrival"
-// name the top-of-climb leg and the last leg.
+// The planning options, each as the flight file then holds it. "/tod" and "/arrival"
+// name the descent point's leg (kind 12, at the cruise level) and the last leg.
 TEST(PlanCli, PlanningOptionsReachTheFlightFile) {
     const std::string centres =
         "name, latitude, longitude, range, frequency, lower, upper\n"
@@ -90,21 +90,22 @@ TEST(PlanCli, PlanningOptionsReachTheFlightFile) {
         {"--flags ADVF_DEBUG_STRINGS" + metar,
          {{"/params/flags", {"ADVF_DEBUG_STRINGS"}}, {"/params/departureWeather/wind1/winds6", 250}}},
         {"--flags 16384" + metar, {{"/params/flags", {"ADVF_EXPORT_WEATHER"}}}},
-        {"--cruise 31000", {{"/toc/altitude", 31000.0}, {"/params/departureMaxAlt", 9000}}},
-        {"--cruise FL310", {{"/toc/altitude", 31000.0}}},
-        {"--cruise fl250", {{"/toc/altitude", 25000.0}}},
-        {"--cruise 5000", {{"/toc/altitude", 5000.0}, {"/params/departureMaxAlt", 5000}}},
+        {"--cruise 31000", {{"/tod/altitude", 31000.0}, {"/params/departureMaxAlt", 9000}}},
+        {"--cruise FL310", {{"/tod/altitude", 31000.0}}},
+        {"--cruise fl250", {{"/tod/altitude", 25000.0}}},
+        {"--cruise 5000", {{"/tod/altitude", 5000.0}, {"/params/departureMaxAlt", 5000}}},
         {"--centres c.csv", {{"/centers", centresWritten}}},
         {"--centres <(cat c.csv)", {{"/centers", centresWritten}}},  // a pipe, as a flight file may be
         {"--aircraft-file a.json",
          {{"/aircraft", {{"name", "Diamond DA42"}, {"heavy", false}, {"usesCopilot", false}, {"craftType", 0},
                          {"v1", 70}, {"vr", 72}, {"v2", 80}}},
-          {"/toc/altitude", 9000.0},
-          {"/toc/speed", 160.0},
+          // The file's 9000 ft, flying west (EDDF to LFPG): the even thousands, 8000 ft.
+          {"/tod/altitude", 8000.0},
+          {"/tod/speed", 160.0},
           {"/arrival/speed", 85.0},
           {"/params/minApproachSpeed", 75},
           {"/params/maxApproachSpeed", 95}}},
-        {"--aircraft-file a.json --cruise FL120", {{"/toc/altitude", 12000.0}, {"/toc/speed", 160.0}}},
+        {"--aircraft-file a.json --cruise FL120", {{"/tod/altitude", 12000.0}, {"/tod/speed", 160.0}}},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -114,7 +115,7 @@ TEST(PlanCli, PlanningOptionsReachTheFlightFile) {
         ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;
         Json flight = Json::parse(ReadFileBytes(dir.file("f.json")));
         for (const Json& leg : flight["legs"])
-            if (leg["type"] == 11 && !flight.contains("toc")) flight["toc"] = leg;
+            if (leg["type"] == 12 && !flight.contains("tod")) flight["tod"] = leg;
         flight["arrival"] = flight["legs"].back();
         for (const auto& v : c.values) {
             Json::json_pointer at(v.first);
@@ -152,7 +153,7 @@ TEST(PlanCli, GenerateFromARouteGoesThroughThePlugInsOwnReaders) {
         "\tapproach_freq = 125.825\r\n",  // 125.82, completed
         "\tNAV1_FREQ = 114.20\r\n",
         "\tADF_FREQ = 423.0\r\n",
-        "\tnbLegs = 10\r\n",
+        "\tnbLegs = 9\r\n",  // no top-of-climb leg
         // Four centres: Frankfurt's, Hahn's (49.945N), Luxembourg's and de Gaulle's units.
         "\tCenter2Lat = 49.9450\r\n",
         "\tCenter4Lat = 49.0257\r\n",

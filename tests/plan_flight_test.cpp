@@ -10,6 +10,9 @@
 #include "geo/spherical.h"
 #include "plan/aircraft.h"
 #include "plan/centres_file.h"
+#include "plan/cruise_level.h"
+#include "plan/latlon_ident.h"
+#include "plan/unit_names.h"
 #include "plan/earth.h"
 #include "plan/flight_plan.h"
 #include "plan/plan_output.h"
@@ -79,10 +82,11 @@ TEST(PlanFlight, LegsCarryKindsFrequenciesAndCourses) {
         idents.push_back(leg.ident);
         types.push_back(leg.type);
     }
-    EXPECT_EQ(idents, (std::vector<std::string>{"EDDF", "SOBRA", "TOC", "NTM", "DIK", "LASAT", "BODRU", "CHV", "REM",
-                                                "BOD", "LFPG"}));
-    EXPECT_EQ(types, (std::vector<int>{0, 0, 11, 3, 3, 0, 0, 1, 3, 12, 0}));
-    const PlannedLeg& ntm = f.legs[3];  // "3 49.947 6.561 1690 11690 130 1.000 NTM NATTENHEIM VORTAC"
+    // No top-of-climb leg; the descent point (kind 12) stays.
+    EXPECT_EQ(idents, (std::vector<std::string>{"EDDF", "SOBRA", "NTM", "DIK", "LASAT", "BODRU", "CHV", "REM", "BOD",
+                                                "LFPG"}));
+    EXPECT_EQ(types, (std::vector<int>{0, 0, 3, 3, 0, 0, 1, 3, 12, 0}));
+    const PlannedLeg& ntm = f.legs[2];  // "3 49.947 6.561 1690 11690 130 1.000 NTM NATTENHEIM VORTAC"
     EXPECT_DOUBLE_EQ(ntm.latitude, 49.947);
     EXPECT_DOUBLE_EQ(ntm.frequency, 116.90);
     EXPECT_EQ(ntm.name, "NATTENHEIM VORTAC");
@@ -93,11 +97,11 @@ TEST(PlanFlight, LegsCarryKindsFrequenciesAndCourses) {
     EXPECT_DOUBLE_EQ(ntm.course, std::round(inbound - 1.0));
     EXPECT_GT(ntm.course, 260);
     EXPECT_LT(ntm.course, 275);
-    const PlannedLeg& dik = f.legs[4];  // variation -1.000: one degree more
+    const PlannedLeg& dik = f.legs[3];  // variation -1.000: one degree more
     double dikInbound = InitialTrueCourse(dik.latitude, dik.longitude, ntm.latitude, ntm.longitude) + 180.0;
     EXPECT_DOUBLE_EQ(dik.course, std::round(dikInbound + 1.0));
     EXPECT_DOUBLE_EQ(dik.frequency, 114.40);
-    const PlannedLeg& chv = f.legs[7];  // "2 49.78 4.64 0 417 50 0.000 CHV CHARLEVILLE NDB"
+    const PlannedLeg& chv = f.legs[6];  // "2 49.78 4.64 0 417 50 0.000 CHV CHARLEVILLE NDB"
     EXPECT_DOUBLE_EQ(chv.frequency, 417.0);
     EXPECT_DOUBLE_EQ(chv.course, 0.0);
     // Airports: their elevations ("1 364 ... EDDF", "1 392 ... LFPG"); the arrival at
@@ -113,41 +117,163 @@ TEST(PlanFlight, TopOfClimbAndBottomOfDescentWhereTheProfilePutsThem) {
     PlanOptions options;
     options.cruiseFeet = 30000;
     PlannedFlight f = Plan(kRoute, options);
-    size_t toc = IndexOf(f, "TOC"), bod = IndexOf(f, "BOD");
+    for (const PlannedLeg& leg : f.legs) EXPECT_NE(leg.type, 11) << leg.ident;
+    size_t bod = IndexOf(f, "BOD");
     // By hand: (30000 - 364) ft at 600 ft/nm is 49.3933 nm of climb; (30000 - 392) ft
     // at 500 ft/nm is 59.216 nm of descent.
-    double climbed = Nm(f.legs[0], f.legs[1]) + Nm(f.legs[1], f.legs[toc]);
-    EXPECT_NEAR(climbed, 49.3933, 0.001);
-    EXPECT_NEAR(Nm(f.legs[toc], f.legs[toc + 1]) + Nm(f.legs[toc - 1], f.legs[toc]), Nm(f.legs[toc - 1], f.legs[toc + 1]),
-                0.001);  // on the leg from SOBRA to NTM
+    EXPECT_NEAR(f.topOfClimbNm, 49.3933, 0.001);
+    EXPECT_NEAR(f.totalNm - f.descentPointNm, 59.216, 0.001);
     EXPECT_NEAR(Nm(f.legs[bod], f.legs.back()), 59.216, 0.001);
     EXPECT_NEAR(Nm(f.legs[bod - 1], f.legs[bod]) + Nm(f.legs[bod], f.legs.back()), Nm(f.legs[bod - 1], f.legs.back()),
                 0.001);  // on the leg from REM to LFPG
-    EXPECT_DOUBLE_EQ(f.legs[toc].altitude, 30000);
+    EXPECT_EQ(f.legs[bod].type, 12);
     EXPECT_DOUBLE_EQ(f.legs[bod].altitude, 30000);
     // SOBRA lies in the climb: 364 ft plus 600 ft for each mile from the airport.
     EXPECT_DOUBLE_EQ(f.legs[1].altitude, std::round(364 + 600 * Nm(f.legs[0], f.legs[1])));
     EXPECT_DOUBLE_EQ(f.legs[1].speed, 300);
-    EXPECT_DOUBLE_EQ(f.legs[3].altitude, 30000);
-    EXPECT_DOUBLE_EQ(f.legs[3].speed, 450);
+    EXPECT_DOUBLE_EQ(f.legs[2].altitude, 30000);  // NTM, past the top of climb
+    EXPECT_DOUBLE_EQ(f.legs[2].speed, 450);
 }
 
 TEST(PlanFlight, AShortRouteClimbsOnlyToWhereClimbAndDescentMeet) {
     PlanOptions options;
     options.cruiseFeet = 30000;
     PlannedFlight f = Plan("EDDF EDFH", options);
-    ASSERT_EQ(f.legs.size(), 4u);
-    const PlannedLeg& toc = f.legs[1];
-    const PlannedLeg& bod = f.legs[2];
-    EXPECT_EQ(toc.type, 11);
+    ASSERT_EQ(f.legs.size(), 3u);
+    const PlannedLeg& bod = f.legs[1];
     EXPECT_EQ(bod.type, 12);
-    EXPECT_DOUBLE_EQ(toc.latitude, bod.latitude);
-    double up = Nm(f.legs[0], toc), down = Nm(toc, f.legs[3]);
+    EXPECT_DOUBLE_EQ(f.topOfClimbNm, f.descentPointNm);
+    double up = Nm(f.legs[0], bod), down = Nm(bod, f.legs[2]);
     // The climb line from 364 ft and the descent line to 1187 ft ("1 1187 ... EDFH")
     // meet at the top.
-    EXPECT_NEAR(toc.altitude, 364 + 600 * up, 0.5);
-    EXPECT_NEAR(toc.altitude, 1187 + 500 * down, 0.5);
-    EXPECT_LT(toc.altitude, 30000);
+    EXPECT_NEAR(bod.altitude, 364 + 600 * up, 0.5);
+    EXPECT_NEAR(bod.altitude, 1187 + 500 * down, 0.5);
+    EXPECT_LT(bod.altitude, 30000);
+}
+
+std::vector<std::string> LegIdents(const PlannedFlight& f) {
+    std::vector<std::string> idents;
+    for (const PlannedLeg& leg : f.legs) idents.push_back(leg.ident);
+    return idents;
+}
+
+// Latitude/longitude points: ARINC 424's five characters on whole degrees, the letter
+// telling the quadrant (N north-west, E north-east, S south-east, W south-west), at the
+// end below 100 degrees of longitude and in the middle from 100 on; else WPTnn.
+TEST(PlanFlight, LatitudeLongitudePointsGetShortIdents) {
+    struct Case {
+        double lat, lon;
+        const char* ident;
+    } cases[] = {{51, -15, "5115N"},  {47, -50, "4750N"}, {51, 15, "5115E"},   {-10, 20, "1020S"},
+                 {-10, -20, "1020W"}, {5, -5, "0505N"},   {50, -140, "50N40"}, {50, 140, "50E40"},
+                 {-35, 170, "35S70"}, {-35, -170, "35W70"}, {0, 0, "0000E"},  {50, 8.5, "WPT01"},
+                 {50.0001, 8, "WPT01"}};
+    for (const Case& c : cases) {
+        int sequence = 0;
+        EXPECT_EQ(LatLonShortIdent(c.lat, c.lon, &sequence), c.ident) << c.lat << " " << c.lon;
+    }
+    int sequence = 98;
+    EXPECT_EQ(LatLonShortIdent(50.5, 8, &sequence), "WPT99");
+    EXPECT_EQ(LatLonShortIdent(50.5, 8, &sequence), "W0100");
+    // On a route: the points in their order, the others numbered from 1.
+    PlannedFlight f = Plan("EDDF 50N006E 4930N00300E 49.5N3.5E LFPG");
+    std::vector<std::string> idents;
+    for (const PlannedLeg& leg : f.legs)
+        if (leg.type != 12) idents.push_back(leg.ident);
+    EXPECT_EQ(idents, (std::vector<std::string>{"EDDF", "5006E", "WPT01", "WPT02", "LFPG"}));
+}
+
+// A route point less than 3 nm from the departure or the arrival airport is left out:
+// FRANK 0.5 nm from EDDF (its first runway's midpoint), PGNER 1.0 nm from LFPG; FFM at
+// 3.06 nm stays.
+TEST(PlanFlight, RoutePointsOverheadTheAirportsAreDropped) {
+    struct Case {
+        const char* route;
+        std::vector<std::string> idents, dropped;
+    } cases[] = {
+        {"EDDF FRANK SOBRA PGNER LFPG", {"EDDF", "SOBRA", "BOD", "LFPG"}, {"FRANK", "PGNER"}},
+        {"EDDF FFM SOBRA LFPG", {"EDDF", "FFM", "SOBRA", "BOD", "LFPG"}, {}},
+        {"LFPG PGNER EDDF", {"LFPG", "BOD", "EDDF"}, {"PGNER"}},
+    };
+    for (const Case& c : cases) {
+        PlannedFlight f = Plan(c.route);
+        EXPECT_EQ(LegIdents(f), c.idents) << c.route;
+        EXPECT_EQ(f.droppedPoints, c.dropped) << c.route;
+    }
+}
+
+// Without --cruise: the highest level of the direction (odd thousands eastbound, even
+// westbound, by the magnetic track from departure to arrival) up to the aircraft's own
+// whose climb and descent take at most two thirds of the route. By hand, EDDF-LFPG is
+// 242.17 nm (two thirds: 161.4); an A320 climbs 517 ft/nm and descends 414 ft/nm: 34000
+// ft take 146.2 nm, 35000 ft 150.6; a B744 (387 and 400 ft/nm) at 32000 ft 160.7 nm, at
+// 34000 ft 170.9. EDDF-EDFH is 50.3 nm (33.6): an A320 at 8000 ft takes 31.2 nm, at
+// 10000 ft more.
+TEST(PlanFlight, DefaultCruiseFitsTheDistanceAndTheDirection) {
+    struct Case {
+        const char* route;
+        const char* aircraft;
+        int cruiseGiven, expected;
+    } cases[] = {
+        {"EDDF LFPG", "A320", 0, 34000},  // westbound: even
+        {"LFPG EDDF", "A320", 0, 35000},  // eastbound: odd, the A320's own
+        {"EDDF LFPG", "B744", 0, 32000},  // FL340 leaves too little cruise
+        {"EDDF EDFH", "A320", 0, 8000},
+        {"LFPG EDDF", "C172", 0, 5000},   // its 6500 ft is no eastbound level
+        {"EDDF LFPG", "A320", 31000, 31000},  // --cruise wins
+        {"EDDF LFPG", "A320", 35000, 35000},
+    };
+    for (const Case& c : cases) {
+        PlanOptions options;
+        ASSERT_TRUE(FindAircraftPreset(c.aircraft, &options.aircraft));
+        options.cruiseFeet = c.cruiseGiven;
+        PlannedFlight f = Plan(c.route, options);
+        EXPECT_DOUBLE_EQ(f.cruiseFeet, c.expected) << c.route << " " << c.aircraft;
+    }
+    EXPECT_TRUE(EastboundLevel(0));
+    EXPECT_TRUE(EastboundLevel(179.9));
+    EXPECT_FALSE(EastboundLevel(180));
+    EXPECT_FALSE(EastboundLevel(-10));
+    EXPECT_TRUE(EastboundLevel(370));
+}
+
+// An airway's entry point is the point of that name on the airway: the NDB LASAT lies
+// nearer DIK than the fix LASAT of UN857. Without an airway after it, the nearest.
+TEST(PlanFlight, AnAirwaysEntryIsThePointOfItsNameOnTheAirway) {
+    struct Case {
+        const char* route;
+        std::vector<std::string> idents;
+        double lasatLongitude;
+    } cases[] = {
+        {"EDDF DIK LASAT UN857 REM LFPG", {"EDDF", "DIK", "LASAT", "BODRU", "CHV", "REM", "LFPG"}, 5.40},
+        {"EDDF DIK LASAT LFPG", {"EDDF", "DIK", "LASAT", "LFPG"}, 6.00},
+    };
+    for (const Case& c : cases) {
+        Route route;
+        std::string error;
+        ASSERT_TRUE(ResolveRoute(PlanFixture(), RouteLineTokens(c.route), &route, &error)) << c.route << ": " << error;
+        std::vector<std::string> idents;
+        for (const RoutePoint& p : route.points) idents.push_back(p.ident);
+        EXPECT_EQ(idents, c.idents) << c.route;
+        EXPECT_DOUBLE_EQ(route.points[2].longitude, c.lasatLongitude) << c.route;
+    }
+}
+
+// XRWY's rows: "50 12000 ATIS arr", "50 12100 ATIS dep", "55 12300 XRWY TCA", "55 12400
+// XRWY APPROACH", "56 12500 XRWY CLASS C".
+TEST(PlanFlight, AtisOfEachSideAndApproachOverAdvisoryUnits) {
+    PlannedFlight from = Plan("XRWY EDDF");
+    EXPECT_EQ(from.params.atisDepartureFreq, "121.00");
+    EXPECT_EQ(from.params.departureFreq, "124.00");  // not the CLASS C row, nor the TCA
+    EXPECT_EQ(from.params.atisArrivalFreq, "118.02");  // EDDF's only ATIS
+    PlannedFlight to = Plan("EDDF XRWY");
+    EXPECT_EQ(to.params.atisArrivalFreq, "120.00");
+    EXPECT_EQ(to.params.approachArrivalFreq, "124.00");
+    EXPECT_TRUE(IsAdvisoryUnit("KANSAI TCA"));
+    EXPECT_TRUE(IsAdvisoryUnit("Class C"));
+    EXPECT_TRUE(IsAdvisoryUnit("LYNEHAM RADAR (MIL)"));
+    EXPECT_FALSE(IsAdvisoryUnit("KANSAI APPROACH"));
+    EXPECT_FALSE(IsAdvisoryUnit("INFORMAL"));
 }
 
 TEST(PlanFlight, RunwayTablesFromTheThresholdsAndTheLocalisers) {
@@ -528,9 +654,9 @@ TEST(PlanFlight, TheFilesReadBackThroughTheFlightFileReader) {
     EXPECT_EQ(+p->arrivalWeather.wind1.winds6, 270);  // from
     EXPECT_EQ(+p->departureWeather.present, 0);
     ASSERT_EQ(flight.flight.legs.size(), planned.legs.size());
-    EXPECT_STREQ(flight.flight.legs[3].ident, "NTM");
-    EXPECT_EQ(+flight.flight.legs[3].type, 3);
-    EXPECT_DOUBLE_EQ(+flight.flight.legs[3].frequency, 116.90);
+    EXPECT_STREQ(flight.flight.legs[2].ident, "NTM");
+    EXPECT_EQ(+flight.flight.legs[2].type, 3);
+    EXPECT_DOUBLE_EQ(+flight.flight.legs[2].frequency, 116.90);
     EXPECT_DOUBLE_EQ(+flight.flight.legs[2].latitude, planned.legs[2].latitude);
     EXPECT_EQ(flight.flight.centers.size(), planned.centres.size());
     EXPECT_EQ(flight.flight.vors.size(), 1u);

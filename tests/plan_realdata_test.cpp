@@ -528,6 +528,74 @@ TEST(PlanRealData, AirwayExpandsIntoItsPoints) {
     }
 }
 
+// Routes of several regions as a dispatcher plans them: no top-of-climb leg, the
+// latitude/longitude points in ARINC 424's short forms, the route points overhead the
+// airports left out (SFO and LAX lie within 2 nm of their airports), an airway entered
+// at its own aid of a shared name (BNO: the VOR on UL726, not the nearer NDB), a cruise
+// level of the direction (odd thousands eastbound) whose climb and descent fit, and at
+// KBOS only runways an A320 can land on: not 14/32 (4990 ft), 15L/33R (2557 ft), nor
+// 04L/22R beside the ILS ends 04R/22L.
+TEST(PlanRealData, RoutesADispatcherWouldFile) {
+    NavDataFiles files;
+    std::string dataDir;
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    struct Case {
+        const char* route;
+        std::vector<std::string> idents;  // the legs but the descent point
+        bool eastbound;
+        std::vector<std::string> arrivals;  // the arrival table's ends, when given
+    } cases[] = {
+        {"EINN 53N015W 52N020W 51N030W 50N040W 49N050W CYQX",
+         {"EINN", "5315N", "5220N", "5130N", "5040N", "4950N", "CYQX"}, false, {}},
+        {"KSFO 37N130W 35N140W PHNL", {"KSFO", "37N30", "35N40", "PHNL"}, false, {}},
+        {"YSSY 35S160E NZAA", {"YSSY", "35S60", "NZAA"}, true, {}},
+        {"KSFO SFO OSI SNS PRB RZS FIM LAX KLAX", {"KSFO", "OSI", "SNS", "PRB", "RZS", "FIM", "KLAX"}, true, {}},  // south-east
+        {"LOWW LEDVA BNO UL726 BODAL LKPR", {"LOWW", "LEDVA", "BNO", "BODAL", "LKPR"}, false, {}},
+        {"KJFK MERIT DCT PACER J42 BOS KBOS", {"KJFK", "MERIT", "PACER", "HFD", "PUT", "KBOS"}, true,
+         {"15R", "33L", "04R", "22L", "09", "27"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        TempDir dir;
+        ASSERT_NO_FATAL_FAILURE(Plan(dir, c.route, "flight"));
+        nlohmann::json flight = ReadFlight(dir, "flight");
+        std::vector<std::string> idents;
+        double cruise = 0, descentAt = 0, total = 0;
+        const nlohmann::json* previous = nullptr;
+        for (const auto& leg : flight["legs"]) {
+            EXPECT_NE(leg["type"].get<int>(), 11);
+            if (previous)
+                total += Arc((*previous)["latitude"].get<double>(), (*previous)["longitude"].get<double>(),
+                             leg["latitude"].get<double>(), leg["longitude"].get<double>()) *
+                         kMeanEarthMetres / 1852.0;
+            previous = &leg;
+            if (leg["type"].get<int>() == 12) {
+                cruise = leg["altitude"].get<double>();
+                descentAt = total;
+                continue;
+            }
+            std::string ident = leg["ident"].get<std::string>();
+            idents.push_back(ident);
+            if (ident == "BNO") EXPECT_EQ(leg["type"].get<int>(), 3);
+        }
+        EXPECT_EQ(idents, c.idents);
+        ASSERT_GT(cruise, 0);
+        int thousands = static_cast<int>(std::lround(cruise / 1000));
+        EXPECT_DOUBLE_EQ(cruise, thousands * 1000.0);
+        EXPECT_EQ(thousands % 2 == 1, c.eastbound) << cruise;
+        EXPECT_LE(cruise, 35000);  // the A320's own
+        // The A320 climbs 517 ft and descends 414 ft a mile: the descent begins after
+        // the climb, with room between.
+        double climbNm = cruise / (2500 / (290 / 60.0));
+        EXPECT_LT(climbNm, descentAt) << cruise;
+        if (c.arrivals.empty()) continue;
+        std::vector<std::string> ends;
+        auto ini = IniSections(ReadFileBytes(dir.file("flight.ini")));
+        for (const std::string& v : ini["ARRIVAL_RWY"]) ends.push_back(Words(v)[0]);
+        EXPECT_EQ(ends, c.arrivals);
+    }
+}
+
 TEST(PlanRealData, TheIndexChangesNoByteOfTheFlightFiles) {
     NavDataFiles files;
     std::string dataDir;

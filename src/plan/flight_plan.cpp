@@ -9,11 +9,14 @@
 #include "flightdata/text_utils.h"
 #include "geo/degrees.h"
 #include "geo/spherical.h"
+#include "plan/cruise_level.h"
 #include "plan/earth.h"
+#include "plan/latlon_ident.h"
 #include "plan/magnetic.h"
 #include "plan/radio_frequency.h"
 #include "plan/runway_values.h"
 #include "plan/single_byte.h"
+#include "plan/unit_names.h"
 #include "plan/vertical_profile.h"
 #include "shell/adv_params.h"
 
@@ -66,12 +69,13 @@ void BuildLegs(const Route& route, const AircraftProfile& aircraft, const Vertic
         const char* name;
     };
     std::vector<Marker> markers;
-    // A climb or descent of no length (cruise at an airport's elevation) is not marked.
-    if (profile.topOfClimbNm > 0 && profile.topOfClimbNm < profile.totalNm)
-        markers.push_back({profile.topOfClimbNm, 11, "TOC", "TOP OF CLIMB"});
+    // The top of climb is no place ATC can name, and no leg: only the descent point is
+    // one (kind 12, at the cruise level), where the descent clearance is given. A
+    // descent of no length (cruise at the arrival's elevation) is not marked.
     if (profile.bottomOfDescentNm > 0 && profile.bottomOfDescentNm < profile.totalNm)
         markers.push_back({profile.bottomOfDescentNm, 12, "BOD", "BOTTOM OF DESCENT"});
     size_t nextMarker = 0;
+    int unnamedPoints = 0;
     for (size_t i = 0; i < points.size(); ++i) {
         // Markers on the stretch from point i-1 to point i.
         while (i > 0 && nextMarker < markers.size() && markers[nextMarker].at < along[i]) {
@@ -88,6 +92,8 @@ void BuildLegs(const Route& route, const AircraftProfile& aircraft, const Vertic
             ++nextMarker;
         }
         PlannedLeg leg = PointLeg(points[i], i > 0 ? &points[i - 1] : nullptr);
+        if (points[i].kind == PointKind::LatLon)
+            leg.ident = LatLonShortIdent(points[i].latitude, points[i].longitude, &unnamedPoints);
         if (i == 0) {
             leg.altitude = profile.departureFeet;
             leg.speed = 0;
@@ -102,12 +108,36 @@ void BuildLegs(const Route& route, const AircraftProfile& aircraft, const Vertic
     }
 }
 
-// The first frequency of any of the rows, in order of preference; "" when none.
+bool Usable(const AirportFrequency& f) { return f.frequency > 0 && f.frequency < 100000; }
+
+// The first frequency of any of the rows, in order of preference; "" when none. An
+// approach or departure row (55, 56) of a unit that only advises (a TCA, GCA, INFO,
+// CLASS C ... row) is taken only when none of the rows has another.
 std::string FirstFrequency(const Airport& a, std::initializer_list<int> rows) {
-    for (int row : rows)
-        for (const AirportFrequency& f : a.frequencies)
-            if (f.row == row && f.frequency > 0 && f.frequency < 100000) return MegahertzText(f.frequency);
+    for (bool advisoryToo : {false, true})
+        for (int row : rows)
+            for (const AirportFrequency& f : a.frequencies) {
+                if (f.row != row || !Usable(f)) continue;
+                if (!advisoryToo && (row == 55 || row == 56) && IsAdvisoryUnit(f.name)) continue;
+                return MegahertzText(f.frequency);
+            }
     return "";
+}
+
+// The ATIS of one side (word "DEP" or "ARR" in the row's name): a row named for that
+// side, else one named for neither, else the first.
+std::string AtisFrequency(const Airport& a, bool departure) {
+    const AirportFrequency *neutral = nullptr, *first = nullptr;
+    for (const AirportFrequency& f : a.frequencies) {
+        if (f.row != 50 || !Usable(f)) continue;
+        if (!first) first = &f;
+        bool dep = HasUnitWord(f.name, "DEP") || HasUnitWord(f.name, "DEPARTURE");
+        bool arr = HasUnitWord(f.name, "ARR") || HasUnitWord(f.name, "ARRIVAL");
+        if (dep != arr && dep == departure) return MegahertzText(f.frequency);
+        if (!dep && !arr && !neutral) neutral = &f;
+    }
+    if (neutral) return MegahertzText(neutral->frequency);
+    return first ? MegahertzText(first->frequency) : "";
 }
 
 // The frequencies of the settings, each the first of its row in apt.dat; where an
@@ -116,13 +146,13 @@ std::string FirstFrequency(const Airport& a, std::initializer_list<int> rows) {
 // "0" where the data hold nothing that fits (the flight service has no row at all).
 void FillFrequencies(const Airport& dep, const Airport& arr, PlannedParams* p) {
     auto orZero = [](const std::string& f) { return f.empty() ? std::string("0") : f; };
-    p->atisDepartureFreq = orZero(FirstFrequency(dep, {50}));
+    p->atisDepartureFreq = orZero(AtisFrequency(dep, true));
     p->clearanceFreq = orZero(FirstFrequency(dep, {52, 53, 54, 51}));
     p->groundDepartureFreq = orZero(FirstFrequency(dep, {53, 54, 51}));
     p->towerDepartureFreq = orZero(FirstFrequency(dep, {54, 51}));
     p->departureFreq = orZero(FirstFrequency(dep, {56, 55, 54, 51}));
     p->flightServiceFreq = "0";
-    p->atisArrivalFreq = orZero(FirstFrequency(arr, {50}));
+    p->atisArrivalFreq = orZero(AtisFrequency(arr, false));
     p->groundArrivalFreq = orZero(FirstFrequency(arr, {53, 54, 51}));
     p->towerArrivalFreq = orZero(FirstFrequency(arr, {54, 51}));
     p->approachArrivalFreq = orZero(FirstFrequency(arr, {55, 54, 51}));
@@ -230,6 +260,30 @@ void DerivedCentres(const NavData& data, const Route& route, std::vector<Planned
     }
 }
 
+constexpr double kOverheadNm = 3.0;  // a route point this near an airport is dropped
+
+// The route without the points (between the airports) within kOverheadNm of the
+// departure or the arrival airport: the climb does not begin, nor the approach end,
+// overhead the field. Their identifiers go to *dropped.
+Route WithoutPointsOverhead(const Route& route, std::vector<std::string>* dropped) {
+    const RoutePoint& dep = route.points.front();
+    const RoutePoint& arr = route.points.back();
+    Route kept;
+    for (size_t i = 0; i < route.points.size(); ++i) {
+        const RoutePoint& p = route.points[i];
+        bool inner = i > 0 && i + 1 < route.points.size();
+        double nearest = std::min(GreatCircleDistance(p.latitude, p.longitude, dep.latitude, dep.longitude),
+                                  GreatCircleDistance(p.latitude, p.longitude, arr.latitude, arr.longitude)) /
+                         kMetresPerNauticalMile;
+        if (inner && nearest < kOverheadNm) {
+            dropped->push_back(p.ident.empty() ? p.name : p.ident);
+            continue;
+        }
+        kept.points.push_back(p);
+    }
+    return kept;
+}
+
 }  // namespace
 
 uint32_t DefaultPlanFlags() {
@@ -237,17 +291,18 @@ uint32_t DefaultPlanFlags() {
            ADVF_ENFORCE_250_KTS;
 }
 
-bool PlanFlight(const NavData& data, const Route& route, const PlanOptions& options, PlannedFlight* out,
+bool PlanFlight(const NavData& data, const Route& given, const PlanOptions& options, PlannedFlight* out,
                 std::string* error) {
     *out = PlannedFlight();
-    if (route.points.size() < 2 || !route.points.front().airport || !route.points.back().airport) {
+    if (given.points.size() < 2 || !given.points.front().airport || !given.points.back().airport) {
         *error = "a route needs a departure and an arrival airport";
         return false;
     }
-    const Airport& dep = *route.points.front().airport;
-    const Airport& arr = *route.points.back().airport;
+    const Airport& dep = *given.points.front().airport;
+    const Airport& arr = *given.points.back().airport;
     const AircraftProfile& aircraft = options.aircraft;
     out->aircraft = aircraft;
+    const Route route = WithoutPointsOverhead(given, &out->droppedPoints);
 
     std::vector<double> along(route.points.size(), 0.0);
     for (size_t i = 1; i < route.points.size(); ++i) {
@@ -256,13 +311,20 @@ bool PlanFlight(const NavData& data, const Route& route, const PlanOptions& opti
         double metres = GreatCircleDistance(a.latitude, a.longitude, b.latitude, b.longitude);
         along[i] = along[i - 1] + metres / kMetresPerNauticalMile;
     }
-    double cruise = options.cruiseFeet > 0 ? options.cruiseFeet : aircraft.cruiseAltitude;
-    VerticalProfile profile = MakeProfile(aircraft, along.back(), dep.elevationFeet, arr.elevationFeet, cruise);
-    out->cruiseFeet = profile.cruiseFeet;
-    BuildLegs(route, aircraft, profile, along, &out->legs);
-
     std::string depSource;
     double depVariation = MagneticVariation(data, dep.latitude, dep.longitude, options.decimalYear, &depSource);
+    // The direction of flight: the great-circle course from the departure to the
+    // arrival, magnetic at the departure.
+    double track = InitialTrueCourse(dep.latitude, dep.longitude, arr.latitude, arr.longitude) - depVariation;
+    double cruise = options.cruiseFeet > 0
+                        ? options.cruiseFeet
+                        : DefaultCruiseFeet(aircraft, along.back(), dep.elevationFeet, arr.elevationFeet, track);
+    VerticalProfile profile = MakeProfile(aircraft, along.back(), dep.elevationFeet, arr.elevationFeet, cruise);
+    out->cruiseFeet = profile.cruiseFeet;
+    out->totalNm = profile.totalNm;
+    out->topOfClimbNm = profile.topOfClimbNm;
+    out->descentPointNm = profile.bottomOfDescentNm;
+    BuildLegs(route, aircraft, profile, along, &out->legs);
     double arrVariation =
         MagneticVariation(data, arr.latitude, arr.longitude, options.decimalYear, &out->variationSource);
     out->headingCorrection = -arrVariation;

@@ -75,6 +75,9 @@ struct PlannedFlight {
     std::string variationSource;    // "WMM2025" or "VOR XXX"
     std::vector<std::string> departureRunwayValues, arrivalRunwayValues;  // INI values
     double cruiseFeet = 0;
+    // The profile along the route (nautical miles from the departure) for the summary.
+    double totalNm = 0, topOfClimbNm = 0, descentPointNm = 0;
+    std::vector<std::string> droppedPoints;  // route points overhead an airport, left out
 };
 
 // Plans the flight; false with *error one line when a choice cannot be met (a runway

@@ -252,6 +252,20 @@ bool ExpandAirway(const NavData& data, const std::string& airway, const RoutePoi
 
 bool IsAirway(const NavData& data, const std::string& text) { return !SegmentsOfAirway(data, text).empty(); }
 
+// Those of the points that stand at a point of the airway of their name.
+std::vector<RoutePoint> OnAirway(const NavData& data, const std::string& airway, const std::vector<RoutePoint>& points) {
+    AirwayGraph g = BuildAirway(data, airway);
+    std::vector<RoutePoint> on;
+    for (const RoutePoint& p : points) {
+        bool found = false;
+        for (const AirwayNode& n : g.nodes)
+            found = found || (n.ident == p.ident &&
+                              GreatCircleDistance(n.latitude, n.longitude, p.latitude, p.longitude) < kSameSpotMetres);
+        if (found) on.push_back(p);
+    }
+    return on;
+}
+
 // The edit distance of a and b when it is at most limit, else limit + 1. Only the band
 // of cells within limit of the diagonal is worked out, and the work stops as soon as a
 // whole row exceeds limit: a cost in proportion to the length, not its square (long
@@ -369,6 +383,12 @@ bool ResolveRoute(const NavData& data, const std::vector<RouteToken>& tokens, Ro
         }
         double refLat = t.hasPosition ? t.latitude : previous.latitude;
         double refLon = t.hasPosition ? t.longitude : previous.longitude;
+        // The entry of an airway that follows is the aid or fix of that name on the
+        // airway, even when another of the name lies nearer the point before it.
+        if (!t.hasPosition && i + 2 < list.size() && IsAirway(data, list[i + 1]->text)) {
+            std::vector<RoutePoint> onAirway = OnAirway(data, list[i + 1]->text, named);
+            if (!onAirway.empty()) named = onAirway;
+        }
         route->points.push_back(Nearest(named, refLat, refLon));
     }
     const RoutePoint& last = route->points.back();
