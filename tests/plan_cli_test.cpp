@@ -154,12 +154,14 @@ TEST(PlanCli, GenerateFromARouteGoesThroughThePlugInsOwnReaders) {
         "\tNAV1_FREQ = 114.20\r\n",
         "\tADF_FREQ = 423.0\r\n",
         "\tnbLegs = 9\r\n",  // no top-of-climb leg
-        // Four centres: Frankfurt's, Hahn's (49.945N), Luxembourg's and de Gaulle's units.
-        "\tCenter2Lat = 49.9450\r\n",
-        "\tCenter4Lat = 49.0257\r\n",
+        // Three centres, numbered as the route enters them: Frankfurt's departure unit
+        // round EDDF (50.0389N), Hahn's on its stretch of the route, de Gaulle's
+        // approach round LFPG (49.0257N).
+        "\tCenter1Lat = 50.0389\r\n",
+        "\tCenter3Lat = 49.0257\r\n",
     };
     for (const char* line : lines) EXPECT_TRUE(Has(script, line)) << line << script.substr(0, 200);
-    EXPECT_FALSE(Has(script, "Center5Lat"));
+    EXPECT_FALSE(Has(script, "Center4Lat"));
     EXPECT_FALSE(Has(script, "arrRunway2"));
     CliRun check = Advtwk2(dir, "check out.adv");
     EXPECT_EQ(check.status, 0) << check.out << check.err;

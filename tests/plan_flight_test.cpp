@@ -10,6 +10,7 @@
 #include "geo/spherical.h"
 #include "plan/aircraft.h"
 #include "plan/centres_file.h"
+#include "plan/control_units.h"
 #include "plan/cruise_level.h"
 #include "plan/latlon_ident.h"
 #include "plan/unit_names.h"
@@ -21,6 +22,7 @@
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
 #include "standin/flight_file.h"
+#include "tests/support/centre_choice.h"
 #include "tests/support/plan_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -481,18 +483,6 @@ TEST(PlanFlight, RadioAidsNearTheDepartureAndCentresAlongTheRoute) {
     EXPECT_DOUBLE_EQ(f.vors[0].frequency, 114.20);
     ASSERT_EQ(f.ndbs.size(), 1u);
     EXPECT_DOUBLE_EQ(f.ndbs[0].frequency, 423);
-    std::vector<std::string> names;
-    for (const PlannedCentre& c : f.centres) names.push_back(c.name);
-    // Koeln's LANGEN RADAR is far from the route and would be Frankfurt's name again;
-    // the strip has no approach unit; Luxembourg's unit, named only "APP", takes the
-    // airport's identifier.
-    EXPECT_EQ(names, (std::vector<std::string>{"LANGEN RADAR", "HAHN RADAR", "ELLX APP", "DE GAULLE APPROACH"}));
-    EXPECT_DOUBLE_EQ(f.centres[2].frequency, 118.90);
-    EXPECT_DOUBLE_EQ(f.centres[1].frequency, 125.05);
-    EXPECT_DOUBLE_EQ(f.centres[1].latitude, 49.945);  // EDFH's first runway midpoint
-    EXPECT_EQ(f.centres[1].centerType, 1);
-    EXPECT_DOUBLE_EQ(f.centres[1].range, 60);
-
     TempDir dir;
     WriteFileBytes(dir.file("c.csv"), "name, latitude, longitude, range, frequency, lower, upper\n"
                                       "# the upper area\nRHEIN RADAR, 50.0, 7.0, 150, 133.65, 24500, 66000\n");
@@ -517,6 +507,66 @@ TEST(PlanFlight, RadioAidsNearTheDepartureAndCentresAlongTheRoute) {
         EXPECT_FALSE(ReadCentresFile(dir.file("c.csv"), &centres, &error));
         EXPECT_NE(error.find(b[1]), std::string::npos) << error;
     }
+}
+
+// The units a pilot is handed to, in the order flown (the host's order is the reverse),
+// and what the plug-in's rule calls along the legs: the departure's own unit, the
+// en-route units, the arrival's approach unit, each once.
+TEST(PlanFlight, ControlUnitsAPilotIsHandedTo) {
+    struct Unit {
+        std::string name, fullName;
+        double frequency;
+    };
+    struct Case {
+        const char* route;
+        std::vector<Unit> flown;
+    } cases[] = {
+        // EDDF's "56 LANGEN DEPARTURE"; EDFH's "55 HAHN RADAR" (en route by its name);
+        // LFPG's "55 DE GAULLE APPROACH". Not ELLX's "APP" (an overflown airport's
+        // approach), nor its "LUXEMBOURG RADAR" (HAHN RADAR's frequency), nor its
+        // "LUXEMBOURG CTR (MIL)" (military, and others exist), nor EDDK's LANGEN RADAR
+        // (more than 40 nm off the route).
+        {"EDDF SOBRA NTM DIK UN857 REM LFPG",
+         {{"EDDF", "LANGEN DEPARTURE", 120.15}, {"EDFH", "HAHN RADAR", 125.05}, {"LFPG", "DE GAULLE APPROACH", 125.82}}},
+        // No en-route row near the route: one general entry for the region L (of LFPG),
+        // on the plug-in's own general frequency; XRWY's approach, not its TCA.
+        {"LFPG XRWY",
+         {{"LFPG", "DE GAULLE APPROACH", 125.82},
+          {"LACC", "GENERAL EN-ROUTE CONTROL (REGION L)", 133.10},
+          {"XRWY", "XRWY APPROACH", 124.00}}},
+        // Back to the departure: its departure unit alone (circles round one airport
+        // cannot hand over); EDFH's HAHN RADAR lies on no en-route stretch (the 66 nm
+        // route is the two airports' halves).
+        {"EDDF SOBRA EDDF", {{"EDDF", "LANGEN DEPARTURE", 120.15}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        PlannedFlight f = Plan(c.route);
+        ASSERT_EQ(f.centres.size(), c.flown.size());
+        std::vector<std::string> names;
+        for (size_t i = 0; i < c.flown.size(); ++i) {
+            const PlannedCentre& centre = f.centres[c.flown.size() - 1 - i];
+            EXPECT_EQ(centre.name, c.flown[i].name);
+            EXPECT_EQ(centre.fullName, c.flown[i].fullName);
+            EXPECT_DOUBLE_EQ(centre.frequency, c.flown[i].frequency);
+            EXPECT_EQ(centre.centerType, 1);
+            EXPECT_LE(centre.name.size(), 5u);
+            names.push_back(c.flown[i].name);
+        }
+        EXPECT_EQ(CentresCalledAlong(f), names);
+    }
+    // The departure's and arrival's circles are round their airports.
+    PlannedFlight f = Plan(kRoute);
+    EXPECT_DOUBLE_EQ(f.centres.back().latitude, 50.0388725);  // EDDF's first runway's midpoint
+    EXPECT_DOUBLE_EQ(f.centres.front().latitude, 49.025707);   // LFPG's
+
+    struct Names {
+        const char *a, *b;
+        bool same;
+    } names[] = {{"MC GUIRE APPROACH", "MC QUIRE APPROACH", true}, {"LANGEN RADAR", "LANGEN  RADAR", true},
+                 {"BREMEN RADAR", "BREMEN-RADAR", true},          {"PARIS CONTROL", "PARIS CONTROLE", true},
+                 {"HAHN RADAR", "HAHN TOWER", false},              {"ABC", "ABD", false}};
+    for (const Names& n : names) EXPECT_EQ(SameUnitName(n.a, n.b), n.same) << n.a << " / " << n.b;
 }
 
 TEST(PlanFlight, HeadingCorrectionIsMinusTheEastVariationAtTheArrival) {

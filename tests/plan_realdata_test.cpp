@@ -11,13 +11,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "plan/flight_plan.h"
 #include "plan/nav_data.h"
+#include "standin/flight_file.h"
+#include "tests/support/centre_choice.h"
 #include "tests/support/plan_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -593,6 +598,82 @@ TEST(PlanRealData, RoutesADispatcherWouldFile) {
         auto ini = IniSections(ReadFileBytes(dir.file("flight.ini")));
         for (const std::string& v : ini["ARRIVAL_RWY"]) ends.push_back(Words(v)[0]);
         EXPECT_EQ(ends, c.arrivals);
+    }
+}
+
+// The units the plug-in's rule calls along real routes (restated in
+// tests/support/centre_choice): the departure's unit first, the arrival's last, each
+// once (no flicker), every name at most 5 characters and unique, one unit per frequency
+// (but the general entries', on the plug-in's own 133.10), every circle's centre on
+// the route, and not the neighbouring fields a pilot is never handed to (Travis KSUU
+// out of San Francisco, Lyneham EGDL out of Heathrow).
+TEST(PlanRealData, UnitsAPilotIsHandedTo) {
+    NavDataFiles files;
+    std::string dataDir;
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    struct Case {
+        const char* route;
+        const char *dep, *arr;
+        std::vector<std::string> never;
+    } cases[] = {
+        {"KSFO SFO OSI SNS PRB RZS FIM LAX KLAX", "KSFO", "KLAX", {"KSUU", "KNTD"}},
+        {"EGLL CPT EGGD", "EGLL", "EGGD", {"EGDL"}},
+        {"KJFK MERIT DCT PACER J42 BOS KBOS", "KJFK", "KBOS", {}},
+        {"LOWW LEDVA BNO UL726 BODAL LKPR", "LOWW", "LKPR", {}},
+        {"EDDF SOBRA NTM DIK REM LFPG", "EDDF", "LFPG", {}},
+        {"RJBB RJTT", "RJBB", "RJTT", {}},
+        {"EINN 53N015W 52N020W 51N030W 50N040W 49N050W CYQX", "EINN", "CYQX", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        TempDir dir;
+        ASSERT_NO_FATAL_FAILURE(Plan(dir, c.route, "flight"));
+        std::string error;
+        FlightFile file;
+        ASSERT_TRUE(LoadFlightFile(dir.file("flight.json"), &file, &error)) << error;
+        PlannedFlight f;
+        for (const PlanLeg& leg : file.flight.legs) {
+            PlannedLeg l;
+            l.latitude = leg.latitude;
+            l.longitude = leg.longitude;
+            f.legs.push_back(l);
+        }
+        std::set<std::string> names;
+        std::set<long> frequencies;
+        for (const CenterEntry& e : file.flight.centers) {
+            PlannedCentre centre;
+            centre.name = std::string(e.name, strnlen(e.name, sizeof e.name));
+            centre.latitude = e.latitude;
+            centre.longitude = e.longitude;
+            centre.range = e.range;
+            centre.frequency = e.frequency;
+            centre.centerType = e.centerType;
+            f.centres.push_back(centre);
+            EXPECT_LE(centre.name.size(), 5u) << centre.name;
+            EXPECT_TRUE(names.insert(centre.name).second) << centre.name;
+            long khz = std::lround(centre.frequency * 1000);
+            if (khz != 133100) EXPECT_TRUE(frequencies.insert(khz).second) << centre.name << " " << centre.frequency;
+            for (const std::string& n : c.never) EXPECT_NE(centre.name, n);
+            // On the route: within 2 nm of one of its legs' great circles.
+            double nearest = 1e9;
+            for (size_t i = 1; i < f.legs.size(); ++i)
+                for (int k = 0; k <= 100; ++k) {
+                    double lat = 0, lon = 0;
+                    Along(f.legs[i - 1].latitude, f.legs[i - 1].longitude, f.legs[i].latitude, f.legs[i].longitude,
+                          Arc(f.legs[i - 1].latitude, f.legs[i - 1].longitude, f.legs[i].latitude,
+                              f.legs[i].longitude) * k / 100.0, &lat, &lon);
+                    nearest = std::min(nearest, Arc(lat, lon, centre.latitude, centre.longitude) * kMeanEarthMetres / 1852.0);
+                }
+            EXPECT_LT(nearest, 2.0) << centre.name;
+        }
+        std::vector<std::string> called = CentresCalledAlong(f);
+        ASSERT_FALSE(called.empty());
+        EXPECT_EQ(called.front(), c.dep);
+        EXPECT_EQ(called.back(), c.arr);
+        std::set<std::string> once(called.begin(), called.end());
+        EXPECT_EQ(once.size(), called.size()) << ::testing::PrintToString(called);
+        EXPECT_EQ(once.count("-"), 0u);
+        EXPECT_EQ(called.size(), f.centres.size()) << ::testing::PrintToString(called);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "flightdata/text_utils.h"
 #include "geo/degrees.h"
 #include "geo/spherical.h"
+#include "plan/control_units.h"
 #include "plan/cruise_level.h"
 #include "plan/earth.h"
 #include "plan/latlon_ident.h"
@@ -176,90 +177,6 @@ void NearbyAids(const NavData& data, const RoutePoint& dep, PlannedFlight* out) 
     }
 }
 
-constexpr double kCentreReachNm = 40.0;  // how far from the route an airport's units count
-constexpr double kCentreRangeNm = 60.0;  // the range given to a derived centre
-
-// A unit's name that says only what kind of unit it is ("APP", "APP/DEP", "GCA") gets
-// its airport's identifier in front, so that centres stay apart.
-std::string CentreName(const Airport& a, const std::string& unit) {
-    static const char* const kGeneric[] = {"APP",     "DEP",  "APPROACH", "DEPARTURE", "ARRIVAL",
-                                           "RADAR",   "CON",  "CONTROL",  "DIRECTOR",  "GCA",
-                                           "TRACON",  "TMA",  "FINAL",    "RADIO",     "INFO"};
-    std::string name = UpperAsciiText(unit.empty() ? a.ident : unit);
-    std::string word;
-    bool telling = false;
-    for (char c : name + " ") {
-        if (c == ' ' || c == '/' || c == '-' || c == '(' || c == ')') {
-            bool generic = word.empty();
-            for (const char* g : kGeneric) generic = generic || word == g;
-            telling = telling || !generic;
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!telling) name = a.ident + " " + name;
-    return SingleByteText(name, 36);
-}
-
-// The approach and departure units of the airports near the route, in the order the
-// route meets them (at one point of the route, the nearer airport first).
-void DerivedCentres(const NavData& data, const Route& route, std::vector<PlannedCentre>* centres) {
-    std::vector<std::pair<double, double>> samples;
-    const std::vector<RoutePoint>& pts = route.points;
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        double d = GreatCircleDistance(pts[i].latitude, pts[i].longitude, pts[i + 1].latitude, pts[i + 1].longitude);
-        int steps = std::max(1, static_cast<int>(d / 30000.0));
-        for (int k = 0; k < steps; ++k) {
-            double lat = 0, lon = 0;
-            PointAlong(pts[i].latitude, pts[i].longitude, pts[i + 1].latitude, pts[i + 1].longitude,
-                       static_cast<double>(k) / steps, &lat, &lon);
-            samples.push_back({lat, lon});
-        }
-    }
-    samples.push_back({pts.back().latitude, pts.back().longitude});
-    std::set<std::string> taken;
-    double reach = kCentreReachNm * kMetresPerNauticalMile;
-    double box = kCentreReachNm / 60.0 + 0.01;
-    std::vector<uint32_t> candidates;
-    for (const auto& s : samples) {
-        double lonBox = box / std::max(0.05, std::cos(s.first * kRadiansPerDegree));
-        std::vector<std::pair<double, const Airport*>> near;
-        // The grid's cells round the sample, not every airport of the world.
-        AirportsNearBox(data, s.first, s.second, box, lonBox, &candidates);
-        for (uint32_t index : candidates) {
-            const Airport& a = data.airports[index];
-            if (std::fabs(a.latitude - s.first) > box || std::fabs(a.longitude - s.second) > lonBox) continue;
-            double d = GreatCircleDistance(s.first, s.second, a.latitude, a.longitude);
-            if (d < reach) near.push_back({d, &a});
-        }
-        std::stable_sort(near.begin(), near.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (const auto& entry : near) {
-            const Airport& a = *entry.second;
-            // One unit per airport: its approach control, else its departure control.
-            const AirportFrequency* unit = nullptr;
-            for (const AirportFrequency& f : a.frequencies)
-                if (f.row == 55 && !unit) unit = &f;
-            for (const AirportFrequency& f : a.frequencies)
-                if (f.row == 56 && !unit) unit = &f;
-            if (!unit) continue;
-            std::string name = CentreName(a, unit->name);
-            if (name.empty() || !taken.insert(name).second) continue;
-            PlannedCentre c;
-            c.name = name;
-            c.latitude = a.latitude;
-            c.longitude = a.longitude;
-            c.frequency = unit->frequency / 100.0;
-            c.minAltitude = 0;
-            c.maxAltitude = 24500;
-            c.range = kCentreRangeNm;
-            c.centerType = 1;
-            centres->push_back(c);
-        }
-    }
-}
-
 constexpr double kOverheadNm = 3.0;  // a route point this near an airport is dropped
 
 // The route without the points (between the airports) within kOverheadNm of the
@@ -363,6 +280,6 @@ bool PlanFlight(const NavData& data, const Route& given, const PlanOptions& opti
     if (options.centresGiven)
         out->centres = options.centres;
     else
-        DerivedCentres(data, route, &out->centres);
+        PlanControlUnits(data, route, &out->centres);
     return true;
 }
