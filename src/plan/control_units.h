@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "plan/flight_plan.h"
 #include "plan/nav_data.h"
+#include "plan/planned_centre.h"
 #include "plan/route.h"
 
 // The units in the order flown: the departure's own departure (else approach) unit,

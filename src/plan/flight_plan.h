@@ -9,17 +9,9 @@
 
 #include "plan/aircraft.h"
 #include "plan/nav_data.h"
+#include "plan/planned_centre.h"
 #include "plan/route.h"
 #include "plan/weather_report.h"
-
-// A control centre as the flight file takes it.
-struct PlannedCentre {
-    std::string name;      // what the plug-in spells: at most 5 characters for derived units
-    std::string fullName;  // the unit's name in full, for the summary and the INI file's comments
-    double latitude = 0, longitude = 0, frequency = 0;
-    double minAltitude = 0, maxAltitude = 0, range = 0;
-    int centerType = 1;
-};
 
 struct PlanOptions {
     int cruiseFeet = 0;  // 0: the aircraft's own cruise altitude
