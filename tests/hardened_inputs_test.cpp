@@ -263,8 +263,10 @@ TEST(HardenedInputs, SmallerGapsAreClosed) {
          "advtwk2: --sounds needs a folder (try 'advtwk2 check --help')\n", ""},
         {"--date of a day no month has", "", "", "plan " + route + " -o f.json --date 2025-02-30" + navdata, 64,
          "advtwk2: --date needs a date as YYYY-MM-DD\n", ""},
-        {"--date of a leap day", "", "", "plan " + route + " -o f.json --callsign X --date 2024-02-29" + navdata, 0,
-         "", "f.json"},
+        // A date the magnetic model does not hold: the plan says what it used.
+        {"--date of a leap day", "", "", "plan " + route + " -o f.json --callsign X --quiet --date 2024-02-29" + navdata, 0,
+         "advtwk2: warning: the magnetic model WMM2025 holds the years 2025.0 to 2030.0, not 2024.2: the variation is "
+         "the slaved variation of the VOR REM nearest each airport (the data's, maybe years old)\n", "f.json"},
         {"a centre's range of 1e308", "c.csv", "A, 50, 8, 1e308, 133.1, 0, 1\n",
          "plan " + route + " -o f.json --centres c.csv" + navdata, 1,
          "advtwk2: c.csv:1: range \"1e308\" is out of range (0 to 10800 nautical miles, half the earth's "
@@ -278,7 +280,7 @@ TEST(HardenedInputs, SmallerGapsAreClosed) {
          "advtwk2: c.csv:1: the lower altitude is above the upper altitude\n", ""},
         {"a centres file with a byte-order mark", "c.csv", "\xEF\xBB\xBFname, lat, lon, range, freq, low, high\n"
                                                            "A, 50, 8, 100, 133.1, 0, 24500\n",
-         "plan " + route + " -o f.json --callsign X --centres c.csv" + navdata, 0, "", "f.json"},
+         "plan " + route + " -o f.json --callsign X --quiet --centres c.csv" + navdata, 0, "", "f.json"},
         {"a plan of 100 001 empty elements", "r.xml", manyElements, "plan r.xml -o f.json" + navdata, 1,
          ": more than 100000 elements, more than any plan holds\n", ""},
         {"an aircraft file nested 65 deep", "a.json", std::string(65, '['), "plan " + route +

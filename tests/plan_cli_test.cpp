@@ -238,9 +238,9 @@ TEST(PlanCli, WithoutACallSignThePlanSaysTheIdentificationHasNoName) {
         std::string args;
         bool warns;
     } cases[] = {
-        {std::string("plan ") + kRoute + " -o f.json --registration DAIPX" + Navdata(), true},
-        {std::string("plan ") + kRoute + " -o f.json --callsign ''" + Navdata(), true},
-        {std::string("plan ") + kRoute + " -o f.json --callsign Lufthansa" + Navdata(), false},
+        {std::string("plan ") + kRoute + " -o f.json --quiet --registration DAIPX" + Navdata(), true},
+        {std::string("plan ") + kRoute + " -o f.json --quiet --callsign ''" + Navdata(), true},
+        {std::string("plan ") + kRoute + " -o f.json --quiet --callsign Lufthansa" + Navdata(), false},
         {std::string("generate ") + kRoute + " -o f.adv --seed 1 --no-takeoff-announce --no-landing-announce" +
              Navdata(), true},
         {std::string("generate ") + kRoute + " -o f.adv --seed 1 --no-takeoff-announce --no-landing-announce" +
@@ -350,6 +350,24 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("preview 'EDDF SOBRX LFPG'") + Navdata(), 1, "unknown identifier \"SOBRX\""},
         {std::string("generate f.json -o out.adv --cruise FL300"), 64, "--cruise goes with a route or a plan file"},
         {std::string("preview f.json --aircraft B738"), 64, "--aircraft goes with a route or a plan file"},
+        // A METAR group out of range, an option given twice, a plan file not there.
+        {std::string("plan ") + kRoute + " -o f.json --metar-arr 'LFPG 37010KT Q1015'" + Navdata(), 1,
+         "advtwk2: --metar-arr: the group \"37010KT\" is out of range"},
+        {std::string("plan ") + kRoute + " -o f.json --metar-dep 'EDDF 27010KT Q9999'" + Navdata(), 1,
+         "the group \"Q9999\" is out of range"},
+        {std::string("plan ") + kRoute + " -o f.json --cruise FL300 --cruise FL320" + Navdata(), 64,
+         "advtwk2: --cruise is given twice"},
+        {std::string("plan ") + kRoute + " -o f.json --cruise=FL300 --cruise FL320" + Navdata(), 64, "--cruise is given twice"},
+        {std::string("plan ") + kRoute + " -o f.json -o g.json" + Navdata(), 64, "-o (--output) is given twice"},
+        {std::string("plan ") + kRoute + " -o f.json --quiet --quiet" + Navdata(), 64, "--quiet is given twice"},
+        {std::string("generate ") + kRoute + " -o out.adv --aircraft A320 --aircraft B738" + Navdata(), 64,
+         "--aircraft is given twice"},
+        {"plan route.fms -o f.json" + Navdata(), 1, "advtwk2: route.fms: cannot be read: No such file or directory"},
+        {"plan ROUTE.PLN -o f.json" + Navdata(), 1, "advtwk2: ROUTE.PLN: cannot be read: No such file or directory"},
+        {"generate route.xml -o out.adv" + Navdata(), 1, "advtwk2: route.xml: cannot be read: No such file or directory"},
+        // A runway the aircraft cannot use.
+        {std::string("plan 'EDDF XRWY' -o f.json --aircraft B744 --arr-runway 09") + Navdata(), 1,
+         "--arr-runway: XRWY runway 09 is"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -362,6 +380,53 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"f.json"}) << c.args;
         EXPECT_EQ(ReadFileBytes(dir.file("f.json")), "earlier") << c.args;
     }
+}
+
+// plan ends with a summary on standard error (--quiet leaves it out), after the plan's
+// warnings: a METAR of another station, the magnetic model outside its years.
+TEST(PlanCli, PlanSummarisesWhatItPlanned) {
+    TempDir dir;
+    CliRun r = Advtwk2(dir, std::string("plan 'EDDF FRANK SOBRA NTM DIK UN857 REM LFPG' -o f.json --callsign X") +
+                                " --cruise FL300 --date 2026-01-01 --metar-arr 'LFPB 221200Z 27008KT Q1012'" + Navdata());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char* const lines[] = {
+        "advtwk2: warning: --metar-arr: a report of \"LFPB\", not of the arrival airport LFPG: its weather is taken for "
+        "LFPG\n",
+        "advtwk2: planned EDDF to LFPG: ",
+        " nm, cruise FL300\n",
+        "advtwk2:   top of climb ",
+        "advtwk2:   left out, less than 3 nm from an airport: \"FRANK\"\n",
+        "advtwk2:   runways: EDDF 07C 25C 18 36 (departure), LFPG 09L 27R (arrival)\n",
+        "(WMM2025)\n",
+        "advtwk2:   control units, in the order flown:\n"
+        "advtwk2:     EDDF  120.15 LANGEN DEPARTURE\n"
+        "advtwk2:     EDFH  125.05 HAHN RADAR\n"
+        "advtwk2:     LFPG  125.82 DE GAULLE APPROACH\n",
+    };
+    for (const char* line : lines) EXPECT_TRUE(Has(r.err, line)) << line << "\n" << r.err;
+    EXPECT_TRUE(r.err.rfind("advtwk2: warning: --metar-arr", 0) == 0) << r.err;  // warnings first
+    // The runway file names the units in full.
+    std::string ini = ReadFileBytes(dir.file("f.ini"));
+    EXPECT_TRUE(Has(ini, ";   EDFH: HAHN RADAR, 125.05\n")) << ini;
+    EXPECT_LT(ini.find(";   EDFH"), ini.find("[DEPARTURE_RWY]"));
+
+    CliRun q = Advtwk2(dir, std::string("plan ") + kRoute + " -o f.json --callsign X --quiet --date 2031-06-01" + Navdata());
+    ASSERT_EQ(q.status, 0) << q.err;
+    EXPECT_EQ(q.err,
+              "advtwk2: warning: the magnetic model WMM2025 holds the years 2025.0 to 2030.0, not 2031.4: the variation is "
+              "the slaved variation of the VOR REM nearest each airport (the data's, maybe years old)\n");
+    EXPECT_TRUE(Has(q.out, "wrote the flight file f.json"));
+}
+
+// A planned flight whose files cannot be written: 2, as for a script.
+TEST(PlanCli, AFolderThatIsNotThereIsAWriteFailure) {
+    TempDir dir;
+    CliRun g = Advtwk2(dir, std::string("generate ") + kRoute + " -o out/x.adv --callsign X" + Navdata());
+    EXPECT_EQ(g.status, 2) << g.err;
+    EXPECT_TRUE(Has(g.err, "cannot be written (No such file or directory)")) << g.err;
+    CliRun p = Advtwk2(dir, std::string("plan ") + kRoute + " -o out/x.json --callsign X" + Navdata());
+    EXPECT_EQ(p.status, 2) << p.err;
+    EXPECT_TRUE(FilesIn(dir.path).empty());
 }
 
 TEST(PlanCli, GenerateNeverPlansOverItsOwnPlanFile) {

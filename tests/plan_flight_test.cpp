@@ -638,10 +638,7 @@ TEST(PlanFlight, MetarsFillTheWeatherBlocks) {
     } more[] = {{"XXXX 20010MPS 1 1/2SM A3001", 10, 19, 200, 2000},
                 {"27005KT CAVOK 20/10 Q1020", 5, 5, 270, 2000},
                 {"27005KMH 4000 Q1020", 9, 3, 270, 2000},
-                {"070105G130KT 9999 Q1020", 5, 105, 70, 2000},
-                // Speeds of four or more digits are no wind group: no layer is written.
-                {"07099999KT 9999 Q1020", 5, 0, 0, 0},
-                {"0701KT 9999 Q1020", 5, 0, 0, 0}};
+                {"070105G130KT 9999 Q1020", 5, 105, 70, 2000}};
     for (auto& m : more) {
         ASSERT_TRUE(ParseMetar(m.metar, 0, &w, &error)) << m.metar;
         EXPECT_EQ(w.visibility, m.visibility) << m.metar;
@@ -651,6 +648,27 @@ TEST(PlanFlight, MetarsFillTheWeatherBlocks) {
     }
     EXPECT_FALSE(ParseMetar("sunny and warm", 0, &w, &error));
     EXPECT_NE(error.find("no wind or QNH group"), std::string::npos);
+    // A group of a known kind whose values no report holds is one clear line, neither
+    // passed over nor taken.
+    struct {
+        const char *metar, *group;
+    } outOfRange[] = {{"EDDF 99999KT 9999 Q1015", "99999KT"},  {"EDDF 37010KT 9999 Q1015", "37010KT"},
+                      {"EDDF 07099999KT Q1015", "07099999KT"}, {"EDDF 0701KT Q1015", "0701KT"},
+                      {"EDDF 27010G05KT Q1015", "27010G05KT"}, {"EDDF 270300KT Q1015", "270300KT"},
+                      {"EDDF 27010KT Q9999", "Q9999"},         {"EDDF 27010KT A0100", "A0100"},
+                      {"EDDF 27010KT 99/99 Q1015", "99/99"},   {"EDDF 27010KT 10/12 Q1015", "10/12"},
+                      {"EDDF 27010KT SCT999 Q1015", "SCT999"}};
+    for (const auto& m : outOfRange) {
+        EXPECT_FALSE(ParseMetar(m.metar, 0, &w, &error)) << m.metar;
+        EXPECT_EQ(error.rfind(std::string("the group \"") + m.group + "\" is out of range (", 0), 0u) << error;
+        EXPECT_NE(error.find(std::string("in \"") + m.metar + "\""), std::string::npos) << error;
+    }
+    // Edges that reports do hold.
+    for (const char* metar : {"EDDF 36010KT Q1100", "EDDF 00000KT Q0850", "EDDF VRB250KT A3250", "EDDF 27010KT M80/M90 A2500",
+                              "EDDF 27010KT OVC500 12/12 Q1013"})
+        EXPECT_TRUE(ParseMetar(metar, 0, &w, &error)) << metar << ": " << error;
+    EXPECT_EQ(MetarStation("METAR KBOS 011300Z 32020KT"), "KBOS");
+    EXPECT_EQ(MetarStation("27010KT Q1015"), "");
 
     PlanOptions options;
     options.metarDeparture = "EDDF 221150Z 25012KT 9999 Q1015";

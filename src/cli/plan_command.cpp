@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +69,7 @@ static const char kPlanUsage[] =
     "options:\n"
     "  -o, --output FLIGHT.json    the flight file to write (required)\n"
     "%s"
+    "  --quiet                     no summary of the plan on standard error\n"
     "  -h, --help                  show this text\n"
     "\n"
     "Get the data with scripts/navdata.sh. The first run on a set of data files builds\n"
@@ -76,6 +79,9 @@ static const char kPlanUsage[] =
     "exit status: 0 success; 1 an unknown identifier, a route or plan that cannot be\n"
     "planned, an unreadable plan or data file; 66 no navigation data found; 64 a usage\n"
     "error.\n";
+
+// The files of the plan could not be written (as generate's script).
+constexpr int kExitNotWritten = 2;
 
 namespace {
 
@@ -112,6 +118,11 @@ PlanOptionResult TakePlanOption(int argc, char** argv, int* index, PlanRequest* 
             *error = arg + " needs a value";
             return PlanOptionResult::Invalid;
         }
+        if (std::find(request->given.begin(), request->given.end(), arg) != request->given.end()) {
+            *error = arg + " is given twice";
+            return PlanOptionResult::Invalid;
+        }
+        request->given.push_back(arg);
         request->*o.field = argv[++*index];
         return PlanOptionResult::Taken;
     }
@@ -123,6 +134,20 @@ std::string FirstPlanOption(const PlanRequest& r) {
         if (!(r.*o.field).empty()) return o.name;
     return "";
 }
+
+namespace {
+
+// A name ending .fms, .pln or .xml, with no blank in it.
+bool NamesAPlanFile(const std::string& input) {
+    if (input.find_first_of(" \t") != std::string::npos) return false;
+    size_t dot = input.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = input.substr(dot);
+    for (char& c : extension) c = LowerAscii(c);
+    return extension == ".fms" || extension == ".pln" || extension == ".xml";
+}
+
+}  // namespace
 
 bool IsPlanInput(const std::string& argument) {
     if (const PipedInput* piped = PipedInputOf(argument))
@@ -139,7 +164,8 @@ bool IsPlanInput(const std::string& argument) {
         head.resize(static_cast<size_t>(in.gcount()));
         return PlanFileKindOf(head) != PlanFileKind::Unknown;
     }
-    return argument.find_first_of(" \t") != std::string::npos;
+    // A plan file's name that names no file is reported as such by the planner.
+    return argument.find_first_of(" \t") != std::string::npos || NamesAPlanFile(argument);
 }
 
 namespace {
@@ -251,6 +277,51 @@ std::string CheckRequest(const PlanRequest& r, PlanOptions* options) {
     return "";
 }
 
+std::string Feet(double feet) {
+    char text[32];
+    if (feet >= 18000)
+        std::snprintf(text, sizeof text, "FL%03ld", std::lround(feet / 100.0));
+    else
+        std::snprintf(text, sizeof text, "%ld ft", std::lround(feet));
+    return text;
+}
+
+std::string Designators(const std::vector<std::string>& values) {
+    std::string list;
+    for (const std::string& v : values) list += (list.empty() ? "" : " ") + v.substr(0, v.find(' '));
+    return list;
+}
+
+// What was planned, in a few lines: the route's length and levels, the runways kept,
+// the variation and the control units with their full names.
+void PrintSummary(const PlannedFlight& f) {
+    const std::string& dep = f.legs.front().ident;
+    const std::string& arr = f.legs.back().ident;
+    std::fprintf(stderr, "advtwk2: planned %s to %s: %.0f nm, cruise %s\n", dep.c_str(), arr.c_str(), f.totalNm,
+                 Feet(f.cruiseFeet).c_str());
+    std::fprintf(stderr, "advtwk2:   top of climb %.0f nm after %s, descent point %.0f nm before %s\n", f.topOfClimbNm,
+                 dep.c_str(), f.totalNm - f.descentPointNm, arr.c_str());
+    if (!f.droppedPoints.empty()) {
+        std::string list;
+        for (const std::string& p : f.droppedPoints) list += (list.empty() ? "" : ", ") + QuotedInput(p);
+        std::fprintf(stderr, "advtwk2:   left out, less than 3 nm from an airport: %s\n", list.c_str());
+    }
+    std::fprintf(stderr, "advtwk2:   runways: %s %s (departure), %s %s (arrival)\n", dep.c_str(),
+                 Designators(f.departureRunwayValues).c_str(), arr.c_str(), Designators(f.arrivalRunwayValues).c_str());
+    std::fprintf(stderr, "advtwk2:   magnetic variation at %s: %.1f degrees %s (%s)\n", arr.c_str(),
+                 std::fabs(f.headingCorrection), f.headingCorrection <= 0 ? "east" : "west", f.variationSource.c_str());
+    if (f.centres.empty()) {
+        std::fprintf(stderr, "advtwk2:   control units: none (the plug-in's general en-route control)\n");
+        return;
+    }
+    std::fprintf(stderr, "advtwk2:   control units, in the order flown:\n");
+    for (size_t i = f.centres.size(); i-- > 0;) {
+        const PlannedCentre& c = f.centres[i];
+        std::fprintf(stderr, "advtwk2:     %-5s %.2f %s\n", c.name.c_str(), c.frequency,
+                     c.fullName.empty() ? "(from --centres)" : c.fullName.c_str());
+    }
+}
+
 int Fail(const std::string& message, int status) {
     std::fprintf(stderr, "advtwk2: %s\n", message.c_str());
     return status;
@@ -289,6 +360,9 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
         if (!ReadPlanText(input, piped->text, &tokens, &error)) return Fail(error, kExitRefusedFlight);
     } else if (stat(input.c_str(), &info) == 0) {
         if (!ReadPlanFile(input, &tokens, &error)) return Fail(error, kExitRefusedFlight);
+    } else if (NamesAPlanFile(input)) {
+        // Without a blank it is no route line: a plan file that is not there.
+        return Fail(input + ": cannot be read: " + std::strerror(errno), kExitRefusedFlight);
     } else {
         tokens = RouteLineTokens(input);
     }
@@ -312,14 +386,16 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     if (!ResolveRoute(data, tokens, &route, &error)) return Fail(error, kExitRefusedFlight);
     PlannedFlight flight;
     if (!PlanFlight(data, route, options, &flight, &error)) return Fail(error, kExitRefusedFlight);
+    for (const std::string& w : flight.warnings) std::fprintf(stderr, "advtwk2: warning: %s\n", w.c_str());
     bool written = pending ? WritePlannedFlightPending(flight, flightPath, iniPath, pending, &error)
                            : WritePlannedFlight(flight, flightPath, iniPath, &error);
-    if (!written) return Fail(error, kExitRefusedFlight);
+    if (!written) return Fail(error, kExitNotWritten);
     // The identification plays the call sign's recordings by its name, so an empty one
     // names none; the planner cannot know the name to speak.
     if (options.callsign.empty())
         std::fprintf(stderr, "advtwk2: warning: no --callsign: the flight has no call sign, so the identification "
                              "plays a recording with no name (twk\\id\\P\\.wav)\n");
+    if (request.summary) PrintSummary(flight);
     return kExitSuccess;
 }
 
@@ -336,8 +412,9 @@ int RunPlanCommand(int argc, char** argv) {
     argc = expanded.argc();
     argv = expanded.argv.data();
     PlanRequest request;
+    request.summary = true;
     std::string input, output;
-    bool operandsOnly = false;
+    bool operandsOnly = false, quiet = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (operandsOnly || !IsOptionWord(arg)) {
@@ -359,7 +436,13 @@ int RunPlanCommand(int argc, char** argv) {
             return kExitSuccess;
         } else if (arg == "-o" || arg == "--output") {
             if (i + 1 >= argc) return PlanUsageError(arg + " needs a path");
+            if (!output.empty()) return PlanUsageError("-o (--output) is given twice");
             output = argv[++i];
+            if (output.empty()) return PlanUsageError(arg + " needs a path");
+        } else if (arg == "--quiet") {
+            if (quiet) return PlanUsageError("--quiet is given twice");
+            quiet = true;
+            request.summary = false;
         } else {
             return PlanUsageError(UnknownOptionMessage(arg, {"--help"}));
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "flightdata/text_utils.h"
@@ -20,6 +21,7 @@
 #include "plan/unit_names.h"
 #include "plan/vertical_profile.h"
 #include "shell/adv_params.h"
+#include "text/quoted_input.h"
 
 namespace {
 
@@ -245,6 +247,15 @@ bool PlanFlight(const NavData& data, const Route& given, const PlanOptions& opti
     double arrVariation =
         MagneticVariation(data, arr.latitude, arr.longitude, options.decimalYear, &out->variationSource);
     out->headingCorrection = -arrVariation;
+    if (options.decimalYear != 0 && out->variationSource != "WMM2025") {
+        char year[32];
+        std::snprintf(year, sizeof year, "%.1f", options.decimalYear);
+        out->warnings.push_back(std::string("the magnetic model WMM2025 holds the years 2025.0 to 2030.0, not ") + year +
+                                ": the variation is " +
+                                (out->variationSource == "none" ? std::string("taken as 0 (no VOR in the data)")
+                                                                : "the slaved variation of the " + out->variationSource +
+                                                                      " nearest each airport (the data's, maybe years old)"));
+    }
 
     if (!DepartureRunwayValues(dep, -depVariation, aircraft, options.departureRunways, &out->departureRunwayValues, error))
         return false;
@@ -260,6 +271,19 @@ bool PlanFlight(const NavData& data, const Route& given, const PlanOptions& opti
     p.minApproachSpeed = aircraft.minApproachSpeed;
     p.maxApproachSpeed = aircraft.maxApproachSpeed;
 
+    struct {
+        const std::string& metar;
+        const Airport& airport;
+        const char *option, *side;
+    } reports[] = {{options.metarDeparture, dep, "--metar-dep", "departure"},
+                   {options.metarArrival, arr, "--metar-arr", "arrival"}};
+    for (const auto& r : reports) {
+        std::string station = MetarStation(r.metar);
+        if (!station.empty() && station != r.airport.ident)
+            out->warnings.push_back(std::string(r.option) + ": a report of " + QuotedInput(station) + ", not of the " +
+                                    r.side + " airport " + r.airport.ident + ": its weather is taken for " +
+                                    r.airport.ident);
+    }
     if (!options.metarDeparture.empty()) {
         if (!ParseMetar(options.metarDeparture, dep.elevationFeet, &p.departureWeather, error)) {
             *error = "--metar-dep: " + *error;

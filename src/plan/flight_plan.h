@@ -71,6 +71,7 @@ struct PlannedFlight {
     // The profile along the route (nautical miles from the departure) for the summary.
     double totalNm = 0, topOfClimbNm = 0, descentPointNm = 0;
     std::vector<std::string> droppedPoints;  // route points overhead an airport, left out
+    std::vector<std::string> warnings;       // one line each, for standard error
 };
 
 // Plans the flight; false with *error one line when a choice cannot be met (a runway
