@@ -447,7 +447,9 @@ TEST(PlanCli, NoDataAnywhereSaysHowToGetIt) {
                     "env -u FG_ROOT -u XDG_CACHE_HOME HOME=" + ShellQuote(home.path));
     if (FileExists("/usr/share/games/flightgear/Airports/apt.dat.gz")) GTEST_SKIP() << "system data installed";
     EXPECT_EQ(r.status, 66) << r.err;
-    EXPECT_EQ(r.err, "advtwk2: no navigation data found; run scripts/navdata.sh to fetch it (or give --navdata DIR)\n");
+    EXPECT_EQ(r.err, "advtwk2: no navigation data found; install the package flightgear-data-base (its files in "
+                     "/usr/share/games/flightgear are read), run scripts/navdata.sh of the source tree to fetch it, "
+                     "or give --navdata DIR\n");
     EXPECT_TRUE(FilesIn(dir.path).empty());
 }
 

@@ -72,9 +72,10 @@ static const char kPlanUsage[] =
     "  --quiet                     no summary of the plan on standard error\n"
     "  -h, --help                  show this text\n"
     "\n"
-    "Get the data with scripts/navdata.sh. The first run on a set of data files builds\n"
-    "an index of them in ${XDG_CACHE_HOME:-~/.cache}/advtwk2 (and says so), which later\n"
-    "runs read. Details: docs/plan.md.\n"
+    "Get the data by installing flightgear-data-base, or with scripts/navdata.sh of the\n"
+    "source tree. The first run on a set of data files builds an index of them in\n"
+    "${XDG_CACHE_HOME:-~/.cache}/advtwk2 (and says so), which later runs read. Details:\n"
+    "docs/plan.md.\n"
     "\n"
     "exit status: 0 success; 1 an unknown identifier, a route or plan that cannot be\n"
     "planned, an unreadable plan or data file; 66 no navigation data found; 64 a usage\n"
@@ -372,9 +373,12 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     if (!LocateNavData(request.navdata, &files, &dir)) {
         if (!request.navdata.empty())
             return Fail("no navigation data (apt.dat and nav.dat) in " + request.navdata +
-                            "; run scripts/navdata.sh to fetch it",
+                            "; install the package flightgear-data-base, or run scripts/navdata.sh of the source "
+                            "tree to fetch it",
                         kExitUnreadable);
-        return Fail("no navigation data found; run scripts/navdata.sh to fetch it (or give --navdata DIR)",
+        return Fail("no navigation data found; install the package flightgear-data-base (its files in "
+                    "/usr/share/games/flightgear are read), run scripts/navdata.sh of the source tree to fetch "
+                    "it, or give --navdata DIR",
                     kExitUnreadable);
     }
     NavData data;
