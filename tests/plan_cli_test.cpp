@@ -342,6 +342,8 @@ TEST(PlanCli, BadInputIsOneLineANonZeroExitAndNoFileTouched) {
         {std::string("generate ") + kRoute + " -o out.adv --date=2026-13-01" + Navdata(), 64, "--date needs"},
         {std::string("plan ") + kRoute + " -o f.json --aircraft Z999" + Navdata(), 64, "no preset \"Z999\""},
         {std::string("plan ") + kRoute + " -o f.json --flags ADVF_NOPE" + Navdata(), 64, "--flags needs"},
+        {std::string("plan ") + kRoute + " -o f.json --flags ADVF_DEBUG_STRING,ADVF_FLY_SID" + Navdata(), 64,
+         ": \"ADVF_DEBUG_STRING\" is none (did you mean `ADVF_DEBUG_STRINGS`?)"},
         {std::string("plan ") + kRoute + " -o f.json --date 2026-13-01" + Navdata(), 64, "--date needs"},
         {std::string("plan ") + kRoute + " -o f.json --registration D --flight-number 1" + Navdata(), 64, "exclude each other"},
         {std::string("plan ") + kRoute + " -o f.json --bogus" + Navdata(), 64, "unknown option --bogus"},

@@ -750,6 +750,9 @@ TEST(PlanFlight, AircraftFiles) {
     const char* bad[][2] = {{R"({"v1": 1.5})", "\"v1\": not a whole number"},
                             {R"({"climbRate": 0})", "\"climbRate\": not a whole number from 100"},
                             {R"({"wingspan": 30})", "unknown member \"wingspan\""},
+                            {R"({"climRate": 1000})", "unknown member \"climRate\" (did you mean `climbRate`?)"},
+                            {R"({"landingRunwayFt": 1000})",
+                             "unknown member \"landingRunwayFt\" (did you mean `landingRunwayFeet`?)"},
                             {R"({"heavy": "yes"})", "\"heavy\": not true or false"},
                             {"[1, 2]", "not a JSON object"}};
     for (auto& b : bad) {

@@ -29,6 +29,7 @@
 #include "plan/route.h"
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
+#include "standin/nearest_name.h"
 #include "text/quoted_input.h"
 
 const char kPlanOptionsHelp[] =
@@ -197,7 +198,7 @@ bool ParseCruise(const std::string& text, int* feet) {
     return true;
 }
 
-bool ParseFlags(const std::string& text, uint32_t* flags) {
+bool ParseFlags(const std::string& text, uint32_t* flags, std::string* unknown) {
     uint32_t n = 0;
     if (ParseUnsigned32(text, &n)) {
         *flags = n;
@@ -211,7 +212,10 @@ bool ParseFlags(const std::string& text, uint32_t* flags) {
                 *flags |= info.bit;
                 found = true;
             }
-        if (!found) return false;
+        if (!found) {
+            *unknown = name;
+            return false;
+        }
     }
     return true;
 }
@@ -266,8 +270,13 @@ std::string CheckRequest(const PlanRequest& r, PlanOptions* options) {
     options->callsign = OptionText(r.callsign);
     if (options->callsign.size() > 255) return "--callsign is longer than 255 characters";
     if (!r.flags.empty()) {
-        if (!ParseFlags(r.flags, &options->flags))
-            return "--flags needs a number or flag names as in the flight file (ADVF_DEBUG_STRINGS,...)";
+        std::string unknown;
+        if (!ParseFlags(r.flags, &options->flags, &unknown)) {
+            std::vector<std::string> names;
+            for (const AdvFlagInfo& info : kAdvFlags) names.push_back(info.name);
+            return "--flags needs a number or flag names as in the flight file (ADVF_DEBUG_STRINGS,...)" +
+                   (unknown.empty() ? std::string() : ": " + QuotedInput(unknown) + " is none" + DidYouMean(unknown, names));
+        }
         options->flagsGiven = true;
     }
     options->departureRunways = SplitList(r.depRunways);
@@ -334,7 +343,9 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
                 const std::string& iniPath, PlannedFlightFiles* pending) {
     PlanOptions options;
     std::string problem = CheckRequest(request, &options);
-    if (!problem.empty()) return Fail(problem, kExitUsage);
+    if (!problem.empty())
+        return Fail(problem + (request.helpCommand.empty() ? "" : " (try 'advtwk2 " + request.helpCommand + " --help')"),
+                    kExitUsage);
     std::string error;
     if (!request.aircraftFile.empty()) {
         if (!LoadAircraftFile(request.aircraftFile, &options.aircraft, &error)) return Fail(error, kExitRefusedFlight);
@@ -417,6 +428,7 @@ int RunPlanCommand(int argc, char** argv) {
     argv = expanded.argv.data();
     PlanRequest request;
     request.summary = true;
+    request.helpCommand = "plan";
     std::string input, output;
     bool operandsOnly = false, quiet = false;
     for (int i = 1; i < argc; ++i) {
@@ -462,10 +474,7 @@ int RunPlanCommand(int argc, char** argv) {
     if (stat(input.c_str(), &inputInfo) == 0 && (SameFileAs(output, input) || SameFileAs(iniPath, input)))
         return PlanUsageError("the output " + output + " and " + iniPath + " would overwrite the plan file " + input);
     int status = PlanToFiles(request, input, output, iniPath);
-    if (status != kExitSuccess) {
-        if (status == kExitUsage) std::fprintf(stderr, "advtwk2: try 'advtwk2 plan --help'\n");
-        return status;
-    }
+    if (status != kExitSuccess) return status;
     std::printf("advtwk2: wrote the flight file %s\n", output.c_str());
     std::printf("advtwk2: wrote the runway file %s\n", iniPath.c_str());
     return kExitSuccess;

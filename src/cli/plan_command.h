@@ -15,6 +15,7 @@ struct PlanRequest {
     std::string depRunways, arrRunways, metarDep, metarArr, centresFile, date;
     std::vector<std::string> given;  // the options taken so far: each may be given once
     bool summary = false;            // plan: end with the summary on standard error
+    std::string helpCommand;         // "plan": a usage error names its --help, on its one line
 };
 
 enum class PlanOptionResult { NotPlanOption, Taken, Invalid };

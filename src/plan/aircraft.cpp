@@ -7,6 +7,7 @@
 
 #include "flightdata/text_utils.h"
 #include "standin/json_tree.h"
+#include "standin/nearest_name.h"
 #include "standin/whole_file.h"
 #include "plan/single_byte.h"
 #include "text/quoted_input.h"
@@ -139,7 +140,9 @@ bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string
             *m.field = static_cast<int>(it->get<long long>());
         }
         if (!known) {
-            *error = path + ": unknown member " + QuotedInput(key);
+            std::vector<std::string> members = {"type", "name", "heavy", "usesCopilot"};
+            for (const IntMember& m : ints) members.push_back(m.name);
+            *error = path + ": unknown member " + QuotedInput(key) + DidYouMean(key, members);
             return false;
         }
     }
