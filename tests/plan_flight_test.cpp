@@ -315,8 +315,14 @@ TEST(PlanFlight, RunwayTablesFromTheThresholdsAndTheLocalisers) {
     ASSERT_EQ(r08.size(), 8u);
     ASSERT_EQ(r26.size(), 9u);
     EXPECT_EQ(r27[0], "27R");
-    // True heading from the 27R threshold to the 09L end, whole degrees.
-    EXPECT_EQ(std::stoi(r27[1]), std::lround(InitialTrueCourse(49.026678, 2.561694, 49.024736, 2.524890)));
+    // The localiser's true course ("4 ... 266.600 IGLE LFPG 27R") in whole degrees,
+    // not the runway's own (the true course from the 27R threshold to the 09L end,
+    // 265.4); 09L's localiser is on 86.600; 08R, without one, has the runway's.
+    EXPECT_NEAR(InitialTrueCourse(49.026678, 2.561694, 49.024736, 2.524890), 265.4, 0.1);
+    EXPECT_EQ(r27[1], "267");
+    EXPECT_EQ(r09[1], "087");
+    EXPECT_EQ(r26[1], "267");  // "5 ... 266.600 ILQ LFPG 26L LOC"
+    EXPECT_EQ(std::stoi(r08[1]), std::lround(InitialTrueCourse(48.992929, 2.565816, 48.994863, 2.602438)));
     EXPECT_EQ(r27[3], "10");
     // 392 ft + 10 nm x tan 3.00 (3184 ft) = 3576, to the nearest 100 ft.
     EXPECT_EQ(r27[4], "3600");

@@ -115,6 +115,7 @@ struct AirportRows {
     std::vector<RunwayEnd> ends;                          // both ends of each row 100, in order
     std::map<int, std::vector<std::string>> frequencies;  // row -> "127.12", in file order
     std::map<std::string, std::pair<int, std::string>> localisers;  // runway -> row, "110.35"
+    std::map<std::string, double> localiserCourses;                  // runway -> true course, degrees
     std::map<std::string, double> glideSlopes;                       // runway -> angle, degrees
 };
 
@@ -170,7 +171,10 @@ DataRows ScanData(const NavDataFiles& files, const std::vector<std::string>& ide
             return;
         }
         auto& loc = it->second.localisers[w[9]];
-        if (loc.first == 0 || (w[0] == "4" && loc.first == 5)) loc = {std::stoi(w[0]), Mhz(w[4])};
+        if (loc.first == 0 || (w[0] == "4" && loc.first == 5)) {
+            loc = {std::stoi(w[0]), Mhz(w[4])};
+            it->second.localiserCourses[w[9]] = std::stod(w[6]);
+        }
     });
     return data;
 }
@@ -310,7 +314,12 @@ void CheckArrivalTable(const std::vector<std::string>& table, const AirportRows&
         std::vector<std::string> v = Words(table[i]);
         ASSERT_GE(v.size(), 8u) << table[i];
         EXPECT_EQ(v[0], e.name);
+        // The localiser's course where the end has one (within 30 degrees), else the
+        // runway's true course.
         double course = Course(e.lat, e.lon, e.otherLat, e.otherLon);
+        auto locCourse = arr.localiserCourses.find(e.name);
+        if (locCourse != arr.localiserCourses.end() && HeadingGap(locCourse->second, course) <= 30.0)
+            course = locCourse->second;
         EXPECT_LE(HeadingGap(std::stod(v[1]), course), kWholeDegree) << table[i] << " against " << course;
         double arc = Arc(e.lat, e.lon, e.otherLat, e.otherLon);
         double feet = arc * kMeanEarthMetres * kFeetPerMetre;
@@ -596,7 +605,12 @@ TEST(PlanRealData, RoutesADispatcherWouldFile) {
         if (c.arrivals.empty()) continue;
         std::vector<std::string> ends;
         auto ini = IniSections(ReadFileBytes(dir.file("flight.ini")));
-        for (const std::string& v : ini["ARRIVAL_RWY"]) ends.push_back(Words(v)[0]);
+        for (const std::string& v : ini["ARRIVAL_RWY"]) {
+            ends.push_back(Words(v)[0]);
+            // KBOS 15R's localiser lies on 133.408 (nav.dat), the runway on 135.3: the
+            // approach follows the localiser.
+            if (Words(v)[0] == "15R" && c.arrivals.front() == "15R") EXPECT_EQ(Words(v)[1], "133") << v;
+        }
         EXPECT_EQ(ends, c.arrivals);
     }
 }

@@ -93,6 +93,8 @@ int FinalApproachFeet(int elevationFeet, int miles, double glideDegrees) {
 
 namespace {
 
+constexpr double kLocaliserOffsetDegrees = 30.0;  // the widest offset a localiser course is taken at
+
 // The angle between two headings, 0 to 180 degrees.
 double HeadingApart(double a, double b) {
     double d = std::fmod(std::fabs(a - b), 360.0);
@@ -191,9 +193,15 @@ bool ArrivalRunwayValues(const NavData& data, const Airport& airport, const Airc
         const Navaid* loc = LocaliserOf(data, airport, e.designator);
         std::string aidText = "0";
         if (loc) aidText = MegahertzText(loc->frequency) + (loc->row == kRowLocaliserIls ? " ILS" : " LLZ");
+        // The approach follows the localiser: an offset one's true course (KBOS 15R:
+        // 133.4 degrees on a runway of 135.3) is the approach heading, from which the
+        // plug-in lays the final-approach fix. A course far off the runway's is no
+        // course of it (a data slip) and is passed over.
+        double approach = e.trueHeading;
+        if (loc && HeadingApart(loc->bearing, e.trueHeading) <= kLocaliserOffsetDegrees) approach = loc->bearing;
         char text[160];
         std::snprintf(text, sizeof text, "%s %03d %ld %d %d %.6f %.6f %s", e.designator.c_str(),
-                      WholeDegrees(e.trueHeading), std::lround(e.lengthFeet), miles,
+                      WholeDegrees(approach), std::lround(e.lengthFeet), miles,
                       FinalApproachFeet(airport.elevationFeet, miles, glide), e.thresholdLatitude,
                       e.thresholdLongitude, aidText.c_str());
         values->push_back(text);

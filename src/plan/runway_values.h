@@ -30,7 +30,8 @@ bool DepartureRunwayValues(const Airport& airport, double correction, const Airc
                            std::string* error);
 
 // Arrival values "DES TRUEHDG LENGTHFT FAFNM FAFALT LAT LON ILSFREQ [AID]": true heading
-// in whole degrees; the final-approach fix FAFNM miles out on the glide path (the glide
+// in whole degrees (the localiser's true course when the end has one within 30 degrees
+// of the runway's, so that an offset localiser is followed); the final-approach fix FAFNM miles out on the glide path (the glide
 // slope's angle from nav.dat, else 3 degrees) at FAFALT feet; the threshold position;
 // the localiser's frequency (0 when the runway has none) and aid ILS or LLZ. Only ends
 // whose landing length (from the threshold) reaches the aircraft's are kept, and of
