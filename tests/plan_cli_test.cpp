@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -418,6 +419,69 @@ TEST(PlanCli, PlanSummarisesWhatItPlanned) {
               "advtwk2: warning: the magnetic model WMM2025 holds the years 2025.0 to 2030.0, not 2031.4: the variation is "
               "the slaved variation of the VOR REM nearest each airport (the data's, maybe years old)\n");
     EXPECT_TRUE(Has(q.out, "wrote the flight file f.json"));
+}
+
+// A plan file's runways and cruise are taken, the command line's win, and what does
+// not fit is said and left out. EDDF's runways, longest first: 07C 25C 18 36.
+TEST(PlanCli, RunwaysAndCruiseOfPlanFiles) {
+    const std::string fms = "I\n1100 Version\nCYCLE 1710\nADEP EDDF\nDEPRWY RW%DEP%\nADES LFPG\nDESRWY RW%ARR%\n"
+                            "NUMENR 3\n1 EDDF ADEP 364.0 50.038873 8.560806\n11 SOBRA DCT 30000.0 49.960200 7.763000\n"
+                            "1 LFPG ADES 392.0 49.009722 2.547778\n";
+    const std::string pln = ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg.pln");
+    const std::string xml = ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/tests/plan/plans/eddf-lfpg.xml");
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        size_t at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct Case {
+        std::string file, text, options;
+        std::string departures, arrivals;  // the tables' designators
+        double cruise;                     // the descent point's altitude
+        std::string warning;               // "" none
+    } cases[] = {
+        {"r.fms", replaced(replaced(fms, "%DEP%", "25C"), "%ARR%", "27R"), "", "25C", "27R", 34000, ""},
+        {"r.fms", replaced(replaced(fms, "%DEP%", "25C"), "%ARR%", "27R"), "--dep-runway 18 --arr-runway 09L", "18",
+         "09L", 34000, ""},
+        {"r.fms", replaced(replaced(fms, "%DEP%", "25X"), "%ARR%", "27R"), "", "07C 25C 18 36", "09L 27R", 34000,
+         "advtwk2: warning: r.fms: the plan's runways are not used: EDDF has no runway \"25X\" (its runways: 07C, "
+         "25C, 18, 36)\n"},
+        {"r.xml", xml, "", "25C", "09L 27R", 34000, ""},
+        {"r.xml", replaced(xml, "</destination>", "<runway>26L</runway></destination><cruise><flight-level "
+                                                  "type=\"int\">280</flight-level></cruise>"),
+         "", "25C", "26L", 28000, ""},
+        {"r.pln", replaced(pln, "<Title>", "<CruisingAlt>31000.000</CruisingAlt><Title>"), "", "07C 25C 18 36",
+         "09L 27R", 31000, ""},
+        {"r.pln", replaced(pln, "<Title>", "<CruisingAlt>31000</CruisingAlt><Title>"), "--cruise FL250",
+         "07C 25C 18 36", "09L 27R", 25000, ""},
+        {"r.pln", replaced(pln, "<Title>", "<CruisingAlt>high</CruisingAlt><Title>"), "", "07C 25C 18 36", "09L 27R",
+         34000, "advtwk2: warning: r.pln: the plan's cruise altitude \"high\" is not used: not FL10 to FL600 or 1000 "
+                "to 60000 ft\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.options);
+        TempDir dir;
+        WriteFileBytes(dir.file(c.file), c.text);
+        CliRun r = Advtwk2(dir, "plan " + c.file + " -o f.json --quiet --callsign X " + c.options + Navdata());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.warning);
+        std::string ini = ReadFileBytes(dir.file("f.ini"));
+        auto table = [&](const char* section) {
+            std::string out;
+            std::istringstream in(ini.substr(ini.find(section)));
+            std::string line;
+            std::getline(in, line);
+            while (std::getline(in, line) && !line.empty() && line[0] == 'R')
+                out += (out.empty() ? "" : " ") + line.substr(line.find('=') + 1, line.find(' ') - line.find('=') - 1);
+            return out;
+        };
+        EXPECT_EQ(table("[DEPARTURE_RWY]"), c.departures);
+        EXPECT_EQ(table("[ARRIVAL_RWY]"), c.arrivals);
+        nlohmann::json flight = nlohmann::json::parse(ReadFileBytes(dir.file("f.json")));
+        double cruise = 0;
+        for (const auto& leg : flight["legs"])
+            if (leg["type"].get<int>() == 12) cruise = leg["altitude"].get<double>();
+        EXPECT_DOUBLE_EQ(cruise, c.cruise);
+    }
 }
 
 // A planned flight whose files cannot be written: 2, as for a script.

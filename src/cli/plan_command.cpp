@@ -332,6 +332,33 @@ void PrintSummary(const PlannedFlight& f) {
     }
 }
 
+// The plan file's runways and cruise where the command line gives none; true when a
+// runway of the plan file is taken. A cruise that does not fit is said and not taken.
+bool TakePlanFileChoices(const PlanRequest& request, const std::string& input, const PlanFileChoices& choices,
+                         PlanOptions* options, std::vector<std::string>* warnings) {
+    if (request.cruise.empty() && !choices.cruiseText.empty()) {
+        std::string text = choices.cruiseText;
+        // "35000.000": a whole number of feet written with decimals.
+        char* end = nullptr;
+        double feet = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && *end == '\0' && feet == std::floor(feet) && feet >= 0 && feet < 1e6)
+            text = std::to_string(static_cast<long>(feet));
+        if (!ParseCruise(text, &options->cruiseFeet))
+            warnings->push_back(input + ": the plan's cruise altitude " + QuotedInput(choices.cruiseText) +
+                                " is not used: not FL10 to FL600 or 1000 to 60000 ft");
+    }
+    bool taken = false;
+    if (request.depRunways.empty() && !choices.departureRunway.empty()) {
+        options->departureRunways = {choices.departureRunway};
+        taken = true;
+    }
+    if (request.arrRunways.empty() && !choices.arrivalRunway.empty()) {
+        options->arrivalRunways = {choices.arrivalRunway};
+        taken = true;
+    }
+    return taken;
+}
+
 int Fail(const std::string& message, int status) {
     std::fprintf(stderr, "advtwk2: %s\n", message.c_str());
     return status;
@@ -366,12 +393,13 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     }
 
     std::vector<RouteToken> tokens;
+    PlanFileChoices choices;
     struct stat info;
     if (const PipedInput* piped = PipedInputOf(input)) {
         if (!piped->ok) return Fail(input + ": cannot be read: " + piped->reason, kExitRefusedFlight);
-        if (!ReadPlanText(input, piped->text, &tokens, &error)) return Fail(error, kExitRefusedFlight);
+        if (!ReadPlanText(input, piped->text, &tokens, &error, &choices)) return Fail(error, kExitRefusedFlight);
     } else if (stat(input.c_str(), &info) == 0) {
-        if (!ReadPlanFile(input, &tokens, &error)) return Fail(error, kExitRefusedFlight);
+        if (!ReadPlanFile(input, &tokens, &error, &choices)) return Fail(error, kExitRefusedFlight);
     } else if (NamesAPlanFile(input)) {
         // Without a blank it is no route line: a plan file that is not there.
         return Fail(input + ": cannot be read: " + std::strerror(errno), kExitRefusedFlight);
@@ -397,10 +425,24 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     if (!OpenNavData(files, NavIndexFolder(), &data, &note, &error)) return Fail(error, kExitRefusedFlight);
     if (!note.empty()) std::fprintf(stderr, "advtwk2: %s\n", note.c_str());
 
+    std::vector<std::string> planWarnings;
+    bool planRunways = TakePlanFileChoices(request, input, choices, &options, &planWarnings);
     Route route;
     if (!ResolveRoute(data, tokens, &route, &error)) return Fail(error, kExitRefusedFlight);
     PlannedFlight flight;
-    if (!PlanFlight(data, route, options, &flight, &error)) return Fail(error, kExitRefusedFlight);
+    if (!PlanFlight(data, route, options, &flight, &error)) {
+        // The plan file's runways give way (the command line's never do): planned
+        // again without them, and said why.
+        if (!planRunways) return Fail(error, kExitRefusedFlight);
+        std::string why = error;
+        for (const char* option : {"--dep-runway: ", "--arr-runway: "})
+            if (why.rfind(option, 0) == 0) why = why.substr(std::strlen(option));
+        if (request.depRunways.empty()) options.departureRunways.clear();
+        if (request.arrRunways.empty()) options.arrivalRunways.clear();
+        if (!PlanFlight(data, route, options, &flight, &error)) return Fail(error, kExitRefusedFlight);
+        planWarnings.push_back(input + ": the plan's runways are not used: " + why);
+    }
+    flight.warnings.insert(flight.warnings.begin(), planWarnings.begin(), planWarnings.end());
     for (const std::string& w : flight.warnings) std::fprintf(stderr, "advtwk2: warning: %s\n", w.c_str());
     bool written = pending ? WritePlannedFlightPending(flight, flightPath, iniPath, pending, &error)
                            : WritePlannedFlight(flight, flightPath, iniPath, &error);
