@@ -148,7 +148,7 @@ TEST(PlanData, DamagedFilesAreRefusedWithFileAndLine) {
         std::string (*damage)(const std::string&);
         const char* expected;  // after the path
     } cases[] = {
-        {"apt.dat", [](const std::string& t) { return Replaced(t, "\n99\n", "\n"); }, ":54: the file ends without its closing line 99"},
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "\n99\n", "\n"); }, ":67: the file ends without its closing line 99"},
         {"apt.dat", [](const std::string& t) { return t.substr(0, t.find("110 2 0.25")); }, ":6: the file ends without"},
         {"apt.dat", [](const std::string& t) { return Replaced(t, "18 50.03419600", "18 50.0341x600"); }, ":6: runway row 100"},
         {"apt.dat", [](const std::string& t) { return Replaced(t, "53 12180 GROUND", "53 GROUND"); }, ":10: frequency row"},

@@ -429,6 +429,49 @@ TEST(PlanFlight, RunwayTablesKeepTheEndsTheAircraftCanUse) {
                          " ft long, shorter than the 5000 ft the aircraft needs to land");
 }
 
+// XUSE's runway-use rules (apt.dat): "Calm and west flow" (wind up to 5 kt from
+// anywhere, or from 180-359) lands jets on 27 and departs them from 27 and 22; "East
+// flow" (from 000-179) uses 09, and lands props on 04. 09/27 is 10 000 ft, 04/22 9000.
+// The tables keep the runways of any flow for the class, those of the wind's flow first.
+TEST(PlanFlight, RunwayUseRulesOrderTheTablesByTheWindsFlow) {
+    struct Case {
+        const char* aircraft;
+        const char* metar;  // at XUSE; "" none: calm
+        std::string departures, arrivals, flow;
+    } cases[] = {
+        {"A320", "", "27 22 09", "27 09", "Calm and west flow"},
+        {"A320", "XUSE 25003KT Q1015", "27 22 09", "27 09", "Calm and west flow"},   // 5 kt or less
+        {"A320", "XUSE 27015KT Q1015", "27 22 09", "27 09", "Calm and west flow"},
+        {"A320", "XUSE 09015KT Q1015", "09 27 22", "09 27", "East flow"},
+        {"A320", "XUSE 17520G30KT Q1015", "09 27 22", "09 27", "East flow"},
+        // Props land on 04 in the east flow only; no rule gives them departures, so
+        // every usable end stays, the longest first.
+        {"C172", "", "09 27 04 22", "04", "East flow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.aircraft) + " " + c.metar);
+        PlanOptions options;
+        ASSERT_TRUE(FindAircraftPreset(c.aircraft, &options.aircraft));
+        options.metarDeparture = c.metar;
+        PlannedFlight from = Plan("XUSE EDDF", options);
+        std::string deps;
+        for (const std::string& d : Designators(from.departureRunwayValues)) deps += (deps.empty() ? "" : " ") + d;
+        EXPECT_EQ(deps, c.departures);
+        options.metarDeparture.clear();
+        options.metarArrival = c.metar;
+        PlannedFlight to = Plan("EDDF XUSE", options);
+        std::string arrs;
+        for (const std::string& d : Designators(to.arrivalRunwayValues)) arrs += (arrs.empty() ? "" : " ") + d;
+        EXPECT_EQ(arrs, c.arrivals);
+        EXPECT_EQ(to.arrivalFlow, c.flow);
+    }
+    // Runways the user chose are the table, whatever the rules.
+    PlanOptions options;
+    ASSERT_TRUE(FindAircraftPreset("A320", &options.aircraft));
+    options.arrivalRunways = {"22"};
+    EXPECT_EQ(Designators(Plan("EDDF XUSE", options).arrivalRunwayValues), std::vector<std::string>{"22"});
+}
+
 TEST(PlanFlight, RunwayChoicesRestrictTheTables) {
     PlanOptions options;
     options.aircraft = HandAircraft();

@@ -318,6 +318,10 @@ void PrintSummary(const PlannedFlight& f) {
     }
     std::fprintf(stderr, "advtwk2:   runways: %s %s (departure), %s %s (arrival)\n", dep.c_str(),
                  Designators(f.departureRunwayValues).c_str(), arr.c_str(), Designators(f.arrivalRunwayValues).c_str());
+    if (!f.departureFlow.empty() || !f.arrivalFlow.empty())
+        std::fprintf(stderr, "advtwk2:   runway-use flows: %s %s, %s %s\n", dep.c_str(),
+                     f.departureFlow.empty() ? "none" : QuotedInput(f.departureFlow).c_str(), arr.c_str(),
+                     f.arrivalFlow.empty() ? "none" : QuotedInput(f.arrivalFlow).c_str());
     std::fprintf(stderr, "advtwk2:   magnetic variation at %s: %.1f degrees %s (%s)\n", arr.c_str(),
                  std::fabs(f.headingCorrection), f.headingCorrection <= 0 ? "east" : "west", f.variationSource.c_str());
     if (f.centres.empty()) {

@@ -257,10 +257,6 @@ bool PlanFlight(const NavData& data, const Route& given, const PlanOptions& opti
                                                                       " nearest each airport (the data's, maybe years old)"));
     }
 
-    if (!DepartureRunwayValues(dep, -depVariation, aircraft, options.departureRunways, &out->departureRunwayValues, error))
-        return false;
-    if (!ArrivalRunwayValues(data, arr, aircraft, options.arrivalRunways, &out->arrivalRunwayValues, error))
-        return false;
 
     PlannedParams& p = out->params;
     p.flags = options.flagsGiven ? options.flags : DefaultPlanFlags();
@@ -299,6 +295,21 @@ bool PlanFlight(const NavData& data, const Route& given, const PlanOptions& opti
         p.hasArrivalWeather = true;
     }
     if ((p.hasDepartureWeather || p.hasArrivalWeather) && !options.flagsGiven) p.flags |= ADVF_EXPORT_WEATHER;
+
+    // The runway-use rules' flow by each METAR's surface wind; calm without one.
+    const WindValues& depWind = p.departureWeather.wind1;
+    const WindValues& arrWind = p.arrivalWeather.wind1;
+    RunwayUse depUse = RunwayUseFor(dep, aircraft, true, p.hasDepartureWeather ? depWind.winds6 : 0,
+                                    p.hasDepartureWeather ? depWind.winds5 : 0);
+    RunwayUse arrUse = RunwayUseFor(arr, aircraft, false, p.hasArrivalWeather ? arrWind.winds6 : 0,
+                                    p.hasArrivalWeather ? arrWind.winds5 : 0);
+    out->departureFlow = depUse.flow;
+    out->arrivalFlow = arrUse.flow;
+    if (!DepartureRunwayValues(dep, -depVariation, aircraft, options.departureRunways, depUse,
+                               &out->departureRunwayValues, error))
+        return false;
+    if (!ArrivalRunwayValues(data, arr, aircraft, options.arrivalRunways, arrUse, &out->arrivalRunwayValues, error))
+        return false;
 
     NearbyAids(data, route.points.front(), out);
     if (options.centresGiven)

@@ -72,6 +72,7 @@ struct PlannedFlight {
     double totalNm = 0, topOfClimbNm = 0, descentPointNm = 0;
     std::vector<std::string> droppedPoints;  // route points overhead an airport, left out
     std::vector<std::string> warnings;       // one line each, for standard error
+    std::string departureFlow, arrivalFlow;   // the runway-use rules' flows chosen, "" none
 };
 
 // Plans the flight; false with *error one line when a choice cannot be met (a runway

@@ -145,11 +145,27 @@ bool LongEnough(const Airport& airport, const std::vector<RunwayEndFacts>& ends,
     return false;
 }
 
+// Of the usable ends, those the runway-use rules give some flow (unless none is, or the
+// user chose), those of the wind's flow first, in the order they had.
+void FollowRunwayUse(const RunwayUse& use, bool chosen, std::vector<RunwayEndFacts>* ends) {
+    if (chosen || use.anyFlow.empty()) return;
+    auto listed = [](const std::vector<std::string>& list, const std::string& d) {
+        return std::find(list.begin(), list.end(), d) != list.end();
+    };
+    std::vector<RunwayEndFacts> kept;
+    for (const RunwayEndFacts& e : *ends)
+        if (listed(use.anyFlow, e.designator)) kept.push_back(e);
+    if (kept.empty()) return;  // the rules name no end the aircraft can use
+    std::stable_partition(kept.begin(), kept.end(),
+                          [&](const RunwayEndFacts& e) { return listed(use.selected, e.designator); });
+    *ends = kept;
+}
+
 }  // namespace
 
 bool DepartureRunwayValues(const Airport& airport, double correction, const AircraftProfile& aircraft,
-                           const std::vector<std::string>& only, std::vector<std::string>* values,
-                           std::string* error) {
+                           const std::vector<std::string>& only, const RunwayUse& use,
+                           std::vector<std::string>* values, std::string* error) {
     std::vector<RunwayEndFacts> ends = RunwayEndsOf(airport);
     if (!CheckWanted(airport, ends, only, "--dep-runway", error)) return false;
     std::vector<RunwayEndFacts> kept;
@@ -160,6 +176,7 @@ bool DepartureRunwayValues(const Airport& airport, double correction, const Airc
     std::stable_sort(kept.begin(), kept.end(), [](const RunwayEndFacts& a, const RunwayEndFacts& b) {
         return std::lround(a.lengthFeet) > std::lround(b.lengthFeet);
     });
+    FollowRunwayUse(use, !only.empty(), &kept);
     for (const RunwayEndFacts& e : kept) {
         char text[96];
         std::snprintf(text, sizeof text, "%s %03d %ld", e.designator.c_str(), WholeDegrees(e.trueHeading + correction),
@@ -170,12 +187,14 @@ bool DepartureRunwayValues(const Airport& airport, double correction, const Airc
 }
 
 bool ArrivalRunwayValues(const NavData& data, const Airport& airport, const AircraftProfile& aircraft,
-                         const std::vector<std::string>& only, std::vector<std::string>* values, std::string* error) {
+                         const std::vector<std::string>& only, const RunwayUse& use,
+                         std::vector<std::string>* values, std::string* error) {
     std::vector<RunwayEndFacts> ends = RunwayEndsOf(airport);
     if (!CheckWanted(airport, ends, only, "--arr-runway", error)) return false;
     std::vector<RunwayEndFacts> kept;
     if (!LongEnough(airport, ends, only, aircraft.landingRunwayFeet, true, "--arr-runway", &kept, error))
         return false;
+    FollowRunwayUse(use, !only.empty(), &kept);
     // The plug-in chooses at random among ends within 5 degrees of the best heading, so
     // the table's order cannot put an ILS first: of the ends of one direction (headings
     // within 5 degrees), only those with the best aid stay. Ends the user chose all stay.

@@ -7,6 +7,7 @@
 
 #include "plan/aircraft.h"
 #include "plan/nav_data.h"
+#include "plan/runway_use.h"
 
 // One runway end, worked out from the airport data.
 struct RunwayEndFacts {
@@ -24,10 +25,12 @@ std::vector<RunwayEndFacts> RunwayEndsOf(const Airport& airport);
 // correction (minus the east variation), in whole degrees 1 to 360. only: designators
 // to keep (empty: all); a designator the airport does not have is an error. Only ends
 // at least the aircraft's take-off length long are kept (a chosen end shorter, or an
-// airport without one long enough, is an error), the longest runway first.
+// airport without one long enough, is an error), the longest runway first. With
+// runway-use rules (use), only the ends some flow gives departures, those of the
+// wind's flow first (unless the user chose, or the rules name no usable end).
 bool DepartureRunwayValues(const Airport& airport, double correction, const AircraftProfile& aircraft,
-                           const std::vector<std::string>& only, std::vector<std::string>* values,
-                           std::string* error);
+                           const std::vector<std::string>& only, const RunwayUse& use,
+                           std::vector<std::string>* values, std::string* error);
 
 // Arrival values "DES TRUEHDG LENGTHFT FAFNM FAFALT LAT LON ILSFREQ [AID]": true heading
 // in whole degrees (the localiser's true course when the end has one within 30 degrees
@@ -37,8 +40,10 @@ bool DepartureRunwayValues(const Airport& airport, double correction, const Airc
 // whose landing length (from the threshold) reaches the aircraft's are kept, and of
 // ends within 5 degrees of one heading only those with the best aid (an ILS, else a
 // localiser, else all), unless the user chose the ends.
+// The runway-use rules as for the departures, with the flows' arrival runways.
 bool ArrivalRunwayValues(const NavData& data, const Airport& airport, const AircraftProfile& aircraft,
-                         const std::vector<std::string>& only, std::vector<std::string>* values, std::string* error);
+                         const std::vector<std::string>& only, const RunwayUse& use,
+                         std::vector<std::string>* values, std::string* error);
 
 // Final-approach distance for the aircraft: 5 nm for a piston aircraft, else 10.
 int FinalApproachMiles(const AircraftProfile& aircraft);
