@@ -79,8 +79,8 @@ static const char kPlanUsage[] =
     "docs/plan.md.\n"
     "\n"
     "exit status: 0 success; 1 an unknown identifier, a route or plan that cannot be\n"
-    "planned, an unreadable plan or data file; 66 no navigation data found; 64 a usage\n"
-    "error.\n";
+    "planned, an unreadable plan or data file; 2 the files cannot be written; 66 no\n"
+    "navigation data found; 64 a usage error.\n";
 
 // The files of the plan could not be written (as generate's script).
 constexpr int kExitNotWritten = 2;
