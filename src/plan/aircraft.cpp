@@ -14,11 +14,12 @@
 
 namespace {
 
-// Round figures from public type data: enough for a plausible profile. The runway
-// lengths are the take-off field length at maximum take-off weight and the landing
-// field length at maximum landing weight (sea level, standard day, dry runway) of the
-// makers' airport planning documents (the C172's: its handbook's distances over a
-// 50 ft obstacle), rounded up to the next 500 ft.
+// Round figures from general knowledge of the types: enough for a plausible profile.
+// The runway lengths stand for the take-off field length at maximum take-off weight
+// and the landing field length at maximum landing weight (sea level, standard day, dry
+// runway; the C172's: distances over a 50 ft obstacle), rounded up to the next 500 ft,
+// of the order the makers' airport planning documents give; they were not read from
+// those documents (docs/plan.md says so).
 const AircraftProfile kPresets[] = {
     // type, name, heavy, copilot, craft, v1, vr, v2, climb, cruise, descent kt,
     // climb, descent ft/min, approach min, max, speed, cruise ft, take-off, landing ft
