@@ -61,12 +61,17 @@ port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0));
 # Xvfb renders in software (llvmpipe, here on two threads): nothing is drawn but the sky
 # (no terrain, models, aircraft, clouds), AI traffic and random objects are off and the
 # frames are throttled to 30 a second, so that a frame stays short on a busy machine (a
-# frame of more than 10 s is a silence that fly rightly ends with 75).
+# frame of more than 10 s is a silence that fly rightly ends with 75). The draw masks are
+# set themselves: FlightGear 2020.3 applies --disable-clouds and draw-otw=false only when
+# they change after its start, so given on the command line they left the terrain and
+# the cloud layers drawn, and a METAR's low layers (the approach's OVC018) took llvmpipe
+# tens of seconds a frame as the aircraft came down to them.
 LP_NUM_THREADS=2 setsid dbus-run-session -- xvfb-run -a -s "-screen 0 640x480x24" "$fgfs" --fdm=null \
   --aircraft=ufo --airport=KSFO "--telnet=socket,bi,10,127.0.0.1,$port,tcp" --disable-sound \
   --disable-terrasync --geometry=320x240 --disable-clouds --disable-clouds3d --disable-ai-traffic \
   --disable-random-objects --disable-real-weather-fetch --fog-fastest \
-  --prop:/sim/rendering/draw-otw=false --prop:/sim/rendering/draw-mask/aircraft=false \
+  --prop:/sim/rendering/draw-mask/terrain=false --prop:/sim/rendering/draw-mask/models=false \
+  --prop:/sim/rendering/draw-mask/clouds=false --prop:/sim/rendering/draw-mask/aircraft=false \
   --prop:/sim/frame-rate-throttle-hz=30 >"$work/fgfs.log" 2>&1 &
 fg_pid=$!
 # The property server answers while FlightGear still loads; the flight is ready when
