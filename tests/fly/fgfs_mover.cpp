@@ -83,9 +83,10 @@ int main(int argc, char** argv) {
                  {"/velocities/groundspeed-kt", Num(s.speedKnots, "%.1f")},
                  {"/velocities/vertical-speed-fps", Num(s.altFeet - before.altFeet, "%.2f")},
                  {"/position/altitude-agl-ft", Num(std::fmax(0.0, s.altFeet - elevation), "%.1f")},
-                 {"/gear/gear[0]/wow", s.onGround ? "true" : "false"},
-                 {"/environment/metar/base-wind-dir-deg", Num(preview.world.windDirection, "%.0f")},
-                 {"/environment/metar/base-wind-speed-kt", Num(preview.world.windKnots, "%.0f")}};
+                 {"/gear/gear[0]/wow", s.onGround ? "true" : "false"}};
+        // The wind is left to FlightGear: it reads it from the METAR fly sets, the
+        // departure's and later the arrival's, as the preview's wind changes (a wind set
+        // here, one for the whole flight, told the take-off the arrival's wind).
     };
     std::vector<std::pair<std::string, std::string>> sets;
     place(0.0, &sets);
