@@ -111,13 +111,13 @@ cd "$work" || exit 1
 "$cli" generate "$example" -o eddf.adv --seed 7 >/dev/null 2>&1 || { echo "FAIL generate"; exit 1; }
 "$cli" voices eddf.adv -o sounds >/dev/null 2>&1 || { echo "FAIL voices"; exit 1; }
 
-setsid timeout 900 "$build/advtwk2_fgfs_mover" "$example" eddf.adv "127.0.0.1:$port" $seed "$speedup" \
+setsid timeout 420 "$build/advtwk2_fgfs_mover" "$example" eddf.adv "127.0.0.1:$port" $seed "$speedup" \
   preview.txt mover.log >mover.out 2>mover.err &
 mover_pid=$!
 for _ in $(seq 1 150); do grep -q ready mover.out 2>/dev/null && break; sleep 0.2; done
 grep -q ready mover.out || { echo "FAIL the pilot did not start:"; cat mover.err; exit 1; }
 # In the background, waited for: a signal to the test is handled at once.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=flight.raw SDL_DISKAUDIODELAY=10 setsid timeout 900 \
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=flight.raw SDL_DISKAUDIODELAY=10 setsid timeout 420 \
   "$cli" fly eddf.adv --flight "$example" --fgfs "127.0.0.1:$port" --sounds sounds --random-seed $seed \
   >fly.txt 2>fly.err &
 fly_pid=$!
