@@ -2,9 +2,11 @@
 // plug-in makes of them, and one clear line with a non-zero exit and no file touched
 // for every kind of bad input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -519,11 +521,19 @@ TEST(PlanCli, GenerateNeverPlansOverItsOwnPlanFile) {
 }
 
 TEST(PlanCli, NoDataAnywhereSaysHowToGetIt) {
-    struct stat;
-    TempDir dir, home;
+    TempDir dir, home, empty;
+    // FlightGear's own data, where it is installed (the live test installs it), is found
+    // before any other: the run then sees an empty folder in its place, bound over it in
+    // a mount namespace of the run's own, which needs root (as the test command has).
+    std::string hide;
+    if (FileExists("/usr/share/games/flightgear/Airports/apt.dat.gz")) {
+        if (geteuid() != 0 || std::system("unshare --mount true >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "FlightGear's data is installed and cannot be hidden without root";
+        hide = "unshare --mount -- sh -c 'mount --bind \"$1\" /usr/share/games/flightgear && shift && exec \"$@\"' sh " +
+               ShellQuote(empty.path) + " ";
+    }
     CliRun r = Advtwk2(dir, std::string("plan ") + kRoute + " -o f.json",
-                    "env -u FG_ROOT -u XDG_CACHE_HOME HOME=" + ShellQuote(home.path));
-    if (FileExists("/usr/share/games/flightgear/Airports/apt.dat.gz")) GTEST_SKIP() << "system data installed";
+                       hide + "env -u FG_ROOT -u XDG_CACHE_HOME HOME=" + ShellQuote(home.path));
     EXPECT_EQ(r.status, 66) << r.err;
     EXPECT_EQ(r.err, "advtwk2: no navigation data found; install the package flightgear-data-base (its files in "
                      "/usr/share/games/flightgear are read), run scripts/navdata.sh of the source tree to fetch it, "

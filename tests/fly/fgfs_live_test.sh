@@ -6,7 +6,8 @@
 # sound driver. Checked: the transcript's events are the preview's, in order, within a
 # tolerance of simulator time; FlightGear's radios hold what the transcript tuned;
 # the messages reach /sim/screen/green in order and none /sim/messages/atc; the METARs
-# reach /environment/metar/data; the recorded audio is the preview's sounds in order;
+# reach /environment/metar/data; the recorded audio is the preview's sounds in order
+# (a report's altitude as FlightGear held it);
 # FlightGear killed, `fly` exits 69 at once. Every wait is bounded; FlightGear and Xvfb
 # are stopped by process id (their process group) in every outcome.
 #
@@ -61,12 +62,17 @@ port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0));
 # Xvfb renders in software (llvmpipe, here on two threads): nothing is drawn but the sky
 # (no terrain, models, aircraft, clouds), AI traffic and random objects are off and the
 # frames are throttled to 30 a second, so that a frame stays short on a busy machine (a
-# frame of more than 10 s is a silence that fly rightly ends with 75).
+# frame of more than 10 s is a silence that fly rightly ends with 75). The draw masks are
+# set themselves: FlightGear 2020.3 applies --disable-clouds and draw-otw=false only when
+# they change after its start, so given on the command line they left the terrain and
+# the cloud layers drawn, and a METAR's low layers (the approach's OVC018) took llvmpipe
+# tens of seconds a frame as the aircraft came down to them.
 LP_NUM_THREADS=2 setsid dbus-run-session -- xvfb-run -a -s "-screen 0 640x480x24" "$fgfs" --fdm=null \
   --aircraft=ufo --airport=KSFO "--telnet=socket,bi,10,127.0.0.1,$port,tcp" --disable-sound \
   --disable-terrasync --geometry=320x240 --disable-clouds --disable-clouds3d --disable-ai-traffic \
   --disable-random-objects --disable-real-weather-fetch --fog-fastest \
-  --prop:/sim/rendering/draw-otw=false --prop:/sim/rendering/draw-mask/aircraft=false \
+  --prop:/sim/rendering/draw-mask/terrain=false --prop:/sim/rendering/draw-mask/models=false \
+  --prop:/sim/rendering/draw-mask/clouds=false --prop:/sim/rendering/draw-mask/aircraft=false \
   --prop:/sim/frame-rate-throttle-hz=30 >"$work/fgfs.log" 2>&1 &
 fg_pid=$!
 # The property server answers while FlightGear still loads; the flight is ready when
@@ -105,13 +111,13 @@ cd "$work" || exit 1
 "$cli" generate "$example" -o eddf.adv --seed 7 >/dev/null 2>&1 || { echo "FAIL generate"; exit 1; }
 "$cli" voices eddf.adv -o sounds >/dev/null 2>&1 || { echo "FAIL voices"; exit 1; }
 
-setsid timeout 900 "$build/advtwk2_fgfs_mover" "$example" eddf.adv "127.0.0.1:$port" $seed "$speedup" \
+setsid timeout 420 "$build/advtwk2_fgfs_mover" "$example" eddf.adv "127.0.0.1:$port" $seed "$speedup" \
   preview.txt mover.log >mover.out 2>mover.err &
 mover_pid=$!
 for _ in $(seq 1 150); do grep -q ready mover.out 2>/dev/null && break; sleep 0.2; done
 grep -q ready mover.out || { echo "FAIL the pilot did not start:"; cat mover.err; exit 1; }
 # In the background, waited for: a signal to the test is handled at once.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=flight.raw SDL_DISKAUDIODELAY=10 setsid timeout 900 \
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=flight.raw SDL_DISKAUDIODELAY=10 setsid timeout 420 \
   "$cli" fly eddf.adv --flight "$example" --fgfs "127.0.0.1:$port" --sounds sounds --random-seed $seed \
   >fly.txt 2>fly.err &
 fly_pid=$!
@@ -141,18 +147,68 @@ def transcript(path):
 # within two degrees.
 def key(line):
     return line[1] + " " + re.sub(r"on its \d+ radial", "on its radial", line[2])
+# The altitude a report gives (the words after "passing", or a check-in's flight level
+# after a comma) is read from the aircraft when the report is made, which fly does later
+# than the preview (each WAIT ends at the first answer past its end): those words become
+# one ALT event, its feet checked against the altitude FlightGear held at that moment.
+digits = {"Zero": 0, "One": 1, "Two": 2, "Three": 3, "Four": 4, "Five": 5, "Six": 6, "Seven": 7,
+          "Eight": 8, "Niner": 9, "Nine": 9}
+altitude_words = ("flightlevel.wav", "thousand.wav", "hundred.wav", "feet.wav")
+def sound_name(text):
+    return re.split(r"[\\/]", text)[-1].lower()
+def altitude_sound(path):
+    return sound_name(path) in altitude_words or re.search(r"[\\/]alpha[\\/]", path, re.I) is not None
+# Where an altitude begins in a list of names: after "passing", or at a flight level
+# right after a comma.
+def starts_altitude(names, i):
+    if names[i] == "passing.wav":
+        return i + 1
+    if names[i] == "comma.wav" and i + 1 < len(names) and names[i + 1] == "flightlevel.wav":
+        return i + 1
+    return -1
+def feet_of(words):
+    total, number, level = 0, 0, False
+    for kind, text in words:
+        if kind == "SAY":
+            number = int("".join(str(digits[w]) for w in text.split()))
+            if level:
+                total, level = number * 100, False
+        elif sound_name(text) == "flightlevel.wav":
+            level = True
+        elif sound_name(text) == "thousand.wav":
+            total += number * 1000
+        elif sound_name(text) == "hundred.wav":
+            total += number * 100
+    return total
+def folded(lines):
+    names = [sound_name(l[2]) if l[1] == "PLAY" else "" for l in lines]
+    out, i = [], 0
+    while i < len(lines):
+        start = starts_altitude(names, i)
+        if start < 0:
+            out.append(lines[i])
+            i += 1
+            continue
+        out += lines[i:start]
+        j = start
+        while j < len(lines) and (lines[j][1] == "SAY" or names[j] in altitude_words):
+            j += 1
+        out.append((lines[i][0], "ALT", str(feet_of([(k, t) for _, k, t in lines[start:j]]))))
+        i = j
+    return out
 # The pilot's clock (the preview's) started before fly's: fly's times are shifted by the
 # difference of the simulator clocks each started at.
 pilot_start = float(open("mover.log").readline().split()[2])
 fly_start = float(re.search(r"its simulator clock at ([0-9.]+) s", open("fly.txt").read())[1])
 offset = fly_start - pilot_start
-preview = [l for l in transcript("preview.txt") if l[1] in kinds]
-fly = [(t + offset, kind, text) for t, kind, text in transcript("fly.txt") if kind in kinds]
+preview = folded([l for l in transcript("preview.txt") if l[1] in kinds])
+fly = folded([(t + offset, kind, text) for t, kind, text in transcript("fly.txt") if kind in kinds])
 failed = []
-if [key(l) for l in preview] != [key(l) for l in fly]:
+key_of = lambda line: "ALT" if line[1] == "ALT" else key(line)
+if [key_of(l) for l in preview] != [key_of(l) for l in fly]:
     import difflib
     failed.append("events differ from the preview's:\n" + "\n".join(
-        list(difflib.unified_diff([key(l) for l in preview], [key(l) for l in fly], lineterm="", n=1))[:30]))
+        list(difflib.unified_diff([key_of(l) for l in preview], [key_of(l) for l in fly], lineterm="", n=1))[:30]))
 else:
     late = max((abs(f[0] - p[0]), p, f) for p, f in zip(preview, fly))
     if late[0] > tolerance:
@@ -169,6 +225,18 @@ seen = {}
 for line in open("mover.log", encoding="utf-8", errors="replace").readlines()[1:]:
     t, prop, *value = line.rstrip("\n").split(" ", 2)
     seen.setdefault(prop, []).append((float(t), value[0] if value else ""))
+# Each altitude a report gave: what FlightGear held within the second of the report
+# (the transcript counts whole seconds), rounded to the hundred feet it is said in.
+heights = [(s, float(v)) for s, v in seen.get("/position/altitude-ft", []) if v]
+reports = 0
+for t, kind, text in fly:
+    if kind != "ALT":
+        continue
+    # The pilot logs an altitude when it changes: the one held before the second counts.
+    held = [h for s, h in heights if t - 1.5 <= s <= t + 2.5] + [h for s, h in heights if s < t - 1.5][-1:]
+    if not held or not min(held) - 100 <= int(text) <= max(held) + 100:
+        failed.append("a report at %d s said %s ft passing, FlightGear held %s" % (t, text, held[:3] + held[-3:]))
+    reports += 1
 radios = {"NAV1 tuned to": "/instrumentation/nav[0]/frequencies/selected-mhz",
           "NAV1 course set to": "/instrumentation/nav[0]/radials/selected-deg",
           "ADF tuned to": "/instrumentation/adf[0]/frequencies/selected-khz"}
@@ -201,7 +269,8 @@ for m in metars:
         failed.append("METAR %r never reached FlightGear (held: %r)" % (m, held))
 if not failed:
     print("ok   %d radio settings held in FlightGear, %d of %d messages seen on /sim/screen/green in order, "
-          "none on /sim/messages/atc, %d METARs set" % (tuned, len(shown), len(prints), len(metars)))
+          "none on /sim/messages/atc, %d METARs set, %d altitude reports as FlightGear held"
+          % (tuned, len(shown), len(prints), len(metars), reports))
 
 # The recording: the preview's sounds, in order, one after another (the silence SDL
 # writes between them dropped).
@@ -222,15 +291,40 @@ def find(path):
         names = {n.lower(): n for n in os.listdir(where)}
         where = os.path.join(where, names[part.lower()])
     return where
-expected = []
-for path in open("preview.txt.sounds", encoding="latin-1").read().splitlines():
-    expected += samples(wave(find(path)))
+# The sounds of an altitude report's altitude (see ALT above) may differ from the
+# preview's: the recording must hold the preview's other sounds, in order, with only
+# those altitudes between them.
+paths = open("preview.txt.sounds", encoding="latin-1").read().splitlines()
+names = [sound_name(p) for p in paths]
+segments, current, i = [], [], 0
+while i < len(paths):
+    start = starts_altitude(names, i)
+    if start < 0:
+        current += samples(wave(find(paths[i])))
+        i += 1
+        continue
+    for path in paths[i:start]:
+        current += samples(wave(find(path)))
+    segments.append(current)
+    current, i = [], start
+    while i < len(paths) and altitude_sound(paths[i]):
+        i += 1
+segments.append(current)
 recorded = samples(open("flight.raw", "rb").read()) if os.path.exists("flight.raw") else []
-if recorded != expected:
-    failed.append("the recording holds %d samples, the preview's sounds %d" % (len(recorded), len(expected)))
+packed = lambda values: struct.pack("<%dh" % len(values), *values)
+stream, at, whole = packed(recorded), 0, True
+for n, segment in enumerate(segments):
+    found = stream.find(packed(segment), at)
+    if found < 0 or (n == 0 and found != 0) or found % 2:
+        whole = False
+        break
+    at = found + 2 * len(segment)
+if not whole or at != len(stream):
+    failed.append("the recording (%d samples) is not the preview's sounds in order (%d samples outside "
+                  "the %d reported altitudes)" % (len(recorded), sum(map(len, segments)), len(segments) - 1))
 else:
-    print("ok   the recording is the preview's %d sounds in order (%d samples)"
-          % (len(open("preview.txt.sounds").read().splitlines()), len(expected)))
+    print("ok   the recording is the preview's %d sounds in order, %d reported altitudes among them (%d samples)"
+          % (len(paths), len(segments) - 1, len(recorded)))
 for f in failed:
     print("FAIL " + f)
 sys.exit(1 if failed else 0)

@@ -1,7 +1,7 @@
 // The live test's pilot: flies FlightGear's aircraft (started with --fdm=null, so that
 // nothing else moves it) along the path of the preview's simulated aircraft for the
 // same flight, script and seed, on FlightGear's clock at a speed-up, and logs what
-// FlightGear's radios and message properties hold as it goes.
+// FlightGear's radios, message properties and altitude hold as it goes.
 //
 // usage: advtwk2_fgfs_mover FLIGHT.json SCRIPT.adv HOST:PORT SEED SPEEDUP PREVIEW.txt LOG.txt
 // Writes the preview's transcript to PREVIEW.txt and its sounds, one a line, to
@@ -62,6 +62,37 @@ int main(int argc, char** argv) {
     if (!sounds) return Fail(std::string("cannot write ") + argv[6] + ".sounds", 2);
     for (const PlayedSound& played : preview.transcript.sounds) std::fprintf(sounds, "%s\n", played.path.c_str());
     std::fclose(sounds);
+    // The preview's surface wind as it changed: the departure weather's lowest WINDS layer
+    // (the first time only), then the arrival weather's ground layer, as the preview's
+    // world takes them; its last must be the world's at the end.
+    struct WindFrom {
+        double time, direction, knots;
+    };
+    std::vector<WindFrom> winds = {{0.0, settings.windDirection, settings.windKnots}};
+    std::string block;
+    bool departureTaken = false, arrivalTaken = false;
+    for (const TranscriptLine& line : preview.transcript.lines) {
+        if (line.kind != "WEATHER") continue;
+        if (line.text.find("weather is set") != std::string::npos) block = line.text;
+        double layer = 0, bottom = 0, top = 0, knots = 0, direction = 0;
+        char kind[32];
+        if (std::sscanf(line.text.c_str(), "WINDS %lf, %lf, %lf, %31[^,], %lf, %lf", &layer, &bottom, &top, kind, &knots,
+                        &direction) != 6 || layer != 1.0)
+            continue;
+        bool departure = block.find("departure") != std::string::npos && !departureTaken && !settings.windGiven;
+        bool arrival = block.find("arrival") != std::string::npos && !arrivalTaken && !settings.windGiven;
+        if (!departure && !arrival) continue;
+        (departure ? departureTaken : arrivalTaken) = true;
+        winds.push_back({line.time, direction, knots});
+    }
+    if (winds.back().direction != preview.world.windDirection || winds.back().knots != preview.world.windKnots)
+        return Fail("the preview's winds could not be followed", 2);
+    auto windAt = [&](double t) {
+        WindFrom w = winds.front();
+        for (const WindFrom& change : winds)
+            if (change.time <= t) w = change;
+        return w;
+    };
     std::FILE* log = std::fopen(argv[7], "w");
     if (!log) return Fail(std::string("cannot write ") + argv[7], 2);
 
@@ -84,8 +115,8 @@ int main(int argc, char** argv) {
                  {"/velocities/vertical-speed-fps", Num(s.altFeet - before.altFeet, "%.2f")},
                  {"/position/altitude-agl-ft", Num(std::fmax(0.0, s.altFeet - elevation), "%.1f")},
                  {"/gear/gear[0]/wow", s.onGround ? "true" : "false"},
-                 {"/environment/metar/base-wind-dir-deg", Num(preview.world.windDirection, "%.0f")},
-                 {"/environment/metar/base-wind-speed-kt", Num(preview.world.windKnots, "%.0f")}};
+                 {"/environment/metar/base-wind-dir-deg", Num(windAt(t).direction, "%.0f")},
+                 {"/environment/metar/base-wind-speed-kt", Num(windAt(t).knots, "%.0f")}};
     };
     std::vector<std::pair<std::string, std::string>> sets;
     place(0.0, &sets);
@@ -95,7 +126,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> watched = {
         "/sim/time/elapsed-sec", "/instrumentation/nav[0]/frequencies/selected-mhz",
         "/instrumentation/nav[0]/radials/selected-deg", "/instrumentation/adf[0]/frequencies/selected-khz",
-        "/sim/screen/green", "/sim/messages/atc", "/environment/metar/data"};
+        "/sim/screen/green", "/sim/messages/atc", "/environment/metar/data", "/position/altitude-ft"};
     std::vector<std::string> answers, last(watched.size());
     if ((r = FgfsGet(&c, watched, &answers, &error)) != FgfsResult::Ok) return Fail(error, Status(r));
     const double start = std::atof(answers[0].c_str());
