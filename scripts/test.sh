@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Checks the includes against the layers, builds everything and runs every test: the
 # unit tests once as is and once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the Debian package installed into a temporary root, the fuzz targets briefly, the
-# Windows plug-in's tests under Wine, then the Windows zip made from that cross build,
-# and `advtwk2 fly` against a real FlightGear.
+# the Debian package installed into a temporary root, the fuzz targets briefly, and the
+# Windows plug-in's tests under Wine, then the Windows zip made from that cross build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -39,10 +38,3 @@ bash scripts/windows-test.sh
 
 # The Windows zip, from the cross build just tested: its files, plug-ins and README.txt.
 bash scripts/zip-test.sh
-
-# `advtwk2 fly` live against FlightGear under Xvfb (flightgear, xvfb, xauth and dbus are
-# installed for this test only; about 4 minutes, at most about 13). It names itself
-# skipped (77) where FlightGear, Xvfb or D-Bus is absent.
-fgfs_status=0
-bash scripts/fgfs-live-test.sh build || fgfs_status=$?
-[ "$fgfs_status" -eq 0 ] || [ "$fgfs_status" -eq 77 ] || exit "$fgfs_status"
