@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "voice/loudness.h"
 #include "voice/phrase_audio.h"
 #include "voice/radio_filter.h"
 #include "voice/resample.h"
@@ -170,6 +171,43 @@ TEST(RadioSound, NoiseBedAndSquelchTail) {
     EXPECT_GT(burstRms, 3 * bedRms);
     std::vector<float> end(a.end() - 50, a.end());
     EXPECT_LT(SettledRms(end), bedRms);
+}
+
+// Levelling to -18 LUFS, against BS.1770's own reference: a 997 Hz sine at full scale
+// reads -3.01 LUFS, so at -18 LUFS its amplitude is 10^(-14.99/20) = 0.1779. A sine of
+// 0.3 s is measured padded to 1.2 s: of the nine 400 ms blocks (100 ms apart) three hold
+// it, 0.75, 0.5 and 0.25 full, and pass the gates, their mean half the tone's power, so it
+// reads 3.01 dB under the tone itself and is raised to 10^(-11.98/20) = 0.2517.
+TEST(Loudness, LevelsToMinusEighteenLufsAsTheStandardReadsASine) {
+    struct Case {
+        double seconds;
+        double amplitude;  // expected after levelling
+    } cases[] = {{3.0, 0.1779}, {0.3, 0.2517}};
+    for (const Case& c : cases) {
+        std::vector<float> s = Sine(997, 48000, c.seconds, 0.5);
+        std::string error;
+        ASSERT_TRUE(LevelLoudness(&s, 48000, &error)) << error;
+        float peak = 0;
+        for (float x : s) peak = std::fmax(peak, std::fabs(x));
+        EXPECT_NEAR(peak, c.amplitude, c.amplitude * 0.02) << c.seconds;
+    }
+}
+
+// A quiet sound with sharp clicks in it would pass the peak ceiling if only its gain were
+// set: the limiter keeps its true peak under -1 dBTP while it still reads -18 LUFS within
+// 1 LU. Silence stays silent.
+TEST(Loudness, PeaksStayUnderTheCeilingAndSilenceStaysSilent) {
+    std::vector<float> s = Sine(500, 22050, 2.0, 0.02);
+    for (size_t i = 1000; i < s.size(); i += 2205) s[i] = 0.9f;
+    std::string error;
+    ASSERT_TRUE(LevelLoudness(&s, 22050, &error)) << error;
+    LoudnessReading r{};
+    ASSERT_TRUE(MeasureLoudness(s, 22050, &r, &error)) << error;
+    EXPECT_NEAR(r.lufs, -18.0, 1.0);
+    EXPECT_LT(r.truePeakDb, -1.0);
+    std::vector<float> silence(22050, 0.0f);
+    ASSERT_TRUE(LevelLoudness(&silence, 22050, &error)) << error;
+    EXPECT_EQ(silence, std::vector<float>(22050, 0.0f));
 }
 
 TEST(WaveFile, CanonicalPcm16MonoHeaderAndSamples) {

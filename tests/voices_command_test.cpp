@@ -1,4 +1,5 @@
 // advtwk2 voices as a program: the files it writes, what it refuses, what it reports.
+#include <ebur128.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -323,6 +324,69 @@ TEST(VoicesCommand, GenerateWithVoicesLeavesNoSoundMissing) {
     EXPECT_EQ(ReadFileBytes(dir.file("check.txt")), "");
 }
 
+namespace {
+
+// Every file below folder, by its path.
+void WavesBelow(const std::string& folder, std::vector<std::string>* paths) {
+    for (const std::string& name : FilesIn(folder)) {
+        std::string path = folder + "/" + name;
+        if (S_ISDIR(StatOf(path).st_mode)) WavesBelow(path, paths);
+        else paths->push_back(path);
+    }
+}
+
+// Integrated loudness (LUFS) and true peak (dBTP) of a file's samples by BS.1770-4, the
+// file padded with silence to 1.2 s when shorter.
+void Loudness(const Wave& w, double* lufs, double* truePeakDb) {
+    ebur128_state* st = ebur128_init(1, w.rate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+    std::vector<float> x;
+    for (int16_t s : w.samples) x.push_back(static_cast<float>(s / 32768.0));
+    if (x.size() < w.rate * 12 / 10) x.resize(w.rate * 12 / 10, 0.0f);
+    ebur128_add_frames_float(st, x.data(), x.size());
+    double peak = 0;
+    ebur128_loudness_global(st, lufs);
+    ebur128_true_peak(st, 0, &peak);
+    *truePeakDb = 20 * std::log10(peak);
+    ebur128_destroy(&st);
+}
+
+}  // namespace
+
+// Every file the example flight plays, as the voices command writes it: PCM 16-bit mono
+// at 22,050 Hz, at -18 LUFS within 1 LU, its true peak under -1 dBTP; or, for a pause
+// (the comma files), silence throughout.
+TEST(VoicesCommand, EveryFileOfTheExampleIsLevelled) {
+    TempDir dir;
+    std::string cli = ADVTWK2_CLI_PATH;
+    std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+    std::string command = "cd '" + dir.path + "' && SOURCE_DATE_EPOCH=0 '" + cli + "' generate '" + example +
+                          "' -o flight.adv --seed 1 --takeoff-announce --landing-announce >out.txt 2>err.txt"
+                          " </dev/null && '" + cli + "' voices flight.adv -o snd >>out.txt 2>>err.txt";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
+    std::vector<std::string> paths;
+    WavesBelow(dir.file("snd"), &paths);
+    ASSERT_GT(paths.size(), 40u);
+    double quietest = 0, loudest = -100;
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        Wave w = ReadWave(path);
+        ASSERT_TRUE(w.valid) << w.problem;
+        EXPECT_EQ(w.rate, 22050u);
+        if (path.find("/comma.wav") != std::string::npos) {
+            EXPECT_EQ(w.samples, std::vector<int16_t>(w.samples.size(), 0));
+            continue;
+        }
+        double lufs = 0, peak = 0;
+        Loudness(w, &lufs, &peak);
+        EXPECT_NEAR(lufs, -18.0, 1.0);
+        EXPECT_LT(peak, -1.0);
+        quietest = std::fmin(quietest, lufs);
+        loudest = std::fmax(loudest, lufs);
+    }
+    EXPECT_LE(loudest - quietest, 2.0);
+}
+
 TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
     TempDir dir;
     WriteFileBytes(dir.file("phrases.txt"),
@@ -415,13 +479,14 @@ ProgramResult RunWithBrokenLibraries(const TempDir& dir, const std::string& args
 
 }  // namespace
 
-// espeak-ng and libsoxr are loaded when a voice feature first needs them: a run that
+// espeak-ng, libsoxr and libebur128 are loaded when a voice feature first needs them: a run that
 // needs neither starts without them, and one that needs a missing one says which, with
 // its Debian package, in one line and exit status 2.
 TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
     const std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
     const std::string speech = "the speech library cannot be loaded (Debian package libespeak-ng1): ";
     const std::string resampling = "the resampling library cannot be loaded (Debian package libsoxr0): ";
+    const std::string loudness = "the loudness library cannot be loaded (Debian package libebur128-1): ";
     struct Case {
         const char* broken;  // the libraries in libs/, each an empty file
         std::string args;
@@ -442,15 +507,22 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
          "advtwk2: b.wav: " + resampling},
         // Speech at its own rate needs no resampling.
         {"soxr", "voices s.adv -o snd22 --phrases '" + kPhrases + "'", 0, ""},
+        {"ebur128", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, "advtwk2 voices: " + loudness},
+        {"ebur128", "preview s.adv --flight '" + example + "' --audio a.wav --phrases '" + kPhrases + "'", 2,
+         "advtwk2: a.wav: " + loudness},
     };
     TempDir dir;
     WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\P\\E.wav"}));
     mkdir(dir.file("libs").c_str(), 0755);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.broken) + ": " + c.args);
+        const std::string broken = c.broken;
         std::remove(dir.file("libs/libespeak-ng.so.1").c_str());
-        WriteFileBytes(dir.file("libs/libsoxr.so.0"), "");
-        if (std::string(c.broken) == "both") WriteFileBytes(dir.file("libs/libespeak-ng.so.1"), "");
+        std::remove(dir.file("libs/libsoxr.so.0").c_str());
+        std::remove(dir.file("libs/libebur128.so.1").c_str());
+        if (broken != "ebur128") WriteFileBytes(dir.file("libs/libsoxr.so.0"), "");
+        if (broken == "both") WriteFileBytes(dir.file("libs/libespeak-ng.so.1"), "");
+        if (broken == "ebur128") WriteFileBytes(dir.file("libs/libebur128.so.1"), "");
         ProgramResult r = RunWithBrokenLibraries(dir, c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
         if (c.errorStart.empty()) {
@@ -459,8 +531,8 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
         }
         EXPECT_EQ(r.err.compare(0, c.errorStart.size(), c.errorStart), 0) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_NE(r.err.find(c.broken == std::string("both") ? "libespeak-ng.so.1" : "libsoxr.so.0"), std::string::npos)
-            << r.err;
+        const char* library = broken == "both" ? "libespeak-ng.so.1" : broken == "soxr" ? "libsoxr.so.0" : "libebur128.so.1";
+        EXPECT_NE(r.err.find(library), std::string::npos) << r.err;
     }
     EXPECT_FALSE(FileExists(dir.file("a.wav")));
     EXPECT_FALSE(FileExists(dir.file("b.wav")));

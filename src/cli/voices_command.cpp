@@ -86,7 +86,7 @@ bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& 
     std::string error;
     if (!engine.ready) {
         error = engine.error;
-    } else if (sampleRate == kSpeechRate || LoadResampleLibrary(&error)) {
+    } else if ((sampleRate == kSpeechRate || LoadResampleLibrary(&error)) && LoadLoudnessLibrary(&error)) {
         return true;
     }
     std::fprintf(stderr, "%s: %s\n", prefix.c_str(), error.c_str());
