@@ -408,13 +408,42 @@ TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
     Wave track = ReadWave(dir.file("flight.wav"));
     ASSERT_TRUE(a.valid && b.valid && track.valid) << track.problem;
     EXPECT_EQ(track.rate, 22050u);
-    // a, the five-minute wait as a short pause, b, at once a again.
-    std::vector<int16_t> expected = a.samples;
-    expected.insert(expected.end(), static_cast<size_t>(kWaitPause * 22050), 0);
-    expected.insert(expected.end(), b.samples.begin(), b.samples.end());
-    expected.insert(expected.end(), static_cast<size_t>(kSameMomentPause * 22050), 0);
-    expected.insert(expected.end(), a.samples.begin(), a.samples.end());
-    EXPECT_EQ(track.samples, expected);
+    // a; the five-minute wait as a quiet stretch: 3.5 s, silent but for a quarter second
+    // of hiss from 1.5 s on; b; 0.08 s; a again.
+    const size_t quiet = 77175, hissFrom = 33075, hissTo = 38587;
+    ASSERT_EQ(track.samples.size(), a.samples.size() + quiet + b.samples.size() + 1764 + a.samples.size());
+    auto at = track.samples.begin();
+    EXPECT_TRUE(std::equal(a.samples.begin(), a.samples.end(), at));
+    at += static_cast<std::ptrdiff_t>(a.samples.size());
+    double hissPower = 0;
+    for (size_t i = 0; i < quiet; ++i) {
+        int16_t s = at[static_cast<std::ptrdiff_t>(i)];
+        if (i < hissFrom || i >= hissTo) EXPECT_EQ(s, 0) << i;
+        else hissPower += static_cast<double>(s) * s;
+    }
+    double hissRms = std::sqrt(hissPower / (hissTo - hissFrom)) / 32768;
+    EXPECT_GT(hissRms, 0.003);  // heard
+    EXPECT_LT(hissRms, 0.1);    // well under a voice at -18 LUFS
+    at += quiet;
+    EXPECT_TRUE(std::equal(b.samples.begin(), b.samples.end(), at));
+    at += static_cast<std::ptrdiff_t>(b.samples.size());
+    EXPECT_EQ(std::vector<int16_t>(at, at + 1764), std::vector<int16_t>(1764, 0));
+    EXPECT_TRUE(std::equal(a.samples.begin(), a.samples.end(), at + 1764));
+}
+
+// A wait is heard as it is from 0.3 s to 3 s; longer ones up to 10 s are cut to 3 s, and
+// a longer quiet is a pause of 3.5 s with a hiss.
+TEST(VoicesCommand, PreviewPausesFollowTheScriptsWaits) {
+    struct Case {
+        double since, pause;
+        bool hiss;
+    } cases[] = {{0, 0.08, false},  {0.1, 0.3, false}, {1.5, 1.5, false},  {3, 3, false},
+                 {7, 3, false},     {10, 3, false},    {10.5, 3.5, true}, {2400, 3.5, true}};
+    for (const Case& c : cases) {
+        bool hiss = !c.hiss;
+        EXPECT_DOUBLE_EQ(PauseBefore(c.since, &hiss), c.pause) << c.since;
+        EXPECT_EQ(hiss, c.hiss) << c.since;
+    }
 }
 
 // The spoken characters of a generated flight: the identification, the arrival and the
@@ -430,8 +459,8 @@ TEST(VoicesCommand, PreviewAudioSpellsTheIdentificationOfAGeneratedFlight) {
     ASSERT_EQ(previewed.status, 0) << previewed.err;
     EXPECT_EQ(previewed.err, "");
     // The example flies as "Lufthansa" "1028" to LFPG, first by DF130. At the gate the
-    // pilot calls clearance delivery, which answers 3 s later, every character in the
-    // controller's own voice.
+    // pilot calls clearance delivery, which answers 3 s later (heard as 3 s), every
+    // character in the controller's own voice.
     const std::vector<std::vector<std::string>> moments = {
         {"id/P/Lufthansa", "alpha/P/1", "alpha/P/0", "alpha/P/2", "alpha/P/8", "atc/P/comma", "atc/P/requestclearance"},
         {"id/0/Lufthansa", "alpha/0/1", "alpha/0/0", "alpha/0/2", "alpha/0/8", "atc/0/comma", "atc/0/clearedto", "alpha/0/L",
@@ -444,7 +473,7 @@ TEST(VoicesCommand, PreviewAudioSpellsTheIdentificationOfAGeneratedFlight) {
     for (size_t m = 0; m < moments.size(); ++m) {
         for (size_t i = 0; i < moments[m].size(); ++i) {
             if (m > 0 || i > 0) {
-                double pause = i == 0 ? kWaitPause : kSameMomentPause;
+                double pause = i == 0 ? 3.0 : kSameMomentPause;
                 expected.insert(expected.end(), static_cast<size_t>(pause * track.rate), 0);
             }
             Wave sound = ReadWave(dir.file("snd/twk/" + moments[m][i] + ".wav"));

@@ -108,3 +108,15 @@ void ApplyRadioSound(std::vector<float>* samples, int sampleRate, uint32_t seed)
     }
     ApplyRadioBand(samples, sampleRate);
 }
+
+std::vector<float> RadioHiss(size_t count, int sampleRate, uint32_t seed) {
+    std::vector<float> hiss(count);
+    Noise noise{seed ? seed : 1};
+    const double fade = 0.020 * sampleRate;
+    for (size_t i = 0; i < count; ++i) {
+        double edge = std::fmin(static_cast<double>(i), static_cast<double>(count - i)) / fade;
+        hiss[i] = static_cast<float>(0.1 * std::fmin(1.0, edge) * noise.next());
+    }
+    ApplyRadioBand(&hiss, sampleRate);
+    return hiss;
+}

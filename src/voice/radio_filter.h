@@ -3,6 +3,7 @@
 // 3,000 Hz.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,3 +33,8 @@ constexpr double kSquelchTailSeconds = 0.12;
 // by that much), then the whole through ApplyRadioBand. The noise is a fixed
 // pseudo-random sequence started at seed, so the same input gives the same output.
 void ApplyRadioSound(std::vector<float>* samples, int sampleRate, uint32_t seed);
+
+// count samples of the receiver's hiss as a squelch opening without a carrier gives it:
+// noise at about -30 dBFS through ApplyRadioBand, faded in and out over 20 ms; the same
+// seed gives the same samples.
+std::vector<float> RadioHiss(size_t count, int sampleRate, uint32_t seed);
