@@ -291,6 +291,29 @@ TEST(Speech, PhrasesAreAudibleRepeatableAndDifferBySpeaker) {
         EXPECT_LT(LowShare(voices[i]), LowShare(pilot) / 4) << "controller" << i - 1;
 }
 
+// A phrase table's flite voice: the same words give the same samples on every render
+// (whatever was spoken between: its voices draw noise from rand()), in
+// a voice other than espeak-ng's for the speaker, still through the speaker's radio.
+TEST(Speech, FliteVoiceIsRepeatableAndHeardOverTheRadio) {
+    SpeechEngine engine;
+    ASSERT_TRUE(engine.ready) << engine.error;
+    std::vector<float> first, again, espeak, plain;
+    std::string error;
+    if (!RenderPhrase(engine, {"controller3", "Lufthansa", "flite:rms"}, 22050, &first, &error) &&
+        error.find("cannot be loaded") != std::string::npos)
+        GTEST_SKIP() << error;
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_TRUE(RenderPhrase(engine, {"controller3", "Lufthansa"}, 22050, &espeak, &error)) << error;
+    std::vector<float> other;
+    ASSERT_TRUE(RenderPhrase(engine, {"controller3", "Bravo", "flite:rms"}, 22050, &other, &error)) << error;
+    ASSERT_TRUE(RenderPhrase(engine, {"controller3", "Lufthansa", "flite:rms"}, 22050, &again, &error)) << error;
+    ASSERT_TRUE(RenderPhrase(engine, {"pilot", "Lufthansa", "flite:rms"}, 22050, &plain, &error)) << error;
+    EXPECT_GT(first.size(), 22050u / 4);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, espeak);
+    EXPECT_LT(LowShare(first), LowShare(plain) / 4);
+}
+
 // Keeps the process on at most two of its cores for a scope, so that each worker
 // speaks several phrases.
 struct TwoCoresScope {

@@ -305,6 +305,26 @@ TEST(VoicesCommand, SpeechRecogniserHearsThePhoneticAlphabet) {
     for (char h : heardRight) EXPECT_EQ(Recognised(dir, dir.file("snd/twk/alpha/P/") + h + ".wav"), HeardWord(h)) << h;
 }
 
+// A phrase table may give a speaker flite's voice; the recogniser hears every letter and
+// digit of two of them (awb and kal16) where it hears 27 of espeak-ng's pilot.
+TEST(VoicesCommand, SpeechRecogniserHearsFlitesVoices) {
+    if (!RecogniserInstalled()) GTEST_SKIP() << "pocketsphinx with its English model is not installed";
+    if (access("/usr/lib/x86_64-linux-gnu/libflite_cmu_us_awb.so.1", R_OK) != 0)
+        GTEST_SKIP() << "flite (libflite1) is not installed";
+    TempDir dir;
+    WriteIcaoGrammar(dir, "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict");
+    const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (const char* voice : {"awb", "kal16"}) {
+        SCOPED_TRACE(voice);
+        WriteFileBytes(dir.file("flite.txt"), std::string("twk\\f\\*.wav | pilot flite:") + voice + " | {spell 1}\n");
+        std::vector<std::string> paths;
+        for (char h : all) paths.push_back(std::string("twk\\f\\") + h + ".wav");
+        WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
+        ASSERT_EQ(RunVoices(dir, "s.adv -o snd --force --rate 16000 --phrases flite.txt").status, 0);
+        for (char h : all) EXPECT_EQ(Recognised(dir, dir.file("snd/twk/f/") + h + ".wav"), HeardWord(h)) << h;
+    }
+}
+
 TEST(VoicesCommand, GenerateWithVoicesLeavesNoSoundMissing) {
     TempDir dir;
     std::string cli = ADVTWK2_CLI_PATH;
@@ -566,4 +586,29 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
     EXPECT_FALSE(FileExists(dir.file("a.wav")));
     EXPECT_FALSE(FileExists(dir.file("b.wav")));
     EXPECT_TRUE(ReadWave(dir.file("snd22/twk/alpha/P/E.wav")).valid);
+}
+
+// flite is loaded only for the phrases that name it; when it cannot be loaded it is named
+// once, its phrases are left out, the others written, and the exit status is 2.
+TEST(VoicesCommand, AnEngineNotInstalledIsNamedOnceAndItsPhrasesLeftOut) {
+    TempDir dir;
+    mkdir(dir.file("libs").c_str(), 0755);
+    WriteFileBytes(dir.file("libs/libflite.so.1"), "");
+    WriteFileBytes(dir.file("t.txt"), "twk\\f\\*.wav | controller3 flite:rms | {spell 1}\n"
+                                      "twk\\e\\*.wav | controller3 | {spell 1}\n");
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\f\\A.wav", "twk\\e\\A.wav", "twk\\f\\B.wav"}));
+    ProgramResult r = RunWithBrokenLibraries(dir, "voices s.adv -o snd --phrases t.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("the flite speech library cannot be loaded (Debian package libflite1): libflite.so.1"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(ReadWave(dir.file("snd/twk/e/A.wav")).valid);
+    EXPECT_FALSE(FileExists(dir.file("snd/twk/f/A.wav")));
+    EXPECT_FALSE(FileExists(dir.file("snd/twk/f/B.wav")));
+    // An unknown voice is a faulty table, its line named.
+    WriteFileBytes(dir.file("u.txt"), "# flite's voices\ntwk\\f\\*.wav | controller3 flite:bogus | {spell 1}\n");
+    ProgramResult u = RunVoices(dir, "s.adv -o snd --phrases u.txt");
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.err, "advtwk2: u.txt:2: unknown flite voice 'bogus' (slt, rms, awb, kal, kal16)\n");
 }

@@ -132,6 +132,7 @@ int MakeScriptVoices(const std::string& scriptArgument, const VoicesRequest& req
             case VoiceFileOutcome::NoPhrase: unsaid = true; break;
             case VoiceFileOutcome::Failed: failed = true; break;
         }
+        if (r.message.empty()) continue;  // a library already named
         // Refused, without a phrase or not written: told with the line that plays it.
         std::fprintf(stderr, "advtwk2: %s:%d: %s: %s\n", scriptPath.c_str(), plays[firsts[k]].line,
                      QuotedInput(r.path).c_str(), r.message.c_str());

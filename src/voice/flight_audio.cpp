@@ -37,6 +37,7 @@ static std::vector<SpeechRequest> PhrasesOf(const PhraseTable& table, const std:
     for (const TimedSound& sound : sounds) {
         Phrase phrase;
         if (!seen.insert(SoundPathKey(sound.path)).second || !FindSpokenPhrase(table, sound.path, &phrase)) continue;
+        if (!phrase.engineVoice.empty()) continue;  // another engine's: spoken when needed
         if (const SpeakerVoice* voice = FindSpeaker(phrase.speaker)) phrases.push_back({voice, phrase.words});
     }
     return phrases;

@@ -30,11 +30,12 @@ uint32_t NoiseSeed(const Phrase& phrase) {
 
 bool RenderPhrase(SpeechEngine& engine, const Phrase& phrase, int sampleRate,
                   std::vector<float>* samples, std::string* error) {
-    const SpeakerVoice* voice = FindSpeaker(phrase.speaker);
-    if (!voice) {
-        *error = "unknown speaker " + QuotedInput(phrase.speaker);
+    SpeakerVoice resolved;
+    if (!ResolveVoice(phrase.speaker, phrase.engineVoice, &resolved)) {
+        *error = "unknown speaker " + QuotedInput(phrase.speaker + " " + phrase.engineVoice);
         return false;
     }
+    const SpeakerVoice* voice = &resolved;
     if (phrase.words.size() > kMaxPhraseBytes) {
         *error = "the phrase " + QuotedInput(phrase.words) + " has " + std::to_string(phrase.words.size()) +
                  " bytes; at most " + std::to_string(kMaxPhraseBytes) + " are spoken";
@@ -43,7 +44,8 @@ bool RenderPhrase(SpeechEngine& engine, const Phrase& phrase, int sampleRate,
     std::vector<float> spoken;
     if (!Speak(engine, *voice, phrase.words, &spoken, error)) return false;
     if (spoken.empty()) {
-        *error = "espeak-ng made no sound of " + QuotedInput(phrase.words);
+        *error = std::string(voice->fliteVoice ? "flite" : "espeak-ng") + " made no sound of " +
+                 QuotedInput(phrase.words);
         return false;
     }
     // A phrase of silence (a comma, a pause in a sentence) stays silence: no carrier
