@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "voice/icao_words.h"
 #include "voice/loudness.h"
 #include "voice/phrase_audio.h"
 #include "voice/radio_filter.h"
 #include "voice/resample.h"
+#include "voice/speakers.h"
 #include "voice/speech.h"
 #include "voice/wave_file.h"
 
@@ -312,6 +314,70 @@ TEST(Speech, FliteVoiceIsRepeatableAndHeardOverTheRadio) {
     EXPECT_EQ(first, again);
     EXPECT_NE(first, espeak);
     EXPECT_LT(LowShare(first), LowShare(plain) / 4);
+}
+
+namespace {
+
+// A voice's mean spectral shape: its power in third-octave bands from 100 Hz to 8 kHz
+// (Welch, 1024-sample windows), in dB, less their mean, so that loudness does not count.
+std::vector<double> SpectralShape(const std::vector<float>& s) {
+    std::vector<double> power = WelchPower(s, 1024), bands;
+    for (double low = 100; low < 8000; low *= std::cbrt(2.0)) {
+        double sum = 1e-30;
+        for (size_t k = 0; k < power.size(); ++k) {
+            double hz = static_cast<double>(k) * 22050 / 1024;
+            if (hz >= low && hz < low * std::cbrt(2.0)) sum += power[k];
+        }
+        bands.push_back(10 * std::log10(sum));
+    }
+    double mean = 0;
+    for (double b : bands) mean += b / static_cast<double>(bands.size());
+    for (double& b : bands) b -= mean;
+    return bands;
+}
+
+// The root mean square of two shapes' difference, in dB.
+double ShapeDistance(const std::vector<double>& a, const std::vector<double>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt(sum / static_cast<double>(a.size()));
+}
+
+}  // namespace
+
+// The eleven speakers tell apart: heard on the first half of the ICAO alphabet and digits
+// (A to R) and then on the second (S to 9), each speaker's second half is nearer, by the
+// distance of mean spectral shapes, to its own first half than to any other speaker's:
+// each is told by its voice. The halves are the same words for every speaker, so what
+// tells them apart is the voice, not the words.
+TEST(Speech, SpeakersAreDistinctByTheirSpectralShape) {
+    SpeechEngine engine;
+    ASSERT_TRUE(engine.ready) << engine.error;
+    const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    int count = 0;
+    const SpeakerVoice* speakers = AllSpeakers(&count);
+    std::vector<std::vector<double>> first, second;
+    for (int v = 0; v < count; ++v) {
+        std::vector<float> halves[2];
+        for (size_t i = 0; i < all.size(); ++i) {
+            std::vector<float> spoken;
+            std::string error;
+            ASSERT_TRUE(Speak(engine, speakers[v], IcaoWord(all[i]), &spoken, &error)) << error;
+            std::vector<float>& half = halves[i < all.size() / 2 ? 0 : 1];
+            half.insert(half.end(), spoken.begin(), spoken.end());
+        }
+        first.push_back(SpectralShape(halves[0]));
+        second.push_back(SpectralShape(halves[1]));
+    }
+    for (size_t i = 0; i < first.size(); ++i) {
+        double own = ShapeDistance(second[i], first[i]);
+        for (size_t j = 0; j < first.size(); ++j) {
+            if (j == i) continue;
+            double other = ShapeDistance(second[i], first[j]);
+            EXPECT_GT(other, own) << speakers[i].name << " heard as near " << speakers[j].name << " (" << other
+                                  << " dB) as itself (" << own << " dB)";
+        }
+    }
 }
 
 // Keeps the process on at most two of its cores for a scope, so that each worker
