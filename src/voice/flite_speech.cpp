@@ -18,7 +18,6 @@ struct FliteWave {
     short* samples;
 };
 
-const char* const kVoices[] = {"slt", "rms", "awb", "kal", "kal16"};
 const char kPackage[] = "libflite1";
 
 struct FliteLibrary {
@@ -85,20 +84,6 @@ void* LoadVoice(const std::string& name, std::string* error) {
 }
 
 }  // namespace
-
-bool IsFliteVoice(const std::string& name) { return FliteVoiceName(name) != nullptr; }
-
-const char* FliteVoiceName(const std::string& name) {
-    for (const char* v : kVoices)
-        if (name == v) return v;
-    return nullptr;
-}
-
-std::string FliteVoiceNames() {
-    std::string names;
-    for (const char* v : kVoices) names += (names.empty() ? "" : ", ") + std::string(v);
-    return names;
-}
 
 bool FliteSpeak(const std::string& voice, const std::string& words, std::vector<float>* samples, int* sampleRate,
                 std::string* error) {

@@ -5,13 +5,6 @@
 #include <string>
 #include <vector>
 
-// The flite voices Debian ships, by the names a phrase table gives them.
-bool IsFliteVoice(const std::string& name);
-// The lasting spelling of a flite voice's name, or nullptr when there is none such.
-const char* FliteVoiceName(const std::string& name);
-// "slt, rms, awb, kal, kal16", for messages.
-std::string FliteVoiceNames();
-
 // The words in flite's voice name, as samples from -1 to 1 at *sampleRate (the voice's
 // own: 16,000 Hz, or 8,000 for kal). The library and the voice are loaded at their first
 // use and kept; false with *error (the library, its package and the reason) when they

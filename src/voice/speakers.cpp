@@ -3,8 +3,6 @@
 
 #include <strings.h>
 
-#include "voice/flite_speech.h"
-
 // Each controller differs from the others in at least two of variant, pitch and speed,
 // so that a pilot tells the positions apart as on a real frequency.
 static const SpeakerVoice kSpeakers[] = {
@@ -30,6 +28,22 @@ const SpeakerVoice* FindSpeaker(const std::string& name) {
 const SpeakerVoice* AllSpeakers(int* count) {
     *count = static_cast<int>(sizeof kSpeakers / sizeof kSpeakers[0]);
     return kSpeakers;
+}
+
+static const char* const kFliteVoices[] = {"slt", "rms", "awb", "kal", "kal16"};
+
+bool IsFliteVoice(const std::string& name) { return FliteVoiceName(name) != nullptr; }
+
+const char* FliteVoiceName(const std::string& name) {
+    for (const char* v : kFliteVoices)
+        if (name == v) return v;
+    return nullptr;
+}
+
+std::string FliteVoiceNames() {
+    std::string names;
+    for (const char* v : kFliteVoices) names += (names.empty() ? "" : ", ") + std::string(v);
+    return names;
 }
 
 bool ParseSpeakerField(const std::string& given, std::string* name, std::string* engineVoice,
