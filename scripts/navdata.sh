@@ -16,6 +16,7 @@ have_all() {
 }
 
 if have_all; then
+  echo "navdata.sh: the navigation data are already in $cache (nothing fetched)" >&2
   [ "${1:-}" = --print-dir ] && echo "$cache"
   exit 0
 fi
@@ -24,7 +25,7 @@ mkdir -p "$cache"
 work=$(mktemp -d "$cache/.fetch.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-echo "Fetching flightgear-data-base (about 1.3 GB; only the navigation files are kept)" >&2
+echo "navdata.sh: fetching flightgear-data-base (about 1.3 GB; only the navigation files are kept)" >&2
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 if ! (cd "$work" && apt-get download flightgear-data-base >&2); then
@@ -46,6 +47,6 @@ for i in "${!files[@]}"; do
   mv -f "$src" "$cache/${files[$i]}"
 done
 have_all
-echo "Navigation data in $cache" >&2
+echo "navdata.sh: fetched the navigation data (${files[*]}) into $cache" >&2
 [ "${1:-}" = --print-dir ] && echo "$cache"
 exit 0

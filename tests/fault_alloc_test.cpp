@@ -206,12 +206,13 @@ TEST_F(FaultAllocFixture, EachOperatorNewThatFailsGivesTwoOrTheWholeScript) {
         EXPECT_EQ(legs, nullptr) << label;
         EXPECT_EQ(centers, nullptr) << label;
         if (outcome.result == 1) {
-            // A way round the failure was found (the script written in place when no
-            // temporary file could be made): then nothing may be missing.
+            // A way round the failure was found: nothing of the script may be missing,
+            // and the briefing is whole or, when its temporary file could not be made,
+            // left out with the earlier one kept (never written in place, cut off).
             EXPECT_EQ(outcome.errors, "") << label;
             EXPECT_TRUE(outcome.script == clean.script)
                 << label << ": " << FirstDifference(outcome.script, clean.script);
-            EXPECT_TRUE(outcome.briefing == clean.briefing)
+            EXPECT_TRUE(outcome.briefing == clean.briefing || outcome.briefing == kEarlierBriefing)
                 << label << ": " << FirstDifference(outcome.briefing, clean.briefing);
             EXPECT_EQ(outcome.files, clean.files) << label;
             continue;

@@ -321,6 +321,33 @@ TEST_F(RunFixture, LongestOutputNameIsStillReplacedOnlyOnSuccess) {
     EXPECT_NE(ReadFileBytes(dir.file(stem + ".brf")), "earlier briefing");
 }
 
+// A folder that leaves no room for a temporary name beside the script (its path within
+// PATH_MAX, the temporary's past it): the run gives 2 and the earlier script and briefing
+// stay, where writing in place would put a cut-off script there if the run failed later.
+TEST_F(RunFixture, NoRoomForATemporaryKeepsTheEarlierScript) {
+    // Folders of 200 bytes down to a path of 4085 bytes with its separator: "s.adv" still
+    // fits the 4096 bytes a path may take, "~advXXXXXXXX.tmp" does not.
+    std::string folder = dir.path;
+    while (folder.size() + 1 < 4085) {
+        size_t length = std::min<size_t>(200, 4085 - folder.size() - 2);
+        folder += "/" + std::string(length, 'd');
+        ASSERT_EQ(mkdir(folder.c_str(), 0777), 0) << folder.size();
+    }
+    folder += "/";
+    ASSERT_EQ(folder.size(), 4085u);
+    const std::string out = folder + "s.adv";
+    WriteFileBytes(out, "earlier script");
+    WriteFileBytes(folder + "s.brf", "earlier briefing");
+    testing::internal::CaptureStderr();
+    int result = Run(out);
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 2);
+    EXPECT_NE(errors.find("Can't open"), std::string::npos) << errors;
+    EXPECT_EQ(ReadFileBytes(out), "earlier script");
+    EXPECT_EQ(ReadFileBytes(folder + "s.brf"), "earlier briefing");
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"s.adv", "s.brf"}));
+}
+
 // A script named through a symbolic link (relative or absolute, or a chain of them)
 // replaces the file the link names, in that file's folder; the link stays a link.
 TEST_F(RunFixture, LinkedOutputReplacesTheFileTheLinkNames) {

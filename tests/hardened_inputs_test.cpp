@@ -179,8 +179,8 @@ TEST(HardenedInputs, MessagesQuoteInputText) {
         {"a runway option", "", "", "plan 'EDDF SOBRA LFPG' -o f.json --dep-runway $'0\\r9'",
          "advtwk2: --dep-runway: EDDF has no runway \"0\\r9\" (its runways: 07C, 25C, 18, 36)\n"},
         {"an aircraft preset", "", "", "plan 'EDDF SOBRA LFPG' -o f.json --aircraft $'\\x1b]0;x\\a'",
-         "advtwk2: --aircraft: no preset \"\\x1B]0;x\\x07\" (presets: A320, B738, B744, B77W, CRJ9, AT72, C172)\n"
-         "advtwk2: try 'advtwk2 plan --help'\n"},
+         "advtwk2: --aircraft: no preset \"\\x1B]0;x\\x07\" (presets: A320, B738, B744, B77W, CRJ9, AT72, C172) "
+         "(try 'advtwk2 plan --help')\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,9 +262,11 @@ TEST(HardenedInputs, SmallerGapsAreClosed) {
         {"--sounds= is empty", "", "", "check s.adv --sounds=", 64,
          "advtwk2: --sounds needs a folder (try 'advtwk2 check --help')\n", ""},
         {"--date of a day no month has", "", "", "plan " + route + " -o f.json --date 2025-02-30" + navdata, 64,
-         "advtwk2: --date needs a date as YYYY-MM-DD\n", ""},
-        {"--date of a leap day", "", "", "plan " + route + " -o f.json --callsign X --date 2024-02-29" + navdata, 0,
-         "", "f.json"},
+         "advtwk2: --date needs a date as YYYY-MM-DD (try 'advtwk2 plan --help')\n", ""},
+        // A date the magnetic model does not hold: the plan says what it used.
+        {"--date of a leap day", "", "", "plan " + route + " -o f.json --callsign X --quiet --date 2024-02-29" + navdata, 0,
+         "advtwk2: warning: the magnetic model WMM2025 holds the years 2025.0 to 2030.0, not 2024.2: the variation is "
+         "the slaved variation of the VOR REM nearest each airport (the data's, maybe years old)\n", "f.json"},
         {"a centre's range of 1e308", "c.csv", "A, 50, 8, 1e308, 133.1, 0, 1\n",
          "plan " + route + " -o f.json --centres c.csv" + navdata, 1,
          "advtwk2: c.csv:1: range \"1e308\" is out of range (0 to 10800 nautical miles, half the earth's "
@@ -278,7 +280,7 @@ TEST(HardenedInputs, SmallerGapsAreClosed) {
          "advtwk2: c.csv:1: the lower altitude is above the upper altitude\n", ""},
         {"a centres file with a byte-order mark", "c.csv", "\xEF\xBB\xBFname, lat, lon, range, freq, low, high\n"
                                                            "A, 50, 8, 100, 133.1, 0, 24500\n",
-         "plan " + route + " -o f.json --callsign X --centres c.csv" + navdata, 0, "", "f.json"},
+         "plan " + route + " -o f.json --callsign X --quiet --centres c.csv" + navdata, 0, "", "f.json"},
         {"a plan of 100 001 empty elements", "r.xml", manyElements, "plan r.xml -o f.json" + navdata, 1,
          ": more than 100000 elements, more than any plan holds\n", ""},
         {"an aircraft file nested 65 deep", "a.json", std::string(65, '['), "plan " + route +

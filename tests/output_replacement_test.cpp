@@ -267,7 +267,7 @@ TEST(OutputReplacement, AFailedRunReplacesNoOutput) {
          "advtwk2: the output t.fms and t.ini would overwrite the plan file t.fms (try 'advtwk2 plan --help')\n"},
         {"plan whose INI would be its plan file", {}, {}, "t.ini", "plan t.ini -o t.json" + navdata, 64,
          "advtwk2: the output t.json and t.ini would overwrite the plan file t.ini (try 'advtwk2 plan --help')\n"},
-        {"plan whose flight file is a folder", {"f.json"}, {"f.ini"}, "", "plan " + route + " -o f.json" + navdata, 1,
+        {"plan whose flight file is a folder", {"f.json"}, {"f.ini"}, "", "plan " + route + " -o f.json" + navdata, 2,
          "advtwk2: f.json: cannot be written (Is a directory)\n"},
         {"generate ROUTE whose script is a folder", {"o.adv"}, {"o.json", "o.ini"}, "",
          "generate " + route + " -o o.adv --callsign Speedbird" + navdata, 2, "advtwk2: Can't open o.adv: Is a directory\n"},

@@ -148,7 +148,7 @@ TEST(PlanData, DamagedFilesAreRefusedWithFileAndLine) {
         std::string (*damage)(const std::string&);
         const char* expected;  // after the path
     } cases[] = {
-        {"apt.dat", [](const std::string& t) { return Replaced(t, "\n99\n", "\n"); }, ":42: the file ends without its closing line 99"},
+        {"apt.dat", [](const std::string& t) { return Replaced(t, "\n99\n", "\n"); }, ":67: the file ends without its closing line 99"},
         {"apt.dat", [](const std::string& t) { return t.substr(0, t.find("110 2 0.25")); }, ":6: the file ends without"},
         {"apt.dat", [](const std::string& t) { return Replaced(t, "18 50.03419600", "18 50.0341x600"); }, ":6: runway row 100"},
         {"apt.dat", [](const std::string& t) { return Replaced(t, "53 12180 GROUND", "53 GROUND"); }, ":10: frequency row"},
@@ -184,7 +184,7 @@ TEST(PlanData, DamagedFilesAreRefusedWithFileAndLine) {
         {"apt.dat", [](const std::string& t) { return Replaced(t, "25C 50.0451", "25\x1b[2J 50.0451"); }, ":5: runway row 100 with a designator that is not one"},
         // A line beyond the bound, however short the file.
         {"apt.dat", [](const std::string& t) { return Replaced(t, "EDDF Frankfurt Main", "EDDF " + std::string(20000, 'x')); }, ":4: a line longer than 16384 bytes"},
-        {"nav.dat", [](const std::string& t) { return Replaced(t, "\n99", "\n" + std::string(17000, ' ') + "\n99"); }, ":18: a line longer than 16384 bytes"},
+        {"nav.dat", [](const std::string& t) { return Replaced(t, "\n99", "\n" + std::string(17000, ' ') + "\n99"); }, ":21: a line longer than 16384 bytes"},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -10,6 +10,10 @@
 #include "geo/spherical.h"
 #include "plan/aircraft.h"
 #include "plan/centres_file.h"
+#include "plan/control_units.h"
+#include "plan/cruise_level.h"
+#include "plan/latlon_ident.h"
+#include "plan/unit_names.h"
 #include "plan/earth.h"
 #include "plan/flight_plan.h"
 #include "plan/plan_output.h"
@@ -18,6 +22,7 @@
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
 #include "standin/flight_file.h"
+#include "tests/support/centre_choice.h"
 #include "tests/support/plan_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -79,10 +84,11 @@ TEST(PlanFlight, LegsCarryKindsFrequenciesAndCourses) {
         idents.push_back(leg.ident);
         types.push_back(leg.type);
     }
-    EXPECT_EQ(idents, (std::vector<std::string>{"EDDF", "SOBRA", "TOC", "NTM", "DIK", "LASAT", "BODRU", "CHV", "REM",
-                                                "BOD", "LFPG"}));
-    EXPECT_EQ(types, (std::vector<int>{0, 0, 11, 3, 3, 0, 0, 1, 3, 12, 0}));
-    const PlannedLeg& ntm = f.legs[3];  // "3 49.947 6.561 1690 11690 130 1.000 NTM NATTENHEIM VORTAC"
+    // No top-of-climb leg; the descent point (kind 12) stays.
+    EXPECT_EQ(idents, (std::vector<std::string>{"EDDF", "SOBRA", "NTM", "DIK", "LASAT", "BODRU", "CHV", "REM", "BOD",
+                                                "LFPG"}));
+    EXPECT_EQ(types, (std::vector<int>{0, 0, 3, 3, 0, 0, 1, 3, 12, 0}));
+    const PlannedLeg& ntm = f.legs[2];  // "3 49.947 6.561 1690 11690 130 1.000 NTM NATTENHEIM VORTAC"
     EXPECT_DOUBLE_EQ(ntm.latitude, 49.947);
     EXPECT_DOUBLE_EQ(ntm.frequency, 116.90);
     EXPECT_EQ(ntm.name, "NATTENHEIM VORTAC");
@@ -93,11 +99,11 @@ TEST(PlanFlight, LegsCarryKindsFrequenciesAndCourses) {
     EXPECT_DOUBLE_EQ(ntm.course, std::round(inbound - 1.0));
     EXPECT_GT(ntm.course, 260);
     EXPECT_LT(ntm.course, 275);
-    const PlannedLeg& dik = f.legs[4];  // variation -1.000: one degree more
+    const PlannedLeg& dik = f.legs[3];  // variation -1.000: one degree more
     double dikInbound = InitialTrueCourse(dik.latitude, dik.longitude, ntm.latitude, ntm.longitude) + 180.0;
     EXPECT_DOUBLE_EQ(dik.course, std::round(dikInbound + 1.0));
     EXPECT_DOUBLE_EQ(dik.frequency, 114.40);
-    const PlannedLeg& chv = f.legs[7];  // "2 49.78 4.64 0 417 50 0.000 CHV CHARLEVILLE NDB"
+    const PlannedLeg& chv = f.legs[6];  // "2 49.78 4.64 0 417 50 0.000 CHV CHARLEVILLE NDB"
     EXPECT_DOUBLE_EQ(chv.frequency, 417.0);
     EXPECT_DOUBLE_EQ(chv.course, 0.0);
     // Airports: their elevations ("1 364 ... EDDF", "1 392 ... LFPG"); the arrival at
@@ -113,45 +119,169 @@ TEST(PlanFlight, TopOfClimbAndBottomOfDescentWhereTheProfilePutsThem) {
     PlanOptions options;
     options.cruiseFeet = 30000;
     PlannedFlight f = Plan(kRoute, options);
-    size_t toc = IndexOf(f, "TOC"), bod = IndexOf(f, "BOD");
+    for (const PlannedLeg& leg : f.legs) EXPECT_NE(leg.type, 11) << leg.ident;
+    size_t bod = IndexOf(f, "BOD");
     // By hand: (30000 - 364) ft at 600 ft/nm is 49.3933 nm of climb; (30000 - 392) ft
     // at 500 ft/nm is 59.216 nm of descent.
-    double climbed = Nm(f.legs[0], f.legs[1]) + Nm(f.legs[1], f.legs[toc]);
-    EXPECT_NEAR(climbed, 49.3933, 0.001);
-    EXPECT_NEAR(Nm(f.legs[toc], f.legs[toc + 1]) + Nm(f.legs[toc - 1], f.legs[toc]), Nm(f.legs[toc - 1], f.legs[toc + 1]),
-                0.001);  // on the leg from SOBRA to NTM
+    EXPECT_NEAR(f.topOfClimbNm, 49.3933, 0.001);
+    EXPECT_NEAR(f.totalNm - f.descentPointNm, 59.216, 0.001);
     EXPECT_NEAR(Nm(f.legs[bod], f.legs.back()), 59.216, 0.001);
     EXPECT_NEAR(Nm(f.legs[bod - 1], f.legs[bod]) + Nm(f.legs[bod], f.legs.back()), Nm(f.legs[bod - 1], f.legs.back()),
                 0.001);  // on the leg from REM to LFPG
-    EXPECT_DOUBLE_EQ(f.legs[toc].altitude, 30000);
+    EXPECT_EQ(f.legs[bod].type, 12);
     EXPECT_DOUBLE_EQ(f.legs[bod].altitude, 30000);
     // SOBRA lies in the climb: 364 ft plus 600 ft for each mile from the airport.
     EXPECT_DOUBLE_EQ(f.legs[1].altitude, std::round(364 + 600 * Nm(f.legs[0], f.legs[1])));
     EXPECT_DOUBLE_EQ(f.legs[1].speed, 300);
-    EXPECT_DOUBLE_EQ(f.legs[3].altitude, 30000);
-    EXPECT_DOUBLE_EQ(f.legs[3].speed, 450);
+    EXPECT_DOUBLE_EQ(f.legs[2].altitude, 30000);  // NTM, past the top of climb
+    EXPECT_DOUBLE_EQ(f.legs[2].speed, 450);
 }
 
 TEST(PlanFlight, AShortRouteClimbsOnlyToWhereClimbAndDescentMeet) {
     PlanOptions options;
     options.cruiseFeet = 30000;
     PlannedFlight f = Plan("EDDF EDFH", options);
-    ASSERT_EQ(f.legs.size(), 4u);
-    const PlannedLeg& toc = f.legs[1];
-    const PlannedLeg& bod = f.legs[2];
-    EXPECT_EQ(toc.type, 11);
+    ASSERT_EQ(f.legs.size(), 3u);
+    const PlannedLeg& bod = f.legs[1];
     EXPECT_EQ(bod.type, 12);
-    EXPECT_DOUBLE_EQ(toc.latitude, bod.latitude);
-    double up = Nm(f.legs[0], toc), down = Nm(toc, f.legs[3]);
+    EXPECT_DOUBLE_EQ(f.topOfClimbNm, f.descentPointNm);
+    double up = Nm(f.legs[0], bod), down = Nm(bod, f.legs[2]);
     // The climb line from 364 ft and the descent line to 1187 ft ("1 1187 ... EDFH")
     // meet at the top.
-    EXPECT_NEAR(toc.altitude, 364 + 600 * up, 0.5);
-    EXPECT_NEAR(toc.altitude, 1187 + 500 * down, 0.5);
-    EXPECT_LT(toc.altitude, 30000);
+    EXPECT_NEAR(bod.altitude, 364 + 600 * up, 0.5);
+    EXPECT_NEAR(bod.altitude, 1187 + 500 * down, 0.5);
+    EXPECT_LT(bod.altitude, 30000);
+}
+
+std::vector<std::string> LegIdents(const PlannedFlight& f) {
+    std::vector<std::string> idents;
+    for (const PlannedLeg& leg : f.legs) idents.push_back(leg.ident);
+    return idents;
+}
+
+// Latitude/longitude points: ARINC 424's five characters on whole degrees, the letter
+// telling the quadrant (N north-west, E north-east, S south-east, W south-west), at the
+// end below 100 degrees of longitude and in the middle from 100 on; else WPTnn.
+TEST(PlanFlight, LatitudeLongitudePointsGetShortIdents) {
+    struct Case {
+        double lat, lon;
+        const char* ident;
+    } cases[] = {{51, -15, "5115N"},  {47, -50, "4750N"}, {51, 15, "5115E"},   {-10, 20, "1020S"},
+                 {-10, -20, "1020W"}, {5, -5, "0505N"},   {50, -140, "50N40"}, {50, 140, "50E40"},
+                 {-35, 170, "35S70"}, {-35, -170, "35W70"}, {0, 0, "0000E"},  {50, 8.5, "WPT01"},
+                 {50.0001, 8, "WPT01"}};
+    for (const Case& c : cases) {
+        int sequence = 0;
+        EXPECT_EQ(LatLonShortIdent(c.lat, c.lon, &sequence), c.ident) << c.lat << " " << c.lon;
+    }
+    int sequence = 98;
+    EXPECT_EQ(LatLonShortIdent(50.5, 8, &sequence), "WPT99");
+    EXPECT_EQ(LatLonShortIdent(50.5, 8, &sequence), "W0100");
+    // On a route: the points in their order, the others numbered from 1.
+    PlannedFlight f = Plan("EDDF 50N006E 4930N00300E 49.5N3.5E LFPG");
+    std::vector<std::string> idents;
+    for (const PlannedLeg& leg : f.legs)
+        if (leg.type != 12) idents.push_back(leg.ident);
+    EXPECT_EQ(idents, (std::vector<std::string>{"EDDF", "5006E", "WPT01", "WPT02", "LFPG"}));
+}
+
+// A route point less than 3 nm from the departure or the arrival airport is left out:
+// FRANK 0.5 nm from EDDF (its first runway's midpoint), PGNER 1.0 nm from LFPG; FFM at
+// 3.06 nm stays.
+TEST(PlanFlight, RoutePointsOverheadTheAirportsAreDropped) {
+    struct Case {
+        const char* route;
+        std::vector<std::string> idents, dropped;
+    } cases[] = {
+        {"EDDF FRANK SOBRA PGNER LFPG", {"EDDF", "SOBRA", "BOD", "LFPG"}, {"FRANK", "PGNER"}},
+        {"EDDF FFM SOBRA LFPG", {"EDDF", "FFM", "SOBRA", "BOD", "LFPG"}, {}},
+        {"LFPG PGNER EDDF", {"LFPG", "BOD", "EDDF"}, {"PGNER"}},
+    };
+    for (const Case& c : cases) {
+        PlannedFlight f = Plan(c.route);
+        EXPECT_EQ(LegIdents(f), c.idents) << c.route;
+        EXPECT_EQ(f.droppedPoints, c.dropped) << c.route;
+    }
+}
+
+// Without --cruise: the highest level of the direction (odd thousands eastbound, even
+// westbound, by the magnetic track from departure to arrival) up to the aircraft's own
+// whose climb and descent take at most two thirds of the route. By hand, EDDF-LFPG is
+// 242.17 nm (two thirds: 161.4); an A320 climbs 517 ft/nm and descends 414 ft/nm: 34000
+// ft take 146.2 nm, 35000 ft 150.6; a B744 (387 and 400 ft/nm) at 32000 ft 160.7 nm, at
+// 34000 ft 170.9. EDDF-EDFH is 50.3 nm (33.6): an A320 at 8000 ft takes 31.2 nm, at
+// 10000 ft more.
+TEST(PlanFlight, DefaultCruiseFitsTheDistanceAndTheDirection) {
+    struct Case {
+        const char* route;
+        const char* aircraft;
+        int cruiseGiven, expected;
+    } cases[] = {
+        {"EDDF LFPG", "A320", 0, 34000},  // westbound: even
+        {"LFPG EDDF", "A320", 0, 35000},  // eastbound: odd, the A320's own
+        {"EDDF LFPG", "B744", 0, 32000},  // FL340 leaves too little cruise
+        {"EDDF EDFH", "A320", 0, 8000},
+        {"LFPG EDDF", "C172", 0, 5000},   // its 6500 ft is no eastbound level
+        {"EDDF LFPG", "A320", 31000, 31000},  // --cruise wins
+        {"EDDF LFPG", "A320", 35000, 35000},
+    };
+    for (const Case& c : cases) {
+        PlanOptions options;
+        ASSERT_TRUE(FindAircraftPreset(c.aircraft, &options.aircraft));
+        options.cruiseFeet = c.cruiseGiven;
+        PlannedFlight f = Plan(c.route, options);
+        EXPECT_DOUBLE_EQ(f.cruiseFeet, c.expected) << c.route << " " << c.aircraft;
+    }
+    EXPECT_TRUE(EastboundLevel(0));
+    EXPECT_TRUE(EastboundLevel(179.9));
+    EXPECT_FALSE(EastboundLevel(180));
+    EXPECT_FALSE(EastboundLevel(-10));
+    EXPECT_TRUE(EastboundLevel(370));
+}
+
+// An airway's entry point is the point of that name on the airway: the NDB LASAT lies
+// nearer DIK than the fix LASAT of UN857. Without an airway after it, the nearest.
+TEST(PlanFlight, AnAirwaysEntryIsThePointOfItsNameOnTheAirway) {
+    struct Case {
+        const char* route;
+        std::vector<std::string> idents;
+        double lasatLongitude;
+    } cases[] = {
+        {"EDDF DIK LASAT UN857 REM LFPG", {"EDDF", "DIK", "LASAT", "BODRU", "CHV", "REM", "LFPG"}, 5.40},
+        {"EDDF DIK LASAT LFPG", {"EDDF", "DIK", "LASAT", "LFPG"}, 6.00},
+    };
+    for (const Case& c : cases) {
+        Route route;
+        std::string error;
+        ASSERT_TRUE(ResolveRoute(PlanFixture(), RouteLineTokens(c.route), &route, &error)) << c.route << ": " << error;
+        std::vector<std::string> idents;
+        for (const RoutePoint& p : route.points) idents.push_back(p.ident);
+        EXPECT_EQ(idents, c.idents) << c.route;
+        EXPECT_DOUBLE_EQ(route.points[2].longitude, c.lasatLongitude) << c.route;
+    }
+}
+
+// XRWY's rows: "50 12000 ATIS arr", "50 12100 ATIS dep", "55 12300 XRWY TCA", "55 12400
+// XRWY APPROACH", "56 12500 XRWY CLASS C".
+TEST(PlanFlight, AtisOfEachSideAndApproachOverAdvisoryUnits) {
+    PlannedFlight from = Plan("XRWY EDDF");
+    EXPECT_EQ(from.params.atisDepartureFreq, "121.00");
+    EXPECT_EQ(from.params.departureFreq, "124.00");  // not the CLASS C row, nor the TCA
+    EXPECT_EQ(from.params.atisArrivalFreq, "118.02");  // EDDF's only ATIS
+    PlannedFlight to = Plan("EDDF XRWY");
+    EXPECT_EQ(to.params.atisArrivalFreq, "120.00");
+    EXPECT_EQ(to.params.approachArrivalFreq, "124.00");
+    EXPECT_TRUE(IsAdvisoryUnit("KANSAI TCA"));
+    EXPECT_TRUE(IsAdvisoryUnit("Class C"));
+    EXPECT_TRUE(IsAdvisoryUnit("LYNEHAM RADAR (MIL)"));
+    EXPECT_FALSE(IsAdvisoryUnit("KANSAI APPROACH"));
+    EXPECT_FALSE(IsAdvisoryUnit("INFORMAL"));
 }
 
 TEST(PlanFlight, RunwayTablesFromTheThresholdsAndTheLocalisers) {
     PlanOptions options;  // no date: the variation of the nearest VOR
+    // Chosen ends all stay, whatever their aid: the values of each kind of end.
+    options.arrivalRunways = {"09L", "27R", "08R", "26L"};
     PlannedFlight f = Plan(kRoute, options);
     // Departure: EDDF, nearest VOR FFM with variation 1.0 east.
     ASSERT_EQ(f.departureRunwayValues.size(), 4u);
@@ -185,8 +315,14 @@ TEST(PlanFlight, RunwayTablesFromTheThresholdsAndTheLocalisers) {
     ASSERT_EQ(r08.size(), 8u);
     ASSERT_EQ(r26.size(), 9u);
     EXPECT_EQ(r27[0], "27R");
-    // True heading from the 27R threshold to the 09L end, whole degrees.
-    EXPECT_EQ(std::stoi(r27[1]), std::lround(InitialTrueCourse(49.026678, 2.561694, 49.024736, 2.524890)));
+    // The localiser's true course ("4 ... 266.600 IGLE LFPG 27R") in whole degrees,
+    // not the runway's own (the true course from the 27R threshold to the 09L end,
+    // 265.4); 09L's localiser is on 86.600; 08R, without one, has the runway's.
+    EXPECT_NEAR(InitialTrueCourse(49.026678, 2.561694, 49.024736, 2.524890), 265.4, 0.1);
+    EXPECT_EQ(r27[1], "267");
+    EXPECT_EQ(r09[1], "087");
+    EXPECT_EQ(r26[1], "267");  // "5 ... 266.600 ILQ LFPG 26L LOC"
+    EXPECT_EQ(std::stoi(r08[1]), std::lround(InitialTrueCourse(48.992929, 2.565816, 48.994863, 2.602438)));
     EXPECT_EQ(r27[3], "10");
     // 392 ft + 10 nm x tan 3.00 (3184 ft) = 3576, to the nearest 100 ft.
     EXPECT_EQ(r27[4], "3600");
@@ -213,6 +349,127 @@ TEST(PlanFlight, RunwayTablesFromTheThresholdsAndTheLocalisers) {
         for (size_t k = 0; k < v.size(); ++k) EXPECT_LE(v[k].size(), widths[k]) << value;
         EXPECT_LE(value.size(), 79u);
     }
+}
+
+std::vector<std::string> Designators(const std::vector<std::string>& values) {
+    std::vector<std::string> d;
+    for (const std::string& v : values) d.push_back(Fields(v)[0]);
+    return d;
+}
+
+// XRWY (apt.dat): 04R/22L 8000 ft, then 04L/22R 9000 ft (headings 040 and 041), then
+// 09/27 4000 ft with 27's threshold 200 m in (3344 ft to land); an ILS on 22R, a
+// localiser alone on 04R. The presets' lengths (feet, take-off/landing): A320
+// 7000/5000, AT72 4500/3500, C172 2000/1500, B744 11000/7000.
+TEST(PlanFlight, RunwayTablesKeepTheEndsTheAircraftCanUse) {
+    struct Case {
+        const char* route;
+        const char* aircraft;  // preset; "" an aircraft file without runway lengths
+        std::vector<std::string> runways;  // departure (route from XRWY) or arrival table
+        std::string error;                 // "" when the plan succeeds
+    };
+    // The fixture's runway lengths, end to end and (27) from its threshold, in feet.
+    long longest = std::lround(GreatCircleDistance(45.002, 9.99, 45.020617, 10.012897) / 0.3048);
+    long landing27 = std::lround((GreatCircleDistance(44.99, 10.0, 44.99, 10.015503) - 200.0) / 0.3048);
+    EXPECT_NEAR(longest, 9000, 10);
+    EXPECT_NEAR(landing27, 3344, 10);
+    const Case cases[] = {
+        // Departures: long enough, the longest runway first, its ends in file order.
+        {"XRWY EDDF", "A320", {"04L", "22R", "04R", "22L"}, ""},
+        {"XRWY EDDF", "C172", {"04L", "22R", "04R", "22L", "09", "27"}, ""},
+        {"XRWY EDDF", "AT72", {"04L", "22R", "04R", "22L"}, ""},  // 09/27: 4000 < 4500
+        {"XRWY EDDF", "", {"04L", "22R", "04R", "22L", "09", "27"}, ""},
+        {"XRWY EDDF", "B744", {}, "XRWY has no runway of the 11000 ft the aircraft needs to take off (its longest: 04L/22R, " +
+                                               std::to_string(longest) + " ft)"},
+        // Arrivals: of one direction the ILS end (22R), else the localiser's (04R).
+        {"EDDF XRWY", "A320", {"04R", "22R"}, ""},
+        {"EDDF XRWY", "B744", {"04R", "22R"}, ""},
+        {"EDDF XRWY", "C172", {"04R", "22R", "09", "27"}, ""},
+        {"EDDF XRWY", "AT72", {"04R", "22R", "09"}, ""},  // 27 lands on 3344 ft
+        {"EDDF XRWY", "", {"04R", "22R", "09", "27"}, ""},
+        // LFPG: 08R (no aid) beside 09L (ILS), 26L (localiser) beside 27R (ILS).
+        {"EDDF LFPG", "A320", {"09L", "27R"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.aircraft);
+        PlanOptions options;
+        if (*c.aircraft) {
+            ASSERT_TRUE(FindAircraftPreset(c.aircraft, &options.aircraft));
+        } else {
+            TempDir dir;
+            WriteFileBytes(dir.file("a.json"), R"({"name": "Own", "craftType": 1})");
+            std::string error;
+            ASSERT_TRUE(LoadAircraftFile(dir.file("a.json"), &options.aircraft, &error)) << error;
+            EXPECT_EQ(options.aircraft.takeoffRunwayFeet, 0);
+        }
+        Route route;
+        std::string error;
+        ASSERT_TRUE(ResolveRoute(PlanFixture(), RouteLineTokens(c.route), &route, &error)) << error;
+        PlannedFlight f;
+        bool planned = PlanFlight(PlanFixture(), route, options, &f, &error);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(planned);
+            EXPECT_EQ(error, c.error);
+            continue;
+        }
+        ASSERT_TRUE(planned) << error;
+        bool fromXrwy = std::string(c.route).rfind("XRWY", 0) == 0;
+        EXPECT_EQ(Designators(fromXrwy ? f.departureRunwayValues : f.arrivalRunwayValues), c.runways);
+    }
+    // A chosen end too short is refused with its length.
+    PlanOptions options;
+    ASSERT_TRUE(FindAircraftPreset("A320", &options.aircraft));
+    options.arrivalRunways = {"27"};
+    Route route;
+    std::string error;
+    ASSERT_TRUE(ResolveRoute(PlanFixture(), RouteLineTokens("EDDF XRWY"), &route, &error));
+    PlannedFlight f;
+    EXPECT_FALSE(PlanFlight(PlanFixture(), route, options, &f, &error));
+    EXPECT_EQ(error, "--arr-runway: XRWY runway 27 is " + std::to_string(landing27) +
+                         " ft long, shorter than the 5000 ft the aircraft needs to land");
+}
+
+// XUSE's runway-use rules (apt.dat): "Calm and west flow" (wind up to 5 kt from
+// anywhere, or from 180-359) lands jets on 27 and departs them from 27 and 22; "East
+// flow" (from 000-179) uses 09, and lands props on 04. 09/27 is 10 000 ft, 04/22 9000.
+// The tables keep the runways of any flow for the class, those of the wind's flow first.
+TEST(PlanFlight, RunwayUseRulesOrderTheTablesByTheWindsFlow) {
+    struct Case {
+        const char* aircraft;
+        const char* metar;  // at XUSE; "" none: calm
+        std::string departures, arrivals, flow;
+    } cases[] = {
+        {"A320", "", "27 22 09", "27 09", "Calm and west flow"},
+        {"A320", "XUSE 25003KT Q1015", "27 22 09", "27 09", "Calm and west flow"},   // 5 kt or less
+        {"A320", "XUSE 27015KT Q1015", "27 22 09", "27 09", "Calm and west flow"},
+        {"A320", "XUSE 09015KT Q1015", "09 27 22", "09 27", "East flow"},
+        {"A320", "XUSE 17520G30KT Q1015", "09 27 22", "09 27", "East flow"},
+        // Props land on 04 in the east flow only; no rule gives them departures, so
+        // every usable end stays, the longest first.
+        {"C172", "", "09 27 04 22", "04", "East flow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.aircraft) + " " + c.metar);
+        PlanOptions options;
+        ASSERT_TRUE(FindAircraftPreset(c.aircraft, &options.aircraft));
+        options.metarDeparture = c.metar;
+        PlannedFlight from = Plan("XUSE EDDF", options);
+        std::string deps;
+        for (const std::string& d : Designators(from.departureRunwayValues)) deps += (deps.empty() ? "" : " ") + d;
+        EXPECT_EQ(deps, c.departures);
+        options.metarDeparture.clear();
+        options.metarArrival = c.metar;
+        PlannedFlight to = Plan("EDDF XUSE", options);
+        std::string arrs;
+        for (const std::string& d : Designators(to.arrivalRunwayValues)) arrs += (arrs.empty() ? "" : " ") + d;
+        EXPECT_EQ(arrs, c.arrivals);
+        EXPECT_EQ(to.arrivalFlow, c.flow);
+    }
+    // Runways the user chose are the table, whatever the rules.
+    PlanOptions options;
+    ASSERT_TRUE(FindAircraftPreset("A320", &options.aircraft));
+    options.arrivalRunways = {"22"};
+    EXPECT_EQ(Designators(Plan("EDDF XUSE", options).arrivalRunwayValues), std::vector<std::string>{"22"});
 }
 
 TEST(PlanFlight, RunwayChoicesRestrictTheTables) {
@@ -275,18 +532,6 @@ TEST(PlanFlight, RadioAidsNearTheDepartureAndCentresAlongTheRoute) {
     EXPECT_DOUBLE_EQ(f.vors[0].frequency, 114.20);
     ASSERT_EQ(f.ndbs.size(), 1u);
     EXPECT_DOUBLE_EQ(f.ndbs[0].frequency, 423);
-    std::vector<std::string> names;
-    for (const PlannedCentre& c : f.centres) names.push_back(c.name);
-    // Koeln's LANGEN RADAR is far from the route and would be Frankfurt's name again;
-    // the strip has no approach unit; Luxembourg's unit, named only "APP", takes the
-    // airport's identifier.
-    EXPECT_EQ(names, (std::vector<std::string>{"LANGEN RADAR", "HAHN RADAR", "ELLX APP", "DE GAULLE APPROACH"}));
-    EXPECT_DOUBLE_EQ(f.centres[2].frequency, 118.90);
-    EXPECT_DOUBLE_EQ(f.centres[1].frequency, 125.05);
-    EXPECT_DOUBLE_EQ(f.centres[1].latitude, 49.945);  // EDFH's first runway midpoint
-    EXPECT_EQ(f.centres[1].centerType, 1);
-    EXPECT_DOUBLE_EQ(f.centres[1].range, 60);
-
     TempDir dir;
     WriteFileBytes(dir.file("c.csv"), "name, latitude, longitude, range, frequency, lower, upper\n"
                                       "# the upper area\nRHEIN RADAR, 50.0, 7.0, 150, 133.65, 24500, 66000\n");
@@ -311,6 +556,66 @@ TEST(PlanFlight, RadioAidsNearTheDepartureAndCentresAlongTheRoute) {
         EXPECT_FALSE(ReadCentresFile(dir.file("c.csv"), &centres, &error));
         EXPECT_NE(error.find(b[1]), std::string::npos) << error;
     }
+}
+
+// The units a pilot is handed to, in the order flown (the host's order is the reverse),
+// and what the plug-in's rule calls along the legs: the departure's own unit, the
+// en-route units, the arrival's approach unit, each once.
+TEST(PlanFlight, ControlUnitsAPilotIsHandedTo) {
+    struct Unit {
+        std::string name, fullName;
+        double frequency;
+    };
+    struct Case {
+        const char* route;
+        std::vector<Unit> flown;
+    } cases[] = {
+        // EDDF's "56 LANGEN DEPARTURE"; EDFH's "55 HAHN RADAR" (en route by its name);
+        // LFPG's "55 DE GAULLE APPROACH". Not ELLX's "APP" (an overflown airport's
+        // approach), nor its "LUXEMBOURG RADAR" (HAHN RADAR's frequency), nor its
+        // "LUXEMBOURG CTR (MIL)" (military, and others exist), nor EDDK's LANGEN RADAR
+        // (more than 40 nm off the route).
+        {"EDDF SOBRA NTM DIK UN857 REM LFPG",
+         {{"EDDF", "LANGEN DEPARTURE", 120.15}, {"EDFH", "HAHN RADAR", 125.05}, {"LFPG", "DE GAULLE APPROACH", 125.82}}},
+        // No en-route row near the route: one general entry for the region L (of LFPG),
+        // on the plug-in's own general frequency; XRWY's approach, not its TCA.
+        {"LFPG XRWY",
+         {{"LFPG", "DE GAULLE APPROACH", 125.82},
+          {"LACC", "GENERAL EN-ROUTE CONTROL (REGION L)", 133.10},
+          {"XRWY", "XRWY APPROACH", 124.00}}},
+        // Back to the departure: its departure unit alone (circles round one airport
+        // cannot hand over); EDFH's HAHN RADAR lies on no en-route stretch (the 66 nm
+        // route is the two airports' halves).
+        {"EDDF SOBRA EDDF", {{"EDDF", "LANGEN DEPARTURE", 120.15}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        PlannedFlight f = Plan(c.route);
+        ASSERT_EQ(f.centres.size(), c.flown.size());
+        std::vector<std::string> names;
+        for (size_t i = 0; i < c.flown.size(); ++i) {
+            const PlannedCentre& centre = f.centres[c.flown.size() - 1 - i];
+            EXPECT_EQ(centre.name, c.flown[i].name);
+            EXPECT_EQ(centre.fullName, c.flown[i].fullName);
+            EXPECT_DOUBLE_EQ(centre.frequency, c.flown[i].frequency);
+            EXPECT_EQ(centre.centerType, 1);
+            EXPECT_LE(centre.name.size(), 5u);
+            names.push_back(c.flown[i].name);
+        }
+        EXPECT_EQ(CentresCalledAlong(f), names);
+    }
+    // The departure's and arrival's circles are round their airports.
+    PlannedFlight f = Plan(kRoute);
+    EXPECT_DOUBLE_EQ(f.centres.back().latitude, 50.0388725);  // EDDF's first runway's midpoint
+    EXPECT_DOUBLE_EQ(f.centres.front().latitude, 49.025707);   // LFPG's
+
+    struct Names {
+        const char *a, *b;
+        bool same;
+    } names[] = {{"MC GUIRE APPROACH", "MC QUIRE APPROACH", true}, {"LANGEN RADAR", "LANGEN  RADAR", true},
+                 {"BREMEN RADAR", "BREMEN-RADAR", true},          {"PARIS CONTROL", "PARIS CONTROLE", true},
+                 {"HAHN RADAR", "HAHN TOWER", false},              {"ABC", "ABD", false}};
+    for (const Names& n : names) EXPECT_EQ(SameUnitName(n.a, n.b), n.same) << n.a << " / " << n.b;
 }
 
 TEST(PlanFlight, HeadingCorrectionIsMinusTheEastVariationAtTheArrival) {
@@ -382,10 +687,7 @@ TEST(PlanFlight, MetarsFillTheWeatherBlocks) {
     } more[] = {{"XXXX 20010MPS 1 1/2SM A3001", 10, 19, 200, 2000},
                 {"27005KT CAVOK 20/10 Q1020", 5, 5, 270, 2000},
                 {"27005KMH 4000 Q1020", 9, 3, 270, 2000},
-                {"070105G130KT 9999 Q1020", 5, 105, 70, 2000},
-                // Speeds of four or more digits are no wind group: no layer is written.
-                {"07099999KT 9999 Q1020", 5, 0, 0, 0},
-                {"0701KT 9999 Q1020", 5, 0, 0, 0}};
+                {"070105G130KT 9999 Q1020", 5, 105, 70, 2000}};
     for (auto& m : more) {
         ASSERT_TRUE(ParseMetar(m.metar, 0, &w, &error)) << m.metar;
         EXPECT_EQ(w.visibility, m.visibility) << m.metar;
@@ -395,6 +697,27 @@ TEST(PlanFlight, MetarsFillTheWeatherBlocks) {
     }
     EXPECT_FALSE(ParseMetar("sunny and warm", 0, &w, &error));
     EXPECT_NE(error.find("no wind or QNH group"), std::string::npos);
+    // A group of a known kind whose values no report holds is one clear line, neither
+    // passed over nor taken.
+    struct {
+        const char *metar, *group;
+    } outOfRange[] = {{"EDDF 99999KT 9999 Q1015", "99999KT"},  {"EDDF 37010KT 9999 Q1015", "37010KT"},
+                      {"EDDF 07099999KT Q1015", "07099999KT"}, {"EDDF 0701KT Q1015", "0701KT"},
+                      {"EDDF 27010G05KT Q1015", "27010G05KT"}, {"EDDF 270300KT Q1015", "270300KT"},
+                      {"EDDF 27010KT Q9999", "Q9999"},         {"EDDF 27010KT A0100", "A0100"},
+                      {"EDDF 27010KT 99/99 Q1015", "99/99"},   {"EDDF 27010KT 10/12 Q1015", "10/12"},
+                      {"EDDF 27010KT SCT999 Q1015", "SCT999"}};
+    for (const auto& m : outOfRange) {
+        EXPECT_FALSE(ParseMetar(m.metar, 0, &w, &error)) << m.metar;
+        EXPECT_EQ(error.rfind(std::string("the group \"") + m.group + "\" is out of range (", 0), 0u) << error;
+        EXPECT_NE(error.find(std::string("in \"") + m.metar + "\""), std::string::npos) << error;
+    }
+    // Edges that reports do hold.
+    for (const char* metar : {"EDDF 36010KT Q1100", "EDDF 00000KT Q0850", "EDDF VRB250KT A3250", "EDDF 27010KT M80/M90 A2500",
+                              "EDDF 27010KT OVC500 12/12 Q1013"})
+        EXPECT_TRUE(ParseMetar(metar, 0, &w, &error)) << metar << ": " << error;
+    EXPECT_EQ(MetarStation("METAR KBOS 011300Z 32020KT"), "KBOS");
+    EXPECT_EQ(MetarStation("27010KT Q1015"), "");
 
     PlanOptions options;
     options.metarDeparture = "EDDF 221150Z 25012KT 9999 Q1015";
@@ -448,9 +771,9 @@ TEST(PlanFlight, TheFilesReadBackThroughTheFlightFileReader) {
     EXPECT_EQ(+p->arrivalWeather.wind1.winds6, 270);  // from
     EXPECT_EQ(+p->departureWeather.present, 0);
     ASSERT_EQ(flight.flight.legs.size(), planned.legs.size());
-    EXPECT_STREQ(flight.flight.legs[3].ident, "NTM");
-    EXPECT_EQ(+flight.flight.legs[3].type, 3);
-    EXPECT_DOUBLE_EQ(+flight.flight.legs[3].frequency, 116.90);
+    EXPECT_STREQ(flight.flight.legs[2].ident, "NTM");
+    EXPECT_EQ(+flight.flight.legs[2].type, 3);
+    EXPECT_DOUBLE_EQ(+flight.flight.legs[2].frequency, 116.90);
     EXPECT_DOUBLE_EQ(+flight.flight.legs[2].latitude, planned.legs[2].latitude);
     EXPECT_EQ(flight.flight.centers.size(), planned.centres.size());
     EXPECT_EQ(flight.flight.vors.size(), 1u);
@@ -476,6 +799,9 @@ TEST(PlanFlight, AircraftFiles) {
     const char* bad[][2] = {{R"({"v1": 1.5})", "\"v1\": not a whole number"},
                             {R"({"climbRate": 0})", "\"climbRate\": not a whole number from 100"},
                             {R"({"wingspan": 30})", "unknown member \"wingspan\""},
+                            {R"({"climRate": 1000})", "unknown member \"climRate\" (did you mean `climbRate`?)"},
+                            {R"({"landingRunwayFt": 1000})",
+                             "unknown member \"landingRunwayFt\" (did you mean `landingRunwayFeet`?)"},
                             {R"({"heavy": "yes"})", "\"heavy\": not true or false"},
                             {"[1, 2]", "not a JSON object"}};
     for (auto& b : bad) {

@@ -11,13 +11,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "plan/flight_plan.h"
 #include "plan/nav_data.h"
+#include "standin/flight_file.h"
+#include "tests/support/centre_choice.h"
 #include "tests/support/plan_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -110,6 +115,7 @@ struct AirportRows {
     std::vector<RunwayEnd> ends;                          // both ends of each row 100, in order
     std::map<int, std::vector<std::string>> frequencies;  // row -> "127.12", in file order
     std::map<std::string, std::pair<int, std::string>> localisers;  // runway -> row, "110.35"
+    std::map<std::string, double> localiserCourses;                  // runway -> true course, degrees
     std::map<std::string, double> glideSlopes;                       // runway -> angle, degrees
 };
 
@@ -165,7 +171,10 @@ DataRows ScanData(const NavDataFiles& files, const std::vector<std::string>& ide
             return;
         }
         auto& loc = it->second.localisers[w[9]];
-        if (loc.first == 0 || (w[0] == "4" && loc.first == 5)) loc = {std::stoi(w[0]), Mhz(w[4])};
+        if (loc.first == 0 || (w[0] == "4" && loc.first == 5)) {
+            loc = {std::stoi(w[0]), Mhz(w[4])};
+            it->second.localiserCourses[w[9]] = std::stod(w[6]);
+        }
     });
     return data;
 }
@@ -235,12 +244,51 @@ nlohmann::json ReadFlight(const TempDir& dir, const std::string& name) {
 
 // ---- the checks ----
 
-// Every runway end of the rows 100, in order: the true course from the end to the
-// other end plus the correction, as whole degrees 001 to 360, and the length end to end.
+// The A320's runway lengths (the default aircraft, docs/plan.md): 7000 ft to take off,
+// 5000 ft to land.
+constexpr double kTakeoffFeet = 7000, kLandingFeet = 5000;
+
+double EndFeet(const RunwayEnd& e) { return Arc(e.lat, e.lon, e.otherLat, e.otherLon) * kMeanEarthMetres * kFeetPerMetre; }
+
+// The departure ends an A320 may use: at least 7000 ft end to end, the longest first
+// (ends of one length in file order).
+std::vector<RunwayEnd> DepartureEnds(const AirportRows& dep) {
+    std::vector<RunwayEnd> ends;
+    for (const RunwayEnd& e : dep.ends)
+        if (EndFeet(e) >= kTakeoffFeet) ends.push_back(e);
+    std::stable_sort(ends.begin(), ends.end(), [](const RunwayEnd& a, const RunwayEnd& b) {
+        return std::lround(EndFeet(a)) > std::lround(EndFeet(b));
+    });
+    return ends;
+}
+
+// The arrival ends: 5000 ft from the threshold to the other end, and of the ends whose
+// courses lie within 5 degrees, those with an ILS, else a localiser, else all.
+std::vector<RunwayEnd> ArrivalEnds(const AirportRows& arr) {
+    auto aid = [&](const RunwayEnd& e) {
+        auto loc = arr.localisers.find(e.name);
+        return loc == arr.localisers.end() ? 0 : loc->second.first == 4 ? 2 : 1;
+    };
+    std::vector<RunwayEnd> longEnough, ends;
+    for (const RunwayEnd& e : arr.ends)
+        if (EndFeet(e) - e.displacedM * kFeetPerMetre >= kLandingFeet) longEnough.push_back(e);
+    for (const RunwayEnd& e : longEnough) {
+        bool outdone = false;
+        for (const RunwayEnd& o : longEnough)
+            outdone = outdone || (aid(o) > aid(e) && HeadingGap(Course(o.lat, o.lon, o.otherLat, o.otherLon),
+                                                                 Course(e.lat, e.lon, e.otherLat, e.otherLon)) <= 5.0);
+        if (!outdone) ends.push_back(e);
+    }
+    return ends;
+}
+
+// Every usable runway end (DepartureEnds): the true course from the end to the other
+// end plus the correction, as whole degrees 001 to 360, and the length end to end.
 void CheckDepartureTable(const std::vector<std::string>& table, const AirportRows& dep, double correction) {
-    ASSERT_EQ(table.size(), dep.ends.size());
+    std::vector<RunwayEnd> ends = DepartureEnds(dep);
+    ASSERT_EQ(table.size(), ends.size());
     for (size_t i = 0; i < table.size(); ++i) {
-        const RunwayEnd& e = dep.ends[i];
+        const RunwayEnd& e = ends[i];
         std::vector<std::string> v = Words(table[i]);
         ASSERT_EQ(v.size(), 3u) << table[i];
         EXPECT_EQ(v[0], e.name);
@@ -258,14 +306,20 @@ void CheckDepartureTable(const std::vector<std::string>& table, const AirportRow
 // Each end: the true course, the length, the final-approach fix 10 nm out at the glide
 // path's height above the airport, the threshold past its displacement, the localiser.
 void CheckArrivalTable(const std::vector<std::string>& table, const AirportRows& arr) {
-    ASSERT_EQ(table.size(), arr.ends.size());
+    std::vector<RunwayEnd> ends = ArrivalEnds(arr);
+    ASSERT_EQ(table.size(), ends.size());
     int withIls = 0;
     for (size_t i = 0; i < table.size(); ++i) {
-        const RunwayEnd& e = arr.ends[i];
+        const RunwayEnd& e = ends[i];
         std::vector<std::string> v = Words(table[i]);
         ASSERT_GE(v.size(), 8u) << table[i];
         EXPECT_EQ(v[0], e.name);
+        // The localiser's course where the end has one (within 30 degrees), else the
+        // runway's true course.
         double course = Course(e.lat, e.lon, e.otherLat, e.otherLon);
+        auto locCourse = arr.localiserCourses.find(e.name);
+        if (locCourse != arr.localiserCourses.end() && HeadingGap(locCourse->second, course) <= 30.0)
+            course = locCourse->second;
         EXPECT_LE(HeadingGap(std::stod(v[1]), course), kWholeDegree) << table[i] << " against " << course;
         double arc = Arc(e.lat, e.lon, e.otherLat, e.otherLon);
         double feet = arc * kMeanEarthMetres * kFeetPerMetre;
@@ -485,6 +539,161 @@ TEST(PlanRealData, AirwayExpandsIntoItsPoints) {
             EXPECT_DOUBLE_EQ(leg["latitude"].get<double>(), chain[i].lat) << chain[i].ident;
             EXPECT_DOUBLE_EQ(leg["longitude"].get<double>(), chain[i].lon) << chain[i].ident;
         }
+    }
+}
+
+// Routes of several regions as a dispatcher plans them: no top-of-climb leg, the
+// latitude/longitude points in ARINC 424's short forms, the route points overhead the
+// airports left out (SFO and LAX lie within 2 nm of their airports), an airway entered
+// at its own aid of a shared name (BNO: the VOR on UL726, not the nearer NDB), a cruise
+// level of the direction (odd thousands eastbound) whose climb and descent fit, and at
+// KBOS only runways an A320 can land on: not 14/32 (4990 ft), 15L/33R (2557 ft), nor
+// 04L/22R beside the ILS ends 04R/22L.
+TEST(PlanRealData, RoutesADispatcherWouldFile) {
+    NavDataFiles files;
+    std::string dataDir;
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    struct Case {
+        const char* route;
+        std::vector<std::string> idents;  // the legs but the descent point
+        bool eastbound;
+        std::vector<std::string> arrivals;  // the arrival table's ends, when given
+    } cases[] = {
+        {"EINN 53N015W 52N020W 51N030W 50N040W 49N050W CYQX",
+         {"EINN", "5315N", "5220N", "5130N", "5040N", "4950N", "CYQX"}, false, {}},
+        {"KSFO 37N130W 35N140W PHNL", {"KSFO", "37N30", "35N40", "PHNL"}, false, {}},
+        {"YSSY 35S160E NZAA", {"YSSY", "35S60", "NZAA"}, true, {}},
+        {"KSFO SFO OSI SNS PRB RZS FIM LAX KLAX", {"KSFO", "OSI", "SNS", "PRB", "RZS", "FIM", "KLAX"}, true, {}},  // south-east
+        {"LOWW LEDVA BNO UL726 BODAL LKPR", {"LOWW", "LEDVA", "BNO", "BODAL", "LKPR"}, false, {}},
+        {"KJFK MERIT DCT PACER J42 BOS KBOS", {"KJFK", "MERIT", "PACER", "HFD", "PUT", "KBOS"}, true,
+         {"15R", "33L", "04R", "22L", "09", "27"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        TempDir dir;
+        ASSERT_NO_FATAL_FAILURE(Plan(dir, c.route, "flight"));
+        nlohmann::json flight = ReadFlight(dir, "flight");
+        std::vector<std::string> idents;
+        double cruise = 0, descentAt = 0, total = 0;
+        const nlohmann::json* previous = nullptr;
+        for (const auto& leg : flight["legs"]) {
+            EXPECT_NE(leg["type"].get<int>(), 11);
+            if (previous)
+                total += Arc((*previous)["latitude"].get<double>(), (*previous)["longitude"].get<double>(),
+                             leg["latitude"].get<double>(), leg["longitude"].get<double>()) *
+                         kMeanEarthMetres / 1852.0;
+            previous = &leg;
+            if (leg["type"].get<int>() == 12) {
+                cruise = leg["altitude"].get<double>();
+                descentAt = total;
+                continue;
+            }
+            std::string ident = leg["ident"].get<std::string>();
+            idents.push_back(ident);
+            if (ident == "BNO") {
+                EXPECT_EQ(leg["type"].get<int>(), 3);
+            }
+        }
+        EXPECT_EQ(idents, c.idents);
+        ASSERT_GT(cruise, 0);
+        int thousands = static_cast<int>(std::lround(cruise / 1000));
+        EXPECT_DOUBLE_EQ(cruise, thousands * 1000.0);
+        EXPECT_EQ(thousands % 2 == 1, c.eastbound) << cruise;
+        EXPECT_LE(cruise, 35000);  // the A320's own
+        // The A320 climbs 517 ft and descends 414 ft a mile: the descent begins after
+        // the climb, with room between.
+        double climbNm = cruise / (2500 / (290 / 60.0));
+        EXPECT_LT(climbNm, descentAt) << cruise;
+        if (c.arrivals.empty()) continue;
+        std::vector<std::string> ends;
+        auto ini = IniSections(ReadFileBytes(dir.file("flight.ini")));
+        for (const std::string& v : ini["ARRIVAL_RWY"]) {
+            ends.push_back(Words(v)[0]);
+            // KBOS 15R's localiser lies on 133.408 (nav.dat), the runway on 135.3: the
+            // approach follows the localiser.
+            if (Words(v)[0] == "15R" && c.arrivals.front() == "15R") {
+                EXPECT_EQ(Words(v)[1], "133") << v;
+            }
+        }
+        EXPECT_EQ(ends, c.arrivals);
+    }
+}
+
+// The units the plug-in's rule calls along real routes (restated in
+// tests/support/centre_choice): the departure's unit first, the arrival's last, each
+// once (no flicker), every name at most 5 characters and unique, one unit per frequency
+// (but the general entries', on the plug-in's own 133.10), every circle's centre on
+// the route, and not the neighbouring fields a pilot is never handed to (Travis KSUU
+// out of San Francisco, Lyneham EGDL out of Heathrow).
+TEST(PlanRealData, UnitsAPilotIsHandedTo) {
+    NavDataFiles files;
+    std::string dataDir;
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    struct Case {
+        const char* route;
+        const char *dep, *arr;
+        std::vector<std::string> never;
+    } cases[] = {
+        {"KSFO SFO OSI SNS PRB RZS FIM LAX KLAX", "KSFO", "KLAX", {"KSUU", "KNTD"}},
+        {"EGLL CPT EGGD", "EGLL", "EGGD", {"EGDL"}},
+        {"KJFK MERIT DCT PACER J42 BOS KBOS", "KJFK", "KBOS", {}},
+        {"LOWW LEDVA BNO UL726 BODAL LKPR", "LOWW", "LKPR", {}},
+        {"EDDF SOBRA NTM DIK REM LFPG", "EDDF", "LFPG", {}},
+        {"RJBB RJTT", "RJBB", "RJTT", {}},
+        {"EINN 53N015W 52N020W 51N030W 50N040W 49N050W CYQX", "EINN", "CYQX", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        TempDir dir;
+        ASSERT_NO_FATAL_FAILURE(Plan(dir, c.route, "flight"));
+        std::string error;
+        FlightFile file;
+        ASSERT_TRUE(LoadFlightFile(dir.file("flight.json"), &file, &error)) << error;
+        PlannedFlight f;
+        for (const PlanLeg& leg : file.flight.legs) {
+            PlannedLeg l;
+            l.latitude = leg.latitude;
+            l.longitude = leg.longitude;
+            f.legs.push_back(l);
+        }
+        std::set<std::string> names;
+        std::set<long> frequencies;
+        for (const CenterEntry& e : file.flight.centers) {
+            PlannedCentre centre;
+            centre.name = std::string(e.name, strnlen(e.name, sizeof e.name));
+            centre.latitude = e.latitude;
+            centre.longitude = e.longitude;
+            centre.range = e.range;
+            centre.frequency = e.frequency;
+            centre.centerType = e.centerType;
+            f.centres.push_back(centre);
+            EXPECT_LE(centre.name.size(), 5u) << centre.name;
+            EXPECT_TRUE(names.insert(centre.name).second) << centre.name;
+            long khz = std::lround(centre.frequency * 1000);
+            if (khz != 133100) {
+                EXPECT_TRUE(frequencies.insert(khz).second) << centre.name << " " << centre.frequency;
+            }
+            for (const std::string& n : c.never) EXPECT_NE(centre.name, n);
+            // On the route: within 2 nm of one of its legs' great circles.
+            double nearest = 1e9;
+            for (size_t i = 1; i < f.legs.size(); ++i)
+                for (int k = 0; k <= 100; ++k) {
+                    double lat = 0, lon = 0;
+                    Along(f.legs[i - 1].latitude, f.legs[i - 1].longitude, f.legs[i].latitude, f.legs[i].longitude,
+                          Arc(f.legs[i - 1].latitude, f.legs[i - 1].longitude, f.legs[i].latitude,
+                              f.legs[i].longitude) * k / 100.0, &lat, &lon);
+                    nearest = std::min(nearest, Arc(lat, lon, centre.latitude, centre.longitude) * kMeanEarthMetres / 1852.0);
+                }
+            EXPECT_LT(nearest, 2.0) << centre.name;
+        }
+        std::vector<std::string> called = CentresCalledAlong(f);
+        ASSERT_FALSE(called.empty());
+        EXPECT_EQ(called.front(), c.dep);
+        EXPECT_EQ(called.back(), c.arr);
+        std::set<std::string> once(called.begin(), called.end());
+        EXPECT_EQ(once.size(), called.size()) << ::testing::PrintToString(called);
+        EXPECT_EQ(once.count("-"), 0u);
+        EXPECT_EQ(called.size(), f.centres.size()) << ::testing::PrintToString(called);
     }
 }
 

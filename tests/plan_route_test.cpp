@@ -113,7 +113,15 @@ TEST(PlanRoute, EveryBadRouteIsOneClearLine) {
         const char* expected;
     } cases[] = {
         {"EDDF SOBRX LFPG", "unknown identifier \"SOBRX\" (did you mean SOBRA?)"},
-        {"EDDX SOBRA LFPG", "unknown departure airport \"EDDX\" (did you mean EDDF, EDDK"},
+        // The departure has no point before it: of equal spellings the larger airport
+        // first (EDDK's runway, 14 304 ft in the fixture, is longer than EDDF's 13 088).
+        {"EDDX SOBRA LFPG", "unknown departure airport \"EDDX\" (did you mean EDDK, EDDF, EDFH?)"},
+        // Spelling before nearness: EDDF and EDDK share "EDD" with EDDH, EDFH (one
+        // change too, nearest SOBRA) only "ED".
+        // A name of an airway's form that is neither an airway nor a point.
+        {"EDDF DIK UN858 REM LFPG", "unknown airway \"UN858\" (no airway and no point of that name; did you mean UN857?)"},
+        {"EDDF DIK ZZ999 REM LFPG", "unknown airway \"ZZ999\" (no airway and no point of that name)"},
+        {"EDDF SOBRA EDDH", "unknown arrival airport \"EDDH\" (did you mean EDDF, EDDK, EDFH?)"},
         {"EDDF SOBRA LFPX", "unknown arrival airport \"LFPX\" (did you mean LFPG?)"},
         {"EDXH SOBRA LFPG", "airport \"EDXH\" (\"Frankfurt Heliport\") has no runways"},
         {"EDDF SOBRA EDXH", "airport \"EDXH\" (\"Frankfurt Heliport\") has no runways"},

@@ -10,6 +10,7 @@
 
 #include "plan/nav_data.h"
 #include "tests/support/program_run.h"
+#include "tests/support/plan_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST(PreviewWeatherWind, ArrivalRunwayByTheArrivalWind) {
 TEST(PreviewWeatherWind, RealFlightsLandIntoTheArrivalWind) {
     NavDataFiles files;
     std::string dataDir;
-    if (!LocateNavData("", &files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
     struct Case {
         std::string route, options;
         std::vector<std::string> runways;

@@ -12,6 +12,7 @@
 
 #include "plan/nav_data.h"
 #include "tests/support/program_run.h"
+#include "tests/support/plan_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -130,16 +131,18 @@ struct Case {
     const char* options;
 };
 
-void CheckFlight(const Case& c) {
+void CheckFlight(const Case& c, const std::string& dataDir) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    ProgramResult r = RunAdvtwk2(dir.path, std::string("preview ") + ShellQuote(c.route) + " " + c.options + " --seed 1");
+    ProgramResult r = RunAdvtwk2(dir.path, std::string("preview ") + ShellQuote(c.route) + " " + c.options +
+                                               " --navdata " + ShellQuote(dataDir) + " --seed 1");
     ASSERT_EQ(r.status, 0) << r.err;
     Flight f = Parse(r.out);
     ASSERT_FALSE(f.heard.empty()) << r.out;
     // The script the preview ran, written as generate writes it, has no fault.
     ProgramResult generated =
-        RunAdvtwk2(dir.path, std::string("generate ") + ShellQuote(c.route) + " -o f.adv " + c.options + " --seed 1");
+        RunAdvtwk2(dir.path, std::string("generate ") + ShellQuote(c.route) + " -o f.adv " + c.options +
+                                   " --navdata " + ShellQuote(dataDir) + " --seed 1");
     ASSERT_EQ(generated.status, 0) << generated.err;
     ProgramResult checked = RunAdvtwk2(dir.path, "check f.adv");
     EXPECT_EQ(checked.status, 0) << checked.out;
@@ -220,7 +223,7 @@ void CheckFlight(const Case& c) {
 TEST(SampleFlowRealData, EveryCallInOrderWithItsValuesOnFlightsOfSeveralRegions) {
     NavDataFiles files;
     std::string dataDir;
-    if (!LocateNavData("", &files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
+    if (!LocateRealNavData(&files, &dataDir)) GTEST_SKIP() << "no navigation data: run scripts/navdata.sh";
     const Case cases[] = {
         {"README", "KSFO SFO OSI SNS PRB RZS FIM LAX KLAX", "--aircraft A320 --callsign United --flight-number 1234"},
         {"YMML", "YSSY SY H65 CB J42 AY DCT MNG H50 ML YMML",
@@ -236,5 +239,5 @@ TEST(SampleFlowRealData, EveryCallInOrderWithItsValuesOnFlightsOfSeveralRegions)
          "--aircraft A320 --callsign Shamrock --flight-number 155 --metar-dep 'EGLL 011200Z 24012KT 9999 Q1010' "
          "--metar-arr 'EIDW 011300Z 28015KT 9999 Q1008'"},
     };
-    for (const Case& c : cases) CheckFlight(c);
+    for (const Case& c : cases) CheckFlight(c, dataDir);
 }

@@ -65,12 +65,15 @@ bool SetBuiltinVariable(AdventureMachine* machine, const std::string& n, double 
     double t = machine->time;
     if (n == "NAV1FREQ") {
         w.nav1Frequency = value;
+        w.radiosSet |= kRadioNav1Frequency;
         AddTranscriptLine(&machine->transcript, t, "RADIO", "NAV1 tuned to " + Fixed(value, 2) + " MHz");
     } else if (n == "VOR1OBS") {
         w.vor1Course = value;
+        w.radiosSet |= kRadioVor1Course;
         AddTranscriptLine(&machine->transcript, t, "RADIO", "NAV1 course set to " + Fixed(value, 0));
     } else if (n == "ADF1FREQ") {
         w.adfFrequency = value;
+        w.radiosSet |= kRadioAdfFrequency;
         AddTranscriptLine(&machine->transcript, t, "RADIO", "ADF tuned to " + Fixed(value, 1) + " kHz");
     } else {
         const AdventureBuiltin* builtin = FindBuiltin(n);

@@ -70,3 +70,5 @@ RunEnd RunAdventure(AdventureMachine* machine) {
     FlushSpeech(&machine->transcript);
     return machine->end;
 }
+
+void StepAdventure(AdventureMachine* machine) { Step(machine); }

@@ -13,3 +13,8 @@ void LoadAdventure(const std::string& text, AdventureMachine* machine);
 RunEnd CallLabel(AdventureMachine* machine, const std::string& label);
 // Runs the script from its first line until it ends.
 RunEnd RunAdventure(AdventureMachine* machine);
+
+// Runs one statement (or ends the run at its end or a bound): a driver that takes the
+// world from outside runs the loop itself, refreshing the world before the statements
+// that read it (world_reads.h) and after each WAIT, and sending on the radios set.
+void StepAdventure(AdventureMachine* machine);

@@ -67,7 +67,12 @@ struct AdventureWorld {
     // run of the arrival weather (SetArrWeather) then sets it.
     bool windFromArrivalWeather = false;
     double nav1Frequency = 0.0, vor1Course = 0.0, adfFrequency = 0.0;
+    // The radios a statement set (kRadio... bits), for a driver that sends them on to a
+    // live simulator; the driver clears them.
+    unsigned radiosSet = 0;
 };
+
+constexpr unsigned kRadioNav1Frequency = 1, kRadioVor1Course = 2, kRadioAdfFrequency = 4;
 
 struct CallFrame {
     size_t returnTo;

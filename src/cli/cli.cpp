@@ -8,6 +8,7 @@
 #include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "cli/check_command.h"
+#include "cli/fly_command.h"
 #include "cli/generate_command.h"
 #include "cli/plan_command.h"
 #include "cli/preview_command.h"
@@ -30,6 +31,8 @@ static const char kUsage[] =
     "        planner's file and open navigation data\n"
     "  voices SCRIPT.adv -o DIR [options]\n"
     "        write the sound files the script plays and lacks\n"
+    "  fly SCRIPT.adv --flight FLIGHT.json [--sounds DIR] [--fgfs HOST:PORT]\n"
+    "        run the adventure live in FlightGear, its sounds through the speakers\n"
     "\n"
     "generate and preview also take a route line or a plan file in place of the flight\n"
     "file (with the options of plan).\n"
@@ -57,6 +60,7 @@ int RunCli(int argc, char** argv) {
     if (std::strcmp(command, "preview") == 0) return RunPreviewCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "plan") == 0) return RunPlanCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "voices") == 0) return RunVoicesCommand(argc - 1, argv + 1);
+    if (std::strcmp(command, "fly") == 0) return RunFlyCommand(argc - 1, argv + 1);
     std::string flag = FlagGivenAValue(command, {"--help", "--version"});
     if (!flag.empty()) {
         std::fprintf(stderr, "advtwk2: option %s takes no value (try 'advtwk2 --help')\n", flag.c_str());

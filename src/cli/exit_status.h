@@ -5,3 +5,5 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitRefusedFlight = 1;  // also: faults found (check)
 constexpr int kExitUsage = 64;
 constexpr int kExitUnreadable = 66;
+constexpr int kExitUnavailable = 69;  // fly: FlightGear not listening, refusing, or gone
+constexpr int kExitTempFail = 75;     // fly: FlightGear did not answer in time

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,7 @@
 #include "plan/route.h"
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
+#include "standin/nearest_name.h"
 #include "text/quoted_input.h"
 
 const char kPlanOptionsHelp[] =
@@ -34,7 +37,8 @@ const char kPlanOptionsHelp[] =
     "                              holding apt.dat, nav.dat, fix.dat, awy.dat (plain or\n"
     "                              .gz); default: $FG_ROOT, /usr/share/games/flightgear,\n"
     "                              then the cache that scripts/navdata.sh fills\n"
-    "  --cruise FL310|31000        cruise altitude (default: the aircraft's)\n"
+    "  --cruise FL310|31000        cruise altitude (default: the highest level of the\n"
+    "                              direction that the route's length and the aircraft allow)\n"
     "  --aircraft TYPE             a preset: A320 (default), B738, B744, B77W, CRJ9, AT72, C172\n"
     "  --aircraft-file FILE        your own aircraft (JSON; see docs/plan.md)\n"
     "  --callsign NAME             the spoken airline or radio name (Lufthansa)\n"
@@ -66,15 +70,20 @@ static const char kPlanUsage[] =
     "options:\n"
     "  -o, --output FLIGHT.json    the flight file to write (required)\n"
     "%s"
+    "  --quiet                     no summary of the plan on standard error\n"
     "  -h, --help                  show this text\n"
     "\n"
-    "Get the data with scripts/navdata.sh. The first run on a set of data files builds\n"
-    "an index of them in ${XDG_CACHE_HOME:-~/.cache}/advtwk2 (and says so), which later\n"
-    "runs read. Details: docs/plan.md.\n"
+    "Get the data by installing flightgear-data-base, or with scripts/navdata.sh of the\n"
+    "source tree. The first run on a set of data files builds an index of them in\n"
+    "${XDG_CACHE_HOME:-~/.cache}/advtwk2 (and says so), which later runs read. Details:\n"
+    "docs/plan.md.\n"
     "\n"
     "exit status: 0 success; 1 an unknown identifier, a route or plan that cannot be\n"
-    "planned, an unreadable plan or data file; 66 no navigation data found; 64 a usage\n"
-    "error.\n";
+    "planned, an unreadable plan or data file; 2 the files cannot be written; 66 no\n"
+    "navigation data found; 64 a usage error.\n";
+
+// The files of the plan could not be written (as generate's script).
+constexpr int kExitNotWritten = 2;
 
 namespace {
 
@@ -111,6 +120,11 @@ PlanOptionResult TakePlanOption(int argc, char** argv, int* index, PlanRequest* 
             *error = arg + " needs a value";
             return PlanOptionResult::Invalid;
         }
+        if (std::find(request->given.begin(), request->given.end(), arg) != request->given.end()) {
+            *error = arg + " is given twice";
+            return PlanOptionResult::Invalid;
+        }
+        request->given.push_back(arg);
         request->*o.field = argv[++*index];
         return PlanOptionResult::Taken;
     }
@@ -122,6 +136,20 @@ std::string FirstPlanOption(const PlanRequest& r) {
         if (!(r.*o.field).empty()) return o.name;
     return "";
 }
+
+namespace {
+
+// A name ending .fms, .pln or .xml, with no blank in it.
+bool NamesAPlanFile(const std::string& input) {
+    if (input.find_first_of(" \t") != std::string::npos) return false;
+    size_t dot = input.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = input.substr(dot);
+    for (char& c : extension) c = LowerAscii(c);
+    return extension == ".fms" || extension == ".pln" || extension == ".xml";
+}
+
+}  // namespace
 
 bool IsPlanInput(const std::string& argument) {
     if (const PipedInput* piped = PipedInputOf(argument))
@@ -138,7 +166,8 @@ bool IsPlanInput(const std::string& argument) {
         head.resize(static_cast<size_t>(in.gcount()));
         return PlanFileKindOf(head) != PlanFileKind::Unknown;
     }
-    return argument.find_first_of(" \t") != std::string::npos;
+    // A plan file's name that names no file is reported as such by the planner.
+    return argument.find_first_of(" \t") != std::string::npos || NamesAPlanFile(argument);
 }
 
 namespace {
@@ -169,7 +198,7 @@ bool ParseCruise(const std::string& text, int* feet) {
     return true;
 }
 
-bool ParseFlags(const std::string& text, uint32_t* flags) {
+bool ParseFlags(const std::string& text, uint32_t* flags, std::string* unknown) {
     uint32_t n = 0;
     if (ParseUnsigned32(text, &n)) {
         *flags = n;
@@ -183,7 +212,10 @@ bool ParseFlags(const std::string& text, uint32_t* flags) {
                 *flags |= info.bit;
                 found = true;
             }
-        if (!found) return false;
+        if (!found) {
+            *unknown = name;
+            return false;
+        }
     }
     return true;
 }
@@ -238,8 +270,13 @@ std::string CheckRequest(const PlanRequest& r, PlanOptions* options) {
     options->callsign = OptionText(r.callsign);
     if (options->callsign.size() > 255) return "--callsign is longer than 255 characters";
     if (!r.flags.empty()) {
-        if (!ParseFlags(r.flags, &options->flags))
-            return "--flags needs a number or flag names as in the flight file (ADVF_DEBUG_STRINGS,...)";
+        std::string unknown;
+        if (!ParseFlags(r.flags, &options->flags, &unknown)) {
+            std::vector<std::string> names;
+            for (const AdvFlagInfo& info : kAdvFlags) names.push_back(info.name);
+            return "--flags needs a number or flag names as in the flight file (ADVF_DEBUG_STRINGS,...)" +
+                   (unknown.empty() ? std::string() : ": " + QuotedInput(unknown) + " is none" + DidYouMean(unknown, names));
+        }
         options->flagsGiven = true;
     }
     options->departureRunways = SplitList(r.depRunways);
@@ -248,6 +285,82 @@ std::string CheckRequest(const PlanRequest& r, PlanOptions* options) {
     options->metarDeparture = r.metarDep;
     options->metarArrival = r.metarArr;
     return "";
+}
+
+std::string Feet(double feet) {
+    char text[32];
+    if (feet >= 18000)
+        std::snprintf(text, sizeof text, "FL%03ld", std::lround(feet / 100.0));
+    else
+        std::snprintf(text, sizeof text, "%ld ft", std::lround(feet));
+    return text;
+}
+
+std::string Designators(const std::vector<std::string>& values) {
+    std::string list;
+    for (const std::string& v : values) list += (list.empty() ? "" : " ") + v.substr(0, v.find(' '));
+    return list;
+}
+
+// What was planned, in a few lines: the route's length and levels, the runways kept,
+// the variation and the control units with their full names.
+void PrintSummary(const PlannedFlight& f) {
+    const std::string& dep = f.legs.front().ident;
+    const std::string& arr = f.legs.back().ident;
+    std::fprintf(stderr, "advtwk2: planned %s to %s: %.0f nm, cruise %s\n", dep.c_str(), arr.c_str(), f.totalNm,
+                 Feet(f.cruiseFeet).c_str());
+    std::fprintf(stderr, "advtwk2:   top of climb %.0f nm after %s, descent point %.0f nm before %s\n", f.topOfClimbNm,
+                 dep.c_str(), f.totalNm - f.descentPointNm, arr.c_str());
+    if (!f.droppedPoints.empty()) {
+        std::string list;
+        for (const std::string& p : f.droppedPoints) list += (list.empty() ? "" : ", ") + QuotedInput(p);
+        std::fprintf(stderr, "advtwk2:   left out, less than 3 nm from an airport: %s\n", list.c_str());
+    }
+    std::fprintf(stderr, "advtwk2:   runways: %s %s (departure), %s %s (arrival)\n", dep.c_str(),
+                 Designators(f.departureRunwayValues).c_str(), arr.c_str(), Designators(f.arrivalRunwayValues).c_str());
+    if (!f.departureFlow.empty() || !f.arrivalFlow.empty())
+        std::fprintf(stderr, "advtwk2:   runway-use flows: %s %s, %s %s\n", dep.c_str(),
+                     f.departureFlow.empty() ? "none" : QuotedInput(f.departureFlow).c_str(), arr.c_str(),
+                     f.arrivalFlow.empty() ? "none" : QuotedInput(f.arrivalFlow).c_str());
+    std::fprintf(stderr, "advtwk2:   magnetic variation at %s: %.1f degrees %s (%s)\n", arr.c_str(),
+                 std::fabs(f.headingCorrection), f.headingCorrection <= 0 ? "east" : "west", f.variationSource.c_str());
+    if (f.centres.empty()) {
+        std::fprintf(stderr, "advtwk2:   control units: none (the plug-in's general en-route control)\n");
+        return;
+    }
+    std::fprintf(stderr, "advtwk2:   control units, in the order flown:\n");
+    for (size_t i = f.centres.size(); i-- > 0;) {
+        const PlannedCentre& c = f.centres[i];
+        std::fprintf(stderr, "advtwk2:     %-5s %.2f %s\n", c.name.c_str(), c.frequency,
+                     c.fullName.empty() ? "(from --centres)" : c.fullName.c_str());
+    }
+}
+
+// The plan file's runways and cruise where the command line gives none; true when a
+// runway of the plan file is taken. A cruise that does not fit is said and not taken.
+bool TakePlanFileChoices(const PlanRequest& request, const std::string& input, const PlanFileChoices& choices,
+                         PlanOptions* options, std::vector<std::string>* warnings) {
+    if (request.cruise.empty() && !choices.cruiseText.empty()) {
+        std::string text = choices.cruiseText;
+        // "35000.000": a whole number of feet written with decimals.
+        char* end = nullptr;
+        double feet = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && *end == '\0' && feet == std::floor(feet) && feet >= 0 && feet < 1e6)
+            text = std::to_string(static_cast<long>(feet));
+        if (!ParseCruise(text, &options->cruiseFeet))
+            warnings->push_back(input + ": the plan's cruise altitude " + QuotedInput(choices.cruiseText) +
+                                " is not used: not FL10 to FL600 or 1000 to 60000 ft");
+    }
+    bool taken = false;
+    if (request.depRunways.empty() && !choices.departureRunway.empty()) {
+        options->departureRunways = {choices.departureRunway};
+        taken = true;
+    }
+    if (request.arrRunways.empty() && !choices.arrivalRunway.empty()) {
+        options->arrivalRunways = {choices.arrivalRunway};
+        taken = true;
+    }
+    return taken;
 }
 
 int Fail(const std::string& message, int status) {
@@ -261,22 +374,39 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
                 const std::string& iniPath, PlannedFlightFiles* pending) {
     PlanOptions options;
     std::string problem = CheckRequest(request, &options);
-    if (!problem.empty()) return Fail(problem, kExitUsage);
+    if (!problem.empty())
+        return Fail(problem + (request.helpCommand.empty() ? "" : " (try 'advtwk2 " + request.helpCommand + " --help')"),
+                    kExitUsage);
     std::string error;
-    if (!request.aircraftFile.empty() && !LoadAircraftFile(request.aircraftFile, &options.aircraft, &error))
-        return Fail(error, kExitRefusedFlight);
+    if (!request.aircraftFile.empty()) {
+        if (!LoadAircraftFile(request.aircraftFile, &options.aircraft, &error)) return Fail(error, kExitRefusedFlight);
+        const AircraftProfile& a = options.aircraft;
+        if (a.takeoffRunwayFeet == 0 || a.landingRunwayFeet == 0)
+            std::fprintf(stderr, "advtwk2: warning: %s gives no %s: runways of any length are listed%s\n",
+                         request.aircraftFile.c_str(),
+                         a.takeoffRunwayFeet == 0 && a.landingRunwayFeet == 0 ? "takeoffRunwayFeet or landingRunwayFeet"
+                         : a.takeoffRunwayFeet == 0                          ? "takeoffRunwayFeet"
+                                                                             : "landingRunwayFeet",
+                         a.takeoffRunwayFeet == 0 && a.landingRunwayFeet == 0 ? ""
+                         : a.takeoffRunwayFeet == 0                          ? " for take-off"
+                                                                             : " for landing");
+    }
     if (!request.centresFile.empty()) {
         if (!ReadCentresFile(request.centresFile, &options.centres, &error)) return Fail(error, kExitRefusedFlight);
         options.centresGiven = true;
     }
 
     std::vector<RouteToken> tokens;
+    PlanFileChoices choices;
     struct stat info;
     if (const PipedInput* piped = PipedInputOf(input)) {
         if (!piped->ok) return Fail(input + ": cannot be read: " + piped->reason, kExitRefusedFlight);
-        if (!ReadPlanText(input, piped->text, &tokens, &error)) return Fail(error, kExitRefusedFlight);
+        if (!ReadPlanText(input, piped->text, &tokens, &error, &choices)) return Fail(error, kExitRefusedFlight);
     } else if (stat(input.c_str(), &info) == 0) {
-        if (!ReadPlanFile(input, &tokens, &error)) return Fail(error, kExitRefusedFlight);
+        if (!ReadPlanFile(input, &tokens, &error, &choices)) return Fail(error, kExitRefusedFlight);
+    } else if (NamesAPlanFile(input)) {
+        // Without a blank it is no route line: a plan file that is not there.
+        return Fail(input + ": cannot be read: " + std::strerror(errno), kExitRefusedFlight);
     } else {
         tokens = RouteLineTokens(input);
     }
@@ -286,9 +416,12 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     if (!LocateNavData(request.navdata, &files, &dir)) {
         if (!request.navdata.empty())
             return Fail("no navigation data (apt.dat and nav.dat) in " + request.navdata +
-                            "; run scripts/navdata.sh to fetch it",
+                            "; install the package flightgear-data-base, or run scripts/navdata.sh of the source "
+                            "tree to fetch it",
                         kExitUnreadable);
-        return Fail("no navigation data found; run scripts/navdata.sh to fetch it (or give --navdata DIR)",
+        return Fail("no navigation data found; install the package flightgear-data-base (its files in "
+                    "/usr/share/games/flightgear are read), run scripts/navdata.sh of the source tree to fetch "
+                    "it, or give --navdata DIR",
                     kExitUnreadable);
     }
     NavData data;
@@ -296,18 +429,34 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
     if (!OpenNavData(files, NavIndexFolder(), &data, &note, &error)) return Fail(error, kExitRefusedFlight);
     if (!note.empty()) std::fprintf(stderr, "advtwk2: %s\n", note.c_str());
 
+    std::vector<std::string> planWarnings;
+    bool planRunways = TakePlanFileChoices(request, input, choices, &options, &planWarnings);
     Route route;
     if (!ResolveRoute(data, tokens, &route, &error)) return Fail(error, kExitRefusedFlight);
     PlannedFlight flight;
-    if (!PlanFlight(data, route, options, &flight, &error)) return Fail(error, kExitRefusedFlight);
+    if (!PlanFlight(data, route, options, &flight, &error)) {
+        // The plan file's runways give way (the command line's never do): planned
+        // again without them, and said why.
+        if (!planRunways) return Fail(error, kExitRefusedFlight);
+        std::string why = error;
+        for (const char* option : {"--dep-runway: ", "--arr-runway: "})
+            if (why.rfind(option, 0) == 0) why = why.substr(std::strlen(option));
+        if (request.depRunways.empty()) options.departureRunways.clear();
+        if (request.arrRunways.empty()) options.arrivalRunways.clear();
+        if (!PlanFlight(data, route, options, &flight, &error)) return Fail(error, kExitRefusedFlight);
+        planWarnings.push_back(input + ": the plan's runways are not used: " + why);
+    }
+    flight.warnings.insert(flight.warnings.begin(), planWarnings.begin(), planWarnings.end());
+    for (const std::string& w : flight.warnings) std::fprintf(stderr, "advtwk2: warning: %s\n", w.c_str());
     bool written = pending ? WritePlannedFlightPending(flight, flightPath, iniPath, pending, &error)
                            : WritePlannedFlight(flight, flightPath, iniPath, &error);
-    if (!written) return Fail(error, kExitRefusedFlight);
+    if (!written) return Fail(error, kExitNotWritten);
     // The identification plays the call sign's recordings by its name, so an empty one
     // names none; the planner cannot know the name to speak.
     if (options.callsign.empty())
         std::fprintf(stderr, "advtwk2: warning: no --callsign: the flight has no call sign, so the identification "
                              "plays a recording with no name (twk\\id\\P\\.wav)\n");
+    if (request.summary) PrintSummary(flight);
     return kExitSuccess;
 }
 
@@ -324,8 +473,10 @@ int RunPlanCommand(int argc, char** argv) {
     argc = expanded.argc();
     argv = expanded.argv.data();
     PlanRequest request;
+    request.summary = true;
+    request.helpCommand = "plan";
     std::string input, output;
-    bool operandsOnly = false;
+    bool operandsOnly = false, quiet = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (operandsOnly || !IsOptionWord(arg)) {
@@ -347,7 +498,13 @@ int RunPlanCommand(int argc, char** argv) {
             return kExitSuccess;
         } else if (arg == "-o" || arg == "--output") {
             if (i + 1 >= argc) return PlanUsageError(arg + " needs a path");
+            if (!output.empty()) return PlanUsageError("-o (--output) is given twice");
             output = argv[++i];
+            if (output.empty()) return PlanUsageError(arg + " needs a path");
+        } else if (arg == "--quiet") {
+            if (quiet) return PlanUsageError("--quiet is given twice");
+            quiet = true;
+            request.summary = false;
         } else {
             return PlanUsageError(UnknownOptionMessage(arg, {"--help"}));
         }
@@ -363,10 +520,7 @@ int RunPlanCommand(int argc, char** argv) {
     if (stat(input.c_str(), &inputInfo) == 0 && (SameFileAs(output, input) || SameFileAs(iniPath, input)))
         return PlanUsageError("the output " + output + " and " + iniPath + " would overwrite the plan file " + input);
     int status = PlanToFiles(request, input, output, iniPath);
-    if (status != kExitSuccess) {
-        if (status == kExitUsage) std::fprintf(stderr, "advtwk2: try 'advtwk2 plan --help'\n");
-        return status;
-    }
+    if (status != kExitSuccess) return status;
     std::printf("advtwk2: wrote the flight file %s\n", output.c_str());
     std::printf("advtwk2: wrote the runway file %s\n", iniPath.c_str());
     return kExitSuccess;

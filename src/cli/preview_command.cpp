@@ -19,6 +19,7 @@
 #include "cli/plan_command.h"
 #include "cli/voices_command.h"
 #include "cli/run_checks.h"
+#include "cli/temp_folder.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/text_utils.h"
 #include "platform/platform.h"
@@ -245,45 +246,6 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     if (!options->audioPath.empty() && options->phrases.empty())
         return UsageError("--audio needs a phrase table: " + problem + " or --phrases FILE");
     return -1;
-}
-
-// Removes a temporary folder and the files the run may have left in it.
-struct TempFolder {
-    std::string path;
-    std::vector<std::string> files;
-    ~TempFolder() {
-        for (const std::string& f : files) {
-            std::remove((path + "/" + f).c_str());
-            PosixForgetTemporary((path + "/" + f).c_str());
-        }
-        if (path.empty()) return;
-        rmdir(path.c_str());
-        PosixForgetTemporary(path.c_str());
-    }
-};
-
-// Makes *folder under $TMPDIR (else /tmp), named from stem, for the files named; an
-// interrupted run removes them too. False after a line on standard error.
-bool MakeTempFolder(const char* stem, std::vector<std::string> files, TempFolder* folder) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + stem + "-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    PosixInterruptsHeld held;  // the folder is noted before an interrupt can see it
-    if (!mkdtemp(buffer.data())) {
-        std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(errno));
-        return false;
-    }
-    folder->path = buffer.data();
-    folder->files = std::move(files);
-    // A path the interrupt table cannot hold would be left behind by an interrupt.
-    bool noted = PosixNoteTemporary(folder->path.c_str(), true);
-    for (const std::string& f : folder->files) noted = PosixNoteTemporary((folder->path + "/" + f).c_str()) && noted;
-    if (!noted) {
-        std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(ENAMETOOLONG));
-        return false;  // the folder's guard removes it
-    }
-    return true;
 }
 
 // Generates the script of the flight; returns the run's result (1 success).

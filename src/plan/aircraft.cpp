@@ -7,23 +7,29 @@
 
 #include "flightdata/text_utils.h"
 #include "standin/json_tree.h"
+#include "standin/nearest_name.h"
 #include "standin/whole_file.h"
 #include "plan/single_byte.h"
 #include "text/quoted_input.h"
 
 namespace {
 
-// Round figures from public type data: enough for a plausible profile.
+// Round figures from general knowledge of the types: enough for a plausible profile.
+// The runway lengths stand for the take-off field length at maximum take-off weight
+// and the landing field length at maximum landing weight (sea level, standard day, dry
+// runway; the C172's: distances over a 50 ft obstacle), rounded up to the next 500 ft,
+// of the order the makers' airport planning documents give; they were not read from
+// those documents (docs/plan.md says so).
 const AircraftProfile kPresets[] = {
     // type, name, heavy, copilot, craft, v1, vr, v2, climb, cruise, descent kt,
-    // climb, descent ft/min, approach min, max, speed, cruise ft
-    {"A320", "Airbus A320", false, true, 1, 142, 145, 148, 290, 450, 290, 2500, 2000, 130, 160, 140, 35000},
-    {"B738", "Boeing 737-800", false, true, 1, 145, 148, 153, 290, 453, 290, 2500, 2000, 135, 165, 145, 35000},
-    {"B744", "Boeing 747-400", true, true, 1, 155, 165, 175, 310, 490, 300, 2000, 2000, 145, 175, 155, 37000},
-    {"B77W", "Boeing 777-300ER", true, true, 1, 160, 165, 172, 310, 490, 300, 2200, 2000, 145, 170, 150, 37000},
-    {"CRJ9", "Bombardier CRJ900", false, true, 1, 135, 140, 145, 290, 447, 290, 2500, 2000, 130, 155, 140, 35000},
-    {"AT72", "ATR 72-600", false, true, 2, 105, 108, 113, 170, 275, 230, 1500, 1500, 105, 125, 110, 22000},
-    {"C172", "Cessna 172 Skyhawk", false, false, 0, 55, 55, 62, 75, 115, 100, 600, 500, 60, 75, 65, 6500},
+    // climb, descent ft/min, approach min, max, speed, cruise ft, take-off, landing ft
+    {"A320", "Airbus A320", false, true, 1, 142, 145, 148, 290, 450, 290, 2500, 2000, 130, 160, 140, 35000, 7000, 5000},
+    {"B738", "Boeing 737-800", false, true, 1, 145, 148, 153, 290, 453, 290, 2500, 2000, 135, 165, 145, 35000, 8000, 5500},
+    {"B744", "Boeing 747-400", true, true, 1, 155, 165, 175, 310, 490, 300, 2000, 2000, 145, 175, 155, 37000, 11000, 7000},
+    {"B77W", "Boeing 777-300ER", true, true, 1, 160, 165, 172, 310, 490, 300, 2200, 2000, 145, 170, 150, 37000, 10500, 6000},
+    {"CRJ9", "Bombardier CRJ900", false, true, 1, 135, 140, 145, 290, 447, 290, 2500, 2000, 130, 155, 140, 35000, 6000, 5500},
+    {"AT72", "ATR 72-600", false, true, 2, 105, 108, 113, 170, 275, 230, 1500, 1500, 105, 125, 110, 22000, 4500, 3500},
+    {"C172", "Cessna 172 Skyhawk", false, false, 0, 55, 55, 62, 75, 115, 100, 600, 500, 60, 75, 65, 6500, 2000, 1500},
 };
 
 }  // namespace
@@ -86,6 +92,9 @@ bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string
     AircraftProfile p;
     FindAircraftPreset("A320", &p);
     p.type = "custom";
+    // The A320's runway lengths would be a rule the file's aircraft may not follow.
+    p.takeoffRunwayFeet = 0;
+    p.landingRunwayFeet = 0;
     struct IntMember {
         const char* name;
         int* field;
@@ -96,7 +105,9 @@ bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string
                 {"descentSpeed", &p.descentSpeed, 30, 700},  {"climbRate", &p.climbRate, 100, 10000},
                 {"descentRate", &p.descentRate, 100, 10000}, {"minApproachSpeed", &p.minApproachSpeed, 0, 400},
                 {"maxApproachSpeed", &p.maxApproachSpeed, 0, 400},
-                {"approachSpeed", &p.approachSpeed, 0, 400}, {"cruiseAltitude", &p.cruiseAltitude, 1000, 60000}};
+                {"approachSpeed", &p.approachSpeed, 0, 400}, {"cruiseAltitude", &p.cruiseAltitude, 1000, 60000},
+                {"takeoffRunwayFeet", &p.takeoffRunwayFeet, 300, 20000},
+                {"landingRunwayFeet", &p.landingRunwayFeet, 300, 20000}};
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type" || key == "name") {
@@ -130,7 +141,9 @@ bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string
             *m.field = static_cast<int>(it->get<long long>());
         }
         if (!known) {
-            *error = path + ": unknown member " + QuotedInput(key);
+            std::vector<std::string> members = {"type", "name", "heavy", "usesCopilot"};
+            for (const IntMember& m : ints) members.push_back(m.name);
+            *error = path + ": unknown member " + QuotedInput(key) + DidYouMean(key, members);
             return false;
         }
     }

@@ -18,6 +18,9 @@ struct AircraftProfile {
     int climbRate = 0, descentRate = 0;
     int minApproachSpeed = 0, maxApproachSpeed = 0, approachSpeed = 0;
     int cruiseAltitude = 0;  // feet, when --cruise is not given
+    // The runway length the aircraft needs, in feet: to take off (at its maximum take-off
+    // weight) and to land (at its maximum landing weight). 0: no rule for that side.
+    int takeoffRunwayFeet = 0, landingRunwayFeet = 0;
 };
 
 // The preset of that type (case ignored); false when there is none.
@@ -28,6 +31,8 @@ std::vector<std::string> AircraftPresetTypes();
 // Reads an aircraft file: a JSON object with the members of AircraftProfile (type,
 // name, heavy, usesCopilot, craftType, v1, vr, v2, climbSpeed, cruiseSpeed,
 // descentSpeed, climbRate, descentRate, minApproachSpeed, maxApproachSpeed,
-// approachSpeed, cruiseAltitude); members left out keep the values of the A320 preset.
+// approachSpeed, cruiseAltitude, takeoffRunwayFeet, landingRunwayFeet); members left
+// out keep the values of the A320 preset, except the two runway lengths, which stay 0
+// (no length rule) when the file does not give them.
 // On failure returns false with *error "FILE: what is wrong".
 bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string* error);

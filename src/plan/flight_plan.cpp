@@ -4,18 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "flightdata/text_utils.h"
 #include "geo/degrees.h"
 #include "geo/spherical.h"
+#include "plan/control_units.h"
+#include "plan/cruise_level.h"
 #include "plan/earth.h"
+#include "plan/latlon_ident.h"
 #include "plan/magnetic.h"
 #include "plan/radio_frequency.h"
 #include "plan/runway_values.h"
 #include "plan/single_byte.h"
+#include "plan/unit_names.h"
 #include "plan/vertical_profile.h"
 #include "shell/adv_params.h"
+#include "text/quoted_input.h"
 
 namespace {
 
@@ -66,12 +72,13 @@ void BuildLegs(const Route& route, const AircraftProfile& aircraft, const Vertic
         const char* name;
     };
     std::vector<Marker> markers;
-    // A climb or descent of no length (cruise at an airport's elevation) is not marked.
-    if (profile.topOfClimbNm > 0 && profile.topOfClimbNm < profile.totalNm)
-        markers.push_back({profile.topOfClimbNm, 11, "TOC", "TOP OF CLIMB"});
+    // The top of climb is no place ATC can name, and no leg: only the descent point is
+    // one (kind 12, at the cruise level), where the descent clearance is given. A
+    // descent of no length (cruise at the arrival's elevation) is not marked.
     if (profile.bottomOfDescentNm > 0 && profile.bottomOfDescentNm < profile.totalNm)
         markers.push_back({profile.bottomOfDescentNm, 12, "BOD", "BOTTOM OF DESCENT"});
     size_t nextMarker = 0;
+    int unnamedPoints = 0;
     for (size_t i = 0; i < points.size(); ++i) {
         // Markers on the stretch from point i-1 to point i.
         while (i > 0 && nextMarker < markers.size() && markers[nextMarker].at < along[i]) {
@@ -88,6 +95,8 @@ void BuildLegs(const Route& route, const AircraftProfile& aircraft, const Vertic
             ++nextMarker;
         }
         PlannedLeg leg = PointLeg(points[i], i > 0 ? &points[i - 1] : nullptr);
+        if (points[i].kind == PointKind::LatLon)
+            leg.ident = LatLonShortIdent(points[i].latitude, points[i].longitude, &unnamedPoints);
         if (i == 0) {
             leg.altitude = profile.departureFeet;
             leg.speed = 0;
@@ -102,12 +111,36 @@ void BuildLegs(const Route& route, const AircraftProfile& aircraft, const Vertic
     }
 }
 
-// The first frequency of any of the rows, in order of preference; "" when none.
+bool Usable(const AirportFrequency& f) { return f.frequency > 0 && f.frequency < 100000; }
+
+// The first frequency of any of the rows, in order of preference; "" when none. An
+// approach or departure row (55, 56) of a unit that only advises (a TCA, GCA, INFO,
+// CLASS C ... row) is taken only when none of the rows has another.
 std::string FirstFrequency(const Airport& a, std::initializer_list<int> rows) {
-    for (int row : rows)
-        for (const AirportFrequency& f : a.frequencies)
-            if (f.row == row && f.frequency > 0 && f.frequency < 100000) return MegahertzText(f.frequency);
+    for (bool advisoryToo : {false, true})
+        for (int row : rows)
+            for (const AirportFrequency& f : a.frequencies) {
+                if (f.row != row || !Usable(f)) continue;
+                if (!advisoryToo && (row == 55 || row == 56) && IsAdvisoryUnit(f.name)) continue;
+                return MegahertzText(f.frequency);
+            }
     return "";
+}
+
+// The ATIS of one side (word "DEP" or "ARR" in the row's name): a row named for that
+// side, else one named for neither, else the first.
+std::string AtisFrequency(const Airport& a, bool departure) {
+    const AirportFrequency *neutral = nullptr, *first = nullptr;
+    for (const AirportFrequency& f : a.frequencies) {
+        if (f.row != 50 || !Usable(f)) continue;
+        if (!first) first = &f;
+        bool dep = HasUnitWord(f.name, "DEP") || HasUnitWord(f.name, "DEPARTURE");
+        bool arr = HasUnitWord(f.name, "ARR") || HasUnitWord(f.name, "ARRIVAL");
+        if (dep != arr && dep == departure) return MegahertzText(f.frequency);
+        if (!dep && !arr && !neutral) neutral = &f;
+    }
+    if (neutral) return MegahertzText(neutral->frequency);
+    return first ? MegahertzText(first->frequency) : "";
 }
 
 // The frequencies of the settings, each the first of its row in apt.dat; where an
@@ -116,13 +149,13 @@ std::string FirstFrequency(const Airport& a, std::initializer_list<int> rows) {
 // "0" where the data hold nothing that fits (the flight service has no row at all).
 void FillFrequencies(const Airport& dep, const Airport& arr, PlannedParams* p) {
     auto orZero = [](const std::string& f) { return f.empty() ? std::string("0") : f; };
-    p->atisDepartureFreq = orZero(FirstFrequency(dep, {50}));
+    p->atisDepartureFreq = orZero(AtisFrequency(dep, true));
     p->clearanceFreq = orZero(FirstFrequency(dep, {52, 53, 54, 51}));
     p->groundDepartureFreq = orZero(FirstFrequency(dep, {53, 54, 51}));
     p->towerDepartureFreq = orZero(FirstFrequency(dep, {54, 51}));
     p->departureFreq = orZero(FirstFrequency(dep, {56, 55, 54, 51}));
     p->flightServiceFreq = "0";
-    p->atisArrivalFreq = orZero(FirstFrequency(arr, {50}));
+    p->atisArrivalFreq = orZero(AtisFrequency(arr, false));
     p->groundArrivalFreq = orZero(FirstFrequency(arr, {53, 54, 51}));
     p->towerArrivalFreq = orZero(FirstFrequency(arr, {54, 51}));
     p->approachArrivalFreq = orZero(FirstFrequency(arr, {55, 54, 51}));
@@ -146,88 +179,28 @@ void NearbyAids(const NavData& data, const RoutePoint& dep, PlannedFlight* out) 
     }
 }
 
-constexpr double kCentreReachNm = 40.0;  // how far from the route an airport's units count
-constexpr double kCentreRangeNm = 60.0;  // the range given to a derived centre
+constexpr double kOverheadNm = 3.0;  // a route point this near an airport is dropped
 
-// A unit's name that says only what kind of unit it is ("APP", "APP/DEP", "GCA") gets
-// its airport's identifier in front, so that centres stay apart.
-std::string CentreName(const Airport& a, const std::string& unit) {
-    static const char* const kGeneric[] = {"APP",     "DEP",  "APPROACH", "DEPARTURE", "ARRIVAL",
-                                           "RADAR",   "CON",  "CONTROL",  "DIRECTOR",  "GCA",
-                                           "TRACON",  "TMA",  "FINAL",    "RADIO",     "INFO"};
-    std::string name = UpperAsciiText(unit.empty() ? a.ident : unit);
-    std::string word;
-    bool telling = false;
-    for (char c : name + " ") {
-        if (c == ' ' || c == '/' || c == '-' || c == '(' || c == ')') {
-            bool generic = word.empty();
-            for (const char* g : kGeneric) generic = generic || word == g;
-            telling = telling || !generic;
-            word.clear();
-        } else {
-            word += c;
+// The route without the points (between the airports) within kOverheadNm of the
+// departure or the arrival airport: the climb does not begin, nor the approach end,
+// overhead the field. Their identifiers go to *dropped.
+Route WithoutPointsOverhead(const Route& route, std::vector<std::string>* dropped) {
+    const RoutePoint& dep = route.points.front();
+    const RoutePoint& arr = route.points.back();
+    Route kept;
+    for (size_t i = 0; i < route.points.size(); ++i) {
+        const RoutePoint& p = route.points[i];
+        bool inner = i > 0 && i + 1 < route.points.size();
+        double nearest = std::min(GreatCircleDistance(p.latitude, p.longitude, dep.latitude, dep.longitude),
+                                  GreatCircleDistance(p.latitude, p.longitude, arr.latitude, arr.longitude)) /
+                         kMetresPerNauticalMile;
+        if (inner && nearest < kOverheadNm) {
+            dropped->push_back(p.ident.empty() ? p.name : p.ident);
+            continue;
         }
+        kept.points.push_back(p);
     }
-    if (!telling) name = a.ident + " " + name;
-    return SingleByteText(name, 36);
-}
-
-// The approach and departure units of the airports near the route, in the order the
-// route meets them (at one point of the route, the nearer airport first).
-void DerivedCentres(const NavData& data, const Route& route, std::vector<PlannedCentre>* centres) {
-    std::vector<std::pair<double, double>> samples;
-    const std::vector<RoutePoint>& pts = route.points;
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        double d = GreatCircleDistance(pts[i].latitude, pts[i].longitude, pts[i + 1].latitude, pts[i + 1].longitude);
-        int steps = std::max(1, static_cast<int>(d / 30000.0));
-        for (int k = 0; k < steps; ++k) {
-            double lat = 0, lon = 0;
-            PointAlong(pts[i].latitude, pts[i].longitude, pts[i + 1].latitude, pts[i + 1].longitude,
-                       static_cast<double>(k) / steps, &lat, &lon);
-            samples.push_back({lat, lon});
-        }
-    }
-    samples.push_back({pts.back().latitude, pts.back().longitude});
-    std::set<std::string> taken;
-    double reach = kCentreReachNm * kMetresPerNauticalMile;
-    double box = kCentreReachNm / 60.0 + 0.01;
-    std::vector<uint32_t> candidates;
-    for (const auto& s : samples) {
-        double lonBox = box / std::max(0.05, std::cos(s.first * kRadiansPerDegree));
-        std::vector<std::pair<double, const Airport*>> near;
-        // The grid's cells round the sample, not every airport of the world.
-        AirportsNearBox(data, s.first, s.second, box, lonBox, &candidates);
-        for (uint32_t index : candidates) {
-            const Airport& a = data.airports[index];
-            if (std::fabs(a.latitude - s.first) > box || std::fabs(a.longitude - s.second) > lonBox) continue;
-            double d = GreatCircleDistance(s.first, s.second, a.latitude, a.longitude);
-            if (d < reach) near.push_back({d, &a});
-        }
-        std::stable_sort(near.begin(), near.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (const auto& entry : near) {
-            const Airport& a = *entry.second;
-            // One unit per airport: its approach control, else its departure control.
-            const AirportFrequency* unit = nullptr;
-            for (const AirportFrequency& f : a.frequencies)
-                if (f.row == 55 && !unit) unit = &f;
-            for (const AirportFrequency& f : a.frequencies)
-                if (f.row == 56 && !unit) unit = &f;
-            if (!unit) continue;
-            std::string name = CentreName(a, unit->name);
-            if (name.empty() || !taken.insert(name).second) continue;
-            PlannedCentre c;
-            c.name = name;
-            c.latitude = a.latitude;
-            c.longitude = a.longitude;
-            c.frequency = unit->frequency / 100.0;
-            c.minAltitude = 0;
-            c.maxAltitude = 24500;
-            c.range = kCentreRangeNm;
-            c.centerType = 1;
-            centres->push_back(c);
-        }
-    }
+    return kept;
 }
 
 }  // namespace
@@ -237,17 +210,18 @@ uint32_t DefaultPlanFlags() {
            ADVF_ENFORCE_250_KTS;
 }
 
-bool PlanFlight(const NavData& data, const Route& route, const PlanOptions& options, PlannedFlight* out,
+bool PlanFlight(const NavData& data, const Route& given, const PlanOptions& options, PlannedFlight* out,
                 std::string* error) {
     *out = PlannedFlight();
-    if (route.points.size() < 2 || !route.points.front().airport || !route.points.back().airport) {
+    if (given.points.size() < 2 || !given.points.front().airport || !given.points.back().airport) {
         *error = "a route needs a departure and an arrival airport";
         return false;
     }
-    const Airport& dep = *route.points.front().airport;
-    const Airport& arr = *route.points.back().airport;
+    const Airport& dep = *given.points.front().airport;
+    const Airport& arr = *given.points.back().airport;
     const AircraftProfile& aircraft = options.aircraft;
     out->aircraft = aircraft;
+    const Route route = WithoutPointsOverhead(given, &out->droppedPoints);
 
     std::vector<double> along(route.points.size(), 0.0);
     for (size_t i = 1; i < route.points.size(); ++i) {
@@ -256,21 +230,33 @@ bool PlanFlight(const NavData& data, const Route& route, const PlanOptions& opti
         double metres = GreatCircleDistance(a.latitude, a.longitude, b.latitude, b.longitude);
         along[i] = along[i - 1] + metres / kMetresPerNauticalMile;
     }
-    double cruise = options.cruiseFeet > 0 ? options.cruiseFeet : aircraft.cruiseAltitude;
-    VerticalProfile profile = MakeProfile(aircraft, along.back(), dep.elevationFeet, arr.elevationFeet, cruise);
-    out->cruiseFeet = profile.cruiseFeet;
-    BuildLegs(route, aircraft, profile, along, &out->legs);
-
     std::string depSource;
     double depVariation = MagneticVariation(data, dep.latitude, dep.longitude, options.decimalYear, &depSource);
+    // The direction of flight: the great-circle course from the departure to the
+    // arrival, magnetic at the departure.
+    double track = InitialTrueCourse(dep.latitude, dep.longitude, arr.latitude, arr.longitude) - depVariation;
+    double cruise = options.cruiseFeet > 0
+                        ? options.cruiseFeet
+                        : DefaultCruiseFeet(aircraft, along.back(), dep.elevationFeet, arr.elevationFeet, track);
+    VerticalProfile profile = MakeProfile(aircraft, along.back(), dep.elevationFeet, arr.elevationFeet, cruise);
+    out->cruiseFeet = profile.cruiseFeet;
+    out->totalNm = profile.totalNm;
+    out->topOfClimbNm = profile.topOfClimbNm;
+    out->descentPointNm = profile.bottomOfDescentNm;
+    BuildLegs(route, aircraft, profile, along, &out->legs);
     double arrVariation =
         MagneticVariation(data, arr.latitude, arr.longitude, options.decimalYear, &out->variationSource);
     out->headingCorrection = -arrVariation;
+    if (options.decimalYear != 0 && out->variationSource != "WMM2025") {
+        char year[32];
+        std::snprintf(year, sizeof year, "%.1f", options.decimalYear);
+        out->warnings.push_back(std::string("the magnetic model WMM2025 holds the years 2025.0 to 2030.0, not ") + year +
+                                ": the variation is " +
+                                (out->variationSource == "none" ? std::string("taken as 0 (no VOR in the data)")
+                                                                : "the slaved variation of the " + out->variationSource +
+                                                                      " nearest each airport (the data's, maybe years old)"));
+    }
 
-    if (!DepartureRunwayValues(dep, -depVariation, options.departureRunways, &out->departureRunwayValues, error))
-        return false;
-    if (!ArrivalRunwayValues(data, arr, aircraft, options.arrivalRunways, &out->arrivalRunwayValues, error))
-        return false;
 
     PlannedParams& p = out->params;
     p.flags = options.flagsGiven ? options.flags : DefaultPlanFlags();
@@ -281,6 +267,19 @@ bool PlanFlight(const NavData& data, const Route& route, const PlanOptions& opti
     p.minApproachSpeed = aircraft.minApproachSpeed;
     p.maxApproachSpeed = aircraft.maxApproachSpeed;
 
+    struct {
+        const std::string& metar;
+        const Airport& airport;
+        const char *option, *side;
+    } reports[] = {{options.metarDeparture, dep, "--metar-dep", "departure"},
+                   {options.metarArrival, arr, "--metar-arr", "arrival"}};
+    for (const auto& r : reports) {
+        std::string station = MetarStation(r.metar);
+        if (!station.empty() && station != r.airport.ident)
+            out->warnings.push_back(std::string(r.option) + ": a report of " + QuotedInput(station) + ", not of the " +
+                                    r.side + " airport " + r.airport.ident + ": its weather is taken for " +
+                                    r.airport.ident);
+    }
     if (!options.metarDeparture.empty()) {
         if (!ParseMetar(options.metarDeparture, dep.elevationFeet, &p.departureWeather, error)) {
             *error = "--metar-dep: " + *error;
@@ -297,10 +296,25 @@ bool PlanFlight(const NavData& data, const Route& route, const PlanOptions& opti
     }
     if ((p.hasDepartureWeather || p.hasArrivalWeather) && !options.flagsGiven) p.flags |= ADVF_EXPORT_WEATHER;
 
+    // The runway-use rules' flow by each METAR's surface wind; calm without one.
+    const WindValues& depWind = p.departureWeather.wind1;
+    const WindValues& arrWind = p.arrivalWeather.wind1;
+    RunwayUse depUse = RunwayUseFor(dep, aircraft, true, p.hasDepartureWeather ? depWind.winds6 : 0,
+                                    p.hasDepartureWeather ? depWind.winds5 : 0);
+    RunwayUse arrUse = RunwayUseFor(arr, aircraft, false, p.hasArrivalWeather ? arrWind.winds6 : 0,
+                                    p.hasArrivalWeather ? arrWind.winds5 : 0);
+    out->departureFlow = depUse.flow;
+    out->arrivalFlow = arrUse.flow;
+    if (!DepartureRunwayValues(dep, -depVariation, aircraft, options.departureRunways, depUse,
+                               &out->departureRunwayValues, error))
+        return false;
+    if (!ArrivalRunwayValues(data, arr, aircraft, options.arrivalRunways, arrUse, &out->arrivalRunwayValues, error))
+        return false;
+
     NearbyAids(data, route.points.front(), out);
     if (options.centresGiven)
         out->centres = options.centres;
     else
-        DerivedCentres(data, route, &out->centres);
+        PlanControlUnits(data, route, &out->centres);
     return true;
 }

@@ -9,16 +9,9 @@
 
 #include "plan/aircraft.h"
 #include "plan/nav_data.h"
+#include "plan/planned_centre.h"
 #include "plan/route.h"
 #include "plan/weather_report.h"
-
-// A control centre as the flight file takes it.
-struct PlannedCentre {
-    std::string name;
-    double latitude = 0, longitude = 0, frequency = 0;
-    double minAltitude = 0, maxAltitude = 0, range = 0;
-    int centerType = 1;
-};
 
 struct PlanOptions {
     int cruiseFeet = 0;  // 0: the aircraft's own cruise altitude
@@ -75,6 +68,11 @@ struct PlannedFlight {
     std::string variationSource;    // "WMM2025" or "VOR XXX"
     std::vector<std::string> departureRunwayValues, arrivalRunwayValues;  // INI values
     double cruiseFeet = 0;
+    // The profile along the route (nautical miles from the departure) for the summary.
+    double totalNm = 0, topOfClimbNm = 0, descentPointNm = 0;
+    std::vector<std::string> droppedPoints;  // route points overhead an airport, left out
+    std::vector<std::string> warnings;       // one line each, for standard error
+    std::string departureFlow, arrivalFlow;   // the runway-use rules' flows chosen, "" none
 };
 
 // Plans the flight; false with *error one line when a choice cannot be met (a runway

@@ -109,7 +109,24 @@ struct MetarReading {
     bool haveWind = false, havePressure = false, thunder = false;
     double wholeMiles = 0;  // the "1" of "1 1/2SM"
     std::vector<Layer> layers;
+    std::string problem;  // the first group of a known kind whose values do not fit
 };
+
+// Notes the first group out of range; the group counts as read.
+bool OutOfRange(MetarReading* r, const std::string& g, const char* what) {
+    if (r->problem.empty()) r->problem = "the group " + QuotedInput(g) + " is out of range (" + what + ")";
+    return true;
+}
+
+// A group of the wind's shape: three digits or VRB, ending in KT, MPS or KMH.
+bool LooksLikeWind(const std::string& g) {
+    bool unit = false;
+    for (const char* u : {"KT", "MPS", "KMH"}) {
+        size_t n = std::char_traits<char>::length(u);
+        unit = unit || (g.size() > n + 3 && g.compare(g.size() - n, n, u) == 0);
+    }
+    return unit && (g.compare(0, 3, "VRB") == 0 || Digits(g, 0, 3));
+}
 
 bool EndsTheReport(const std::string& g) { return g == "RMK" || g == "NOSIG" || g == "BECMG" || g == "TEMPO"; }
 
@@ -129,7 +146,12 @@ bool IsVaryingDirection(const std::string& g) {
 // The wind, or its varying direction, which is passed over.
 bool TakeWind(const std::string& g, int elevationFeet, MetarReading* r) {
     int direction = 0, speed = 0, gust = 0;
-    if (!ReadWind(g, &direction, &speed, &gust)) return IsVaryingDirection(g);
+    const char* kWindRange = "wind from 000 to 360 degrees, two or three digits of speed up to 250 kt, gusts above it";
+    if (!ReadWind(g, &direction, &speed, &gust)) {
+        if (LooksLikeWind(g)) return OutOfRange(r, g, kWindRange);
+        return IsVaryingDirection(g);
+    }
+    if (speed > 250 || gust > 250 || (gust > 0 && gust < speed)) return OutOfRange(r, g, kWindRange);
     r->haveWind = true;
     WindValues& wind = r->weather.wind1;
     wind.base = 0;
@@ -177,7 +199,9 @@ bool TakeCloud(const std::string& g, MetarReading* r) {
         if (g.compare(0, code.size(), code) != 0 || !Digits(g, code.size(), 3)) continue;
         std::string rest = g.substr(code.size() + 3);
         if (!rest.empty() && rest != "CB" && rest != "TCU" && rest != "///") continue;
-        r->layers.push_back({c.coverage, std::atoi(g.substr(code.size(), 3).c_str()) * 100, rest == "CB"});
+        int hundreds = std::atoi(g.substr(code.size(), 3).c_str());
+        if (hundreds > 500) return OutOfRange(r, g, "a cloud base up to 500 hundreds of feet");
+        r->layers.push_back({c.coverage, hundreds * 100, rest == "CB"});
         return true;
     }
     return g == "NSC" || g == "NCD" || g == "SKC" || g == "CLR";
@@ -190,8 +214,10 @@ bool TakeTemperature(const std::string& g, int elevationFeet, MetarReading* r) {
     if (slash == std::string::npos || g[0] == 'R') return false;
     bool okT = false, okD = false;
     int t = Temperature(g.substr(0, slash), &okT);
-    Temperature(g.substr(slash + 1), &okD);
+    int dew = Temperature(g.substr(slash + 1), &okD);
     if (!okT || (!okD && slash + 1 != g.size())) return false;
+    if (t < -80 || t > 60 || (okD && (dew < -90 || dew > t)))
+        return OutOfRange(r, g, "a temperature from M80 to 60 degrees and a dew point not above it");
     r->weather.temperature1.level = elevationFeet > 0 ? elevationFeet : 1;
     r->weather.temperature1.temperature = t;
     return true;
@@ -201,6 +227,8 @@ bool TakeTemperature(const std::string& g, int elevationFeet, MetarReading* r) {
 bool TakePressure(const std::string& g, MetarReading* r) {
     if (g.size() != 5 || (g[0] != 'Q' && g[0] != 'A') || !Digits(g, 1, 4)) return false;
     int v = std::atoi(g.c_str() + 1);
+    if (g[0] == 'Q' && (v < 850 || v > 1100)) return OutOfRange(r, g, "QNH from Q0850 to Q1100 hPa");
+    if (g[0] == 'A' && (v < 2500 || v > 3250)) return OutOfRange(r, g, "QNH from A2500 to A3250 hundredths of inHg");
     r->weather.pressure = g[0] == 'A' ? v : static_cast<int>(std::lround(v * 2.9529983));
     r->havePressure = true;
     return true;
@@ -236,6 +264,18 @@ void PlaceClouds(const std::vector<Layer>& layers, bool thunder, int elevationFe
 
 }  // namespace
 
+std::string MetarStation(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string g; in >> g;) {
+        g = UpperAsciiText(g);
+        if (g == "METAR" || g == "SPECI") continue;
+        bool letters = g.size() == 4;
+        for (char c : g) letters = letters && c >= 'A' && c <= 'Z';
+        return letters ? g : "";
+    }
+    return "";
+}
+
 bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, std::string* error) {
     std::istringstream in(text);
     std::vector<std::string> groups;
@@ -250,6 +290,10 @@ bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, 
         // Other groups (runway visual range, present weather, wind shear) do not reach
         // the weather block; a thunderstorm among them puts a storm in.
         if (g.find("TS") != std::string::npos) r.thunder = true;
+    }
+    if (!r.problem.empty()) {
+        *error = r.problem + " in " + QuotedInput(text);
+        return false;
     }
     if (!r.haveWind && !r.havePressure) {
         *error = "no wind or QNH group in " + QuotedInput(text);

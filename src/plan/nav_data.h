@@ -26,7 +26,7 @@ struct RunwayEnds {
 
 // One runway-use row (1000 to 1110: traffic flows, their wind, ceiling, visibility and
 // time rules, runways in use, VFR patterns) kept as the file gives it: the row code and
-// the rest of the line after it. The planner does not read them yet.
+// the rest of the line after it; plan/runway_use reads them.
 struct AirportUseRow {
     int row = 0;
     std::string text;

@@ -175,11 +175,21 @@ bool ReadDouble(const std::string& s, double* out) {
 }
 
 bool ReadFlightGear(const std::string& name, const XmlNode& root, std::vector<RouteToken>* tokens,
-                    std::string* error) {
+                    PlanFileChoices* choices, std::string* error) {
     std::string departure =
         UpperAsciiText(root.child("departure") ? root.child("departure")->childText("airport") : "");
     std::string destination =
         UpperAsciiText(root.child("destination") ? root.child("destination")->childText("airport") : "");
+    if (root.child("departure")) choices->departureRunway = UpperAsciiText(root.child("departure")->childText("runway"));
+    if (root.child("destination"))
+        choices->arrivalRunway = UpperAsciiText(root.child("destination")->childText("runway"));
+    if (const XmlNode* cruise = root.child("cruise")) {
+        double feet = 0;
+        if (ReadDouble(cruise->childText("altitude-ft"), &feet))
+            choices->cruiseText = cruise->childText("altitude-ft");
+        else if (ReadDouble(cruise->childText("flight-level"), &feet))
+            choices->cruiseText = "FL" + cruise->childText("flight-level");
+    }
     const XmlNode* route = root.child("route");
     std::vector<RouteToken> points;
     if (route) {
@@ -243,13 +253,14 @@ bool ReadWorldPosition(const std::string& text, double* lat, double* lon) {
 }
 
 bool ReadSimulatorPln(const std::string& name, const XmlNode& root, std::vector<RouteToken>* tokens,
-                      std::string* error) {
+                      PlanFileChoices* choices, std::string* error) {
     const XmlNode* plan = root.child("FlightPlan.FlightPlan");
     if (!plan) {
         *error = name + ": no FlightPlan.FlightPlan element";
         return false;
     }
     std::string departure = UpperAsciiText(plan->childText("DepartureID"));
+    choices->cruiseText = TrimmedText(plan->childText("CruisingAlt"));
     std::string destination = UpperAsciiText(plan->childText("DestinationID"));
     std::vector<RouteToken> points;
     for (const XmlNode& wp : plan->children) {
@@ -277,7 +288,8 @@ bool ReadSimulatorPln(const std::string& name, const XmlNode& root, std::vector<
 
 // ---- X-Plane .fms ----
 
-bool ReadFms(const std::string& name, const std::string& text, std::vector<RouteToken>* tokens, std::string* error) {
+bool ReadFms(const std::string& name, const std::string& text, std::vector<RouteToken>* tokens,
+             PlanFileChoices* choices, std::string* error) {
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -310,6 +322,13 @@ bool ReadFms(const std::string& name, const std::string& text, std::vector<Route
         if (version == 1100 && !std::isdigit(static_cast<unsigned char>(f[0][0]))) {
             if ((f[0] == "ADEP" || f[0] == "DEP") && f.size() > 1) adep = UpperAsciiText(f[1]);
             if ((f[0] == "ADES" || f[0] == "DES") && f.size() > 1) ades = UpperAsciiText(f[1]);
+            // DEPRWY RW25C: the runway without its "RW".
+            auto runway = [&](const std::string& field) {
+                std::string r = UpperAsciiText(field);
+                return r.rfind("RW", 0) == 0 ? r.substr(2) : r;
+            };
+            if (f[0] == "DEPRWY" && f.size() > 1) choices->departureRunway = runway(f[1]);
+            if (f[0] == "DESRWY" && f.size() > 1) choices->arrivalRunway = runway(f[1]);
             continue;
         }
         size_t need = version == 1100 ? 6 : 5;
@@ -360,16 +379,19 @@ PlanFileKind PlanFileKindOf(const std::string& text) {
 }
 
 bool ReadPlanText(const std::string& name, const std::string& text, std::vector<RouteToken>* tokens,
-                  std::string* error) {
+                  std::string* error, PlanFileChoices* given) {
     tokens->clear();
+    PlanFileChoices unused;
+    PlanFileChoices* choices = given ? given : &unused;
+    *choices = PlanFileChoices();
     switch (PlanFileKindOf(text)) {
-        case PlanFileKind::XPlaneFms: return ReadFms(name, text, tokens, error);
+        case PlanFileKind::XPlaneFms: return ReadFms(name, text, tokens, choices, error);
         case PlanFileKind::FlightGearXml:
         case PlanFileKind::SimulatorPln: {
             XmlNode root;
             if (!ParseXml(name, text, &root, error)) return false;
-            if (root.name == "PropertyList") return ReadFlightGear(name, root, tokens, error);
-            if (root.name == "SimBase.Document") return ReadSimulatorPln(name, root, tokens, error);
+            if (root.name == "PropertyList") return ReadFlightGear(name, root, tokens, choices, error);
+            if (root.name == "SimBase.Document") return ReadSimulatorPln(name, root, tokens, choices, error);
             *error = name + ": the XML is neither a FlightGear route nor a simulator flight plan";
             return false;
         }
@@ -386,11 +408,12 @@ bool ReadPlanText(const std::string& name, const std::string& text, std::vector<
     return false;
 }
 
-bool ReadPlanFile(const std::string& path, std::vector<RouteToken>* tokens, std::string* error) {
+bool ReadPlanFile(const std::string& path, std::vector<RouteToken>* tokens, std::string* error,
+                  PlanFileChoices* choices) {
     std::string text, reason;
     if (!ReadWholeFile(path, &text, &reason)) {
         *error = path + ": cannot be read: " + reason;
         return false;
     }
-    return ReadPlanText(path, text, tokens, error);
+    return ReadPlanText(path, text, tokens, error, choices);
 }

@@ -164,6 +164,16 @@ std::string FlightFileText(const PlannedFlight& flight, const std::string& iniFi
 std::string RunwayIniText(const PlannedFlight& flight) {
     std::string text;
     text += "; Runways planned from the navigation data.\n";
+    // The plug-in spells a centre's short name; what it stands for is said here.
+    bool named = false;
+    for (const PlannedCentre& c : flight.centres) {
+        if (c.fullName.empty()) continue;
+        if (!named) text += "; Control units (the flight file's centres), by the names spelt on the radio:\n";
+        named = true;
+        char frequency[32];
+        std::snprintf(frequency, sizeof frequency, "%.2f", c.frequency);
+        text += ";   " + c.name + ": " + c.fullName + ", " + frequency + "\n";
+    }
     text += "; Departure: designator, magnetic runway heading, length in feet.\n";
     text += "[DEPARTURE_RWY]\n";
     for (size_t i = 0; i < flight.departureRunwayValues.size(); ++i)

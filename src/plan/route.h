@@ -43,7 +43,9 @@ bool ParseLatLonPoint(const std::string& text, double* latitude, double* longitu
 // naming the token and what is wrong (with "did you mean" for an unknown identifier).
 bool ResolveRoute(const NavData& data, const std::vector<RouteToken>& tokens, Route* route, std::string* error);
 
-// Up to three known identifiers spelt most like text (edit distance at most 2), the
-// nearest to (lat, lon) first among equals; airportsOnly limits them to airports.
+// Up to three known identifiers spelt most like text (edit distance at most 2): fewer
+// edits first, then more letters in common at the front, then the nearest to (lat,
+// lon), or with latitude NaN (no point to be near) the airport of the longest runway;
+// airportsOnly limits them to airports.
 std::vector<std::string> SimilarIdentifiers(const NavData& data, const std::string& text, bool airportsOnly,
                                             double latitude, double longitude);

@@ -253,6 +253,20 @@ bool ExpandAirway(const NavData& data, const std::string& airway, const RoutePoi
 
 bool IsAirway(const NavData& data, const std::string& text) { return !SegmentsOfAirway(data, text).empty(); }
 
+// Those of the points that stand at a point of the airway of their name.
+std::vector<RoutePoint> OnAirway(const NavData& data, const std::string& airway, const std::vector<RoutePoint>& points) {
+    AirwayGraph g = BuildAirway(data, airway);
+    std::vector<RoutePoint> on;
+    for (const RoutePoint& p : points) {
+        bool found = false;
+        for (const AirwayNode& n : g.nodes)
+            found = found || (n.ident == p.ident &&
+                              GreatCircleDistance(n.latitude, n.longitude, p.latitude, p.longitude) < kSameSpotMetres);
+        if (found) on.push_back(p);
+    }
+    return on;
+}
+
 // The edit distance of a and b when it is at most limit, else limit + 1. Only the band
 // of cells within limit of the diagonal is worked out, and the work stops as soon as a
 // whole row exceeds limit: a cost in proportion to the length, not its square (long
@@ -289,22 +303,31 @@ std::vector<std::string> SimilarIdentifiers(const NavData& data, const std::stri
         size_t edits;
         double metres;
         std::string ident;
+        size_t prefix = 0;       // letters in common at the front
+        double runwayMetres = 0;   // an airport's longest runway
     };
     std::unordered_map<std::string, Hit> best;
-    auto consider = [&](const std::string& ident, double lat, double lon) {
+    auto consider = [&](const std::string& ident, double lat, double lon, double runwayMetres = 0) {
         size_t lengthGap = ident.size() > text.size() ? ident.size() - text.size() : text.size() - ident.size();
         if (lengthGap > 2 || ident == text || !Offerable(ident)) return;
         size_t edits = EditDistanceUpTo(text, ident, 2);
         if (edits > 2) return;
-        double metres = GreatCircleDistance(latitude, longitude, lat, lon);
+        double metres = std::isnan(latitude) ? 0.0 : GreatCircleDistance(latitude, longitude, lat, lon);
         auto it = best.find(ident);
+        size_t prefix = 0;
+        while (prefix < ident.size() && prefix < text.size() && ident[prefix] == text[prefix]) ++prefix;
         if (it == best.end())
-            best.emplace(ident, Hit{edits, metres, ident});
+            best.emplace(ident, Hit{edits, metres, ident, prefix, runwayMetres});
         else if (metres < it->second.metres)
             it->second.metres = metres;
     };
-    for (const Airport& a : data.airports)
-        if (!a.runways.empty()) consider(a.ident, a.latitude, a.longitude);
+    for (const Airport& a : data.airports) {
+        if (a.runways.empty()) continue;
+        double longest = 0;
+        for (const RunwayEnds& r : a.runways)
+            longest = std::max(longest, GreatCircleDistance(r.latitude[0], r.longitude[0], r.latitude[1], r.longitude[1]));
+        consider(a.ident, a.latitude, a.longitude, longest);
+    }
     if (!airportsOnly) {
         for (const Navaid& n : data.navaids)
             if (n.row == kRowVor || n.row == kRowNdb) consider(n.ident, n.latitude, n.longitude);
@@ -312,8 +335,14 @@ std::vector<std::string> SimilarIdentifiers(const NavData& data, const std::stri
     }
     std::vector<Hit> hits;
     for (auto& entry : best) hits.push_back(entry.second);
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    // Spelling first: fewer changes, then more letters in common at the front; then the
+    // nearest, or without a point to be near (latitude NaN: the departure airport) the
+    // larger airport (the longer runway: EGLL before EGLA for "EGLX").
+    bool noPoint = std::isnan(latitude);
+    std::sort(hits.begin(), hits.end(), [noPoint](const Hit& a, const Hit& b) {
         if (a.edits != b.edits) return a.edits < b.edits;
+        if (a.prefix != b.prefix) return a.prefix > b.prefix;
+        if (noPoint && a.runwayMetres != b.runwayMetres) return a.runwayMetres > b.runwayMetres;
         if (a.metres != b.metres) return a.metres < b.metres;
         return a.ident < b.ident;
     });
@@ -324,13 +353,42 @@ std::vector<std::string> SimilarIdentifiers(const NavData& data, const std::stri
 
 namespace {
 
-// The planner adds a top of climb and a bottom of descent to the route's points.
+// The planner may add a top of climb and a bottom of descent to the route's points.
 constexpr size_t kMaxRoutePoints = kMaxPlanLegs - 2;
 
 bool TooManyPoints(const Route& route, std::string* error) {
     if (route.points.size() <= kMaxRoutePoints) return false;
     *error = "the route makes more than " + std::to_string(kMaxPlanLegs) + " legs, the most a plan may have";
     return true;
+}
+
+// An airway's form of name: one to three letters, then one to four digits, maybe a
+// letter (UN857, J42, L603, UL726, A1, Y101, T9A).
+bool LooksLikeAirway(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z') ++i;
+    size_t letters = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    size_t digits = i - letters;
+    if (i < text.size() && text[i] >= 'A' && text[i] <= 'Z') ++i;
+    return letters >= 1 && digits >= 1 && digits <= 4 && i == text.size();
+}
+
+// "; did you mean UN857?" for up to three airways one change from text, in name order.
+std::string SimilarAirways(const NavData& data, const std::string& text) {
+    std::vector<std::string> names;
+    const std::string* last = nullptr;
+    for (uint32_t i : data.segmentOrder) {
+        const std::string& name = data.airwaySegments[i].name;
+        if (last && *last == name) continue;
+        last = &name;
+        if (Offerable(name) && EditDistanceUpTo(text, name, 1) <= 1) names.push_back(name);
+        if (names.size() == 3) break;
+    }
+    if (names.empty()) return "";
+    std::string out = "; did you mean ";
+    for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + names[i];
+    return out + "?";
 }
 
 }  // namespace
@@ -345,7 +403,8 @@ bool ResolveRoute(const NavData& data, const std::vector<RouteToken>& tokens, Ro
         return false;
     }
     RoutePoint departure;
-    if (!ResolveAirport(data, *list.front(), "begin", 0, 0, &departure, error)) return false;
+    // The departure has no point before it to be near: NaN asks for the larger airports.
+    if (!ResolveAirport(data, *list.front(), "begin", std::nan(""), std::nan(""), &departure, error)) return false;
     route->points.push_back(departure);
     for (size_t i = 1; i + 1 < list.size(); ++i) {
         // Airways can make thousands of points of a few bytes of route.
@@ -378,6 +437,11 @@ bool ResolveRoute(const NavData& data, const std::vector<RouteToken>& tokens, Ro
                 return false;
             }
         }
+        if (named.empty() && !nextIsLast && LooksLikeAirway(t.text)) {
+            *error = "unknown airway " + QuotedInput(t.text) + " (no airway and no point of that name" +
+                     SimilarAirways(data, t.text) + ")";
+            return false;
+        }
         if (named.empty()) {
             *error = "unknown identifier " + QuotedInput(t.text) +
                      Suggestions(data, t.text, false, previous.latitude, previous.longitude);
@@ -385,6 +449,12 @@ bool ResolveRoute(const NavData& data, const std::vector<RouteToken>& tokens, Ro
         }
         double refLat = t.hasPosition ? t.latitude : previous.latitude;
         double refLon = t.hasPosition ? t.longitude : previous.longitude;
+        // The entry of an airway that follows is the aid or fix of that name on the
+        // airway, even when another of the name lies nearer the point before it.
+        if (!t.hasPosition && i + 2 < list.size() && IsAirway(data, list[i + 1]->text)) {
+            std::vector<RoutePoint> onAirway = OnAirway(data, list[i + 1]->text, named);
+            if (!onAirway.empty()) named = onAirway;
+        }
         route->points.push_back(Nearest(named, refLat, refLon));
     }
     const RoutePoint& last = route->points.back();

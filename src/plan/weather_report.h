@@ -27,3 +27,7 @@ struct WeatherValues {
 // inHg) at an airport of elevationFeet into *out. False with *error telling the group
 // that does not read.
 bool ParseMetar(const std::string& text, int elevationFeet, WeatherValues* out, std::string* error);
+
+// The report's station: its first group (after METAR or SPECI) when that is four
+// letters, upper-cased; "" when the text names none.
+std::string MetarStation(const std::string& text);

@@ -76,10 +76,6 @@ bool PlatformReplaceFile(const char* from, const char* to);
 // POSIX through platform/posix/replace_file.h, the writer of every output.)
 // Writes the path made into path (size bytes); nullptr when no file can be made.
 FILE* PlatformCreateTemporaryText(const char* folder, char* path, size_t size);
-// Whether a file that could be replaced is written in place when no temporary file can
-// be made in its folder. The Win32 layer says no: a run that fails later would leave a
-// cut-off file where the earlier one was, so the file is not opened at all.
-bool PlatformWritesInPlaceWithoutTemporary();
 // The file that replacing path must replace: path itself, or the file a symbolic link
 // at path finally names (so that the link stays a link). false when it does not fit.
 bool PlatformReplacementTarget(const char* path, char* resolved, size_t size);

@@ -31,8 +31,9 @@ bool OpenOutputFile(OutputFile* file, const std::string& target) {
         file->stream = PlatformCreateTemporaryText(folder.c_str(), temporary, sizeof temporary);
         if (file->stream) file->written = temporary;
         // Writing in place would put a cut-off file where the earlier one was if the run
-        // failed later; where the platform will not, the earlier file stays as it was.
-        if (!file->stream && !PlatformWritesInPlaceWithoutTemporary()) return false;
+        // failed later: without a temporary the output is not opened, and the earlier
+        // file stays as it was.
+        if (!file->stream) return false;
     }
     if (!file->stream) {
         file->written = target;

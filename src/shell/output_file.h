@@ -4,8 +4,7 @@
 // is a symbolic link has the file it names replaced, in that file's folder: the link
 // stays. Where the target exists and is not a regular file (a device, a pipe), the
 // target itself is written in place. Where no temporary file can be made in its
-// folder, the target is written in place only where the platform allows it
-// (PlatformWritesInPlaceWithoutTemporary); elsewhere the output cannot be opened.
+// folder, the output cannot be opened and the earlier file stays as it was.
 #pragma once
 
 #include <cstdio>

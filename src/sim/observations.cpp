@@ -45,6 +45,18 @@ std::string Degrees(const Vars& m, const char* name) {
     return text;
 }
 
+// The arrival runway's aid as the script holds it: IlsFlags is the aid type's code
+// (130 and 131 a localiser alone, 192 and above a localiser with a glide slope, -1
+// none), ArrivalIls its frequency (0 none).
+std::string ApproachAid(const Vars& m) {
+    double code = HasVariable(m, "ILSFLAGS") ? GetVariable(m, "ILSFLAGS") : -1;
+    bool tuned = HasVariable(m, "ARRIVALILS") && GetVariable(m, "ARRIVALILS") > 0;
+    if (!tuned) return "no ILS or localiser";
+    if (code == 130 || code == 131) return "localiser " + Frequency(m, "ARRIVALILS");
+    if (code >= 192) return "ILS " + Frequency(m, "ARRIVALILS");
+    return "aid " + Frequency(m, "ARRIVALILS");
+}
+
 // A runway heading as pilots read it, in three digits ("013"); a value with a fraction
 // or outside 0 to 360 is shown as the script holds it.
 std::string RunwayHeading(const Vars& m, const char* name) {
@@ -126,7 +138,7 @@ void ObserveCue(const ObservationTarget& to, const std::string& label) {
 // read as missing ("?").
 const std::vector<std::string>& NamesReadOnReturn(const std::string& label) {
     static const std::vector<std::string> kDepartureRunway{"DEPRUNWAY", "INITIALHDG"};
-    static const std::vector<std::string> kArrivalRunway{"ARRRUNWAY",  "APPROACHHDG", "ARRIVALILS",
+    static const std::vector<std::string> kArrivalRunway{"ARRRUNWAY",  "APPROACHHDG", "ARRIVALILS", "ILSFLAGS",
                                                          "FADIST",     "FAALTITUDE",  "FALAT",
                                                          "FALON",      "ARRRWYLAT",   "ARRRWYLON"};
     static const std::vector<std::string> kCentre{"CENTERNUM", "CENTER_FREQ"};
@@ -148,7 +160,7 @@ void ObserveReturn(const ObservationTarget& to, const std::string& label, const 
     } else if (label == "CHOOSEARRRUNWAY" && HasVariable(c, "ARRRUNWAY")) {
         Report(to, &state->lastArrRunway, "RUNWAY",
                "arrival runway " + RunwayDesignator(GetVariable(c, "ARRRUNWAY")) + ", approach heading " +
-                   RunwayHeading(c, "APPROACHHDG") + ", ILS " + Frequency(c, "ARRIVALILS") + ", final approach fix " +
+                   RunwayHeading(c, "APPROACHHDG") + ", " + ApproachAid(c) + ", final approach fix " +
                    Var(c, "FADIST") + " nm out at " + TensOfFeet(c, "FAALTITUDE"));
         ReplanTheApproach(to, c);
     } else if (label == "CHOOSECENTER" && HasVariable(c, "CENTERNUM")) {

@@ -176,8 +176,11 @@ SoundFileOutput::~SoundFileOutput() {
     if (folderFd >= 0) close(folderFd);
 }
 
-bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elements, SoundFileOutput* output,
-                   std::string* error) {
+// OpenSoundFile's work; with probing, a pipe or a device at the name is left unopened
+// (true): it is written through when the file is made, and opening it now would hand a
+// pipe's reader its end or wait for one.
+static bool OpenSoundFileFor(const std::string& root, const std::vector<std::string>& elements,
+                             SoundFileOutput* output, bool probing, std::string* error) {
     bool missing = false;
     std::string folderPath;
     FdGuard parent(OpenParent(root, elements, true, &missing, &folderPath, error));
@@ -185,10 +188,12 @@ bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elem
     std::string name = EntryIgnoringCase(parent.fd, elements.back());
     if (name.empty()) name = elements.back();
     struct stat info;
-    if (fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
+    bool exists = fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
         *error = QuotedInput(name) + " is a folder";
         return false;
     }
+    if (probing && exists && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return true;
     // The sound folder's rule: a link in the file's place is replaced, never followed out
     // of the folder.
     output->name = name;
@@ -201,23 +206,14 @@ bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elem
     return true;
 }
 
+bool OpenSoundFile(const std::string& root, const std::vector<std::string>& elements, SoundFileOutput* output,
+                   std::string* error) {
+    return OpenSoundFileFor(root, elements, output, false, error);
+}
+
 bool ProbeSoundFile(const std::string& root, const std::vector<std::string>& elements, std::string* error) {
-    bool missing = false;
-    std::string folderPath;
-    {
-        FdGuard parent(OpenParent(root, elements, true, &missing, &folderPath, error));
-        if (parent.fd < 0) return false;
-        std::string name = EntryIgnoringCase(parent.fd, elements.back());
-        if (name.empty()) name = elements.back();
-        // A pipe or a device at the name is written through when the file is made:
-        // opening it now would hand a pipe's reader its end or wait for one.
-        struct stat info;
-        if (fstatat(parent.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode) &&
-            !S_ISLNK(info.st_mode) && !S_ISDIR(info.st_mode))
-            return true;
-    }
     SoundFileOutput probe;  // abandoned on the way out
-    return OpenSoundFile(root, elements, &probe, error);
+    return OpenSoundFileFor(root, elements, &probe, true, error);
 }
 
 bool FinishSoundFile(SoundFileOutput* output, const std::string& bytes, std::string* error) {
@@ -239,4 +235,44 @@ bool WriteSoundFile(const std::string& root, const std::vector<std::string>& ele
                     const std::string& bytes, std::string* error) {
     SoundFileOutput output;
     return OpenSoundFile(root, elements, &output, error) && FinishSoundFile(&output, bytes, error);
+}
+
+// The largest sound file read back: far above any phrase's (a few hundred kilobytes).
+static constexpr size_t kMaxSoundFileBytes = 64u << 20;
+
+bool ReadSoundFile(const std::string& root, const std::vector<std::string>& elements, std::string* bytes,
+                   std::string* problem) {
+    bool missing = false;
+    std::string folderPath;
+    FdGuard parent(OpenParent(root, elements, false, &missing, &folderPath, problem));
+    if (parent.fd < 0) return false;
+    std::string name = EntryIgnoringCase(parent.fd, elements.back());
+    if (name.empty()) return false;
+    FdGuard file(openat(parent.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) {
+        *problem = QuotedInput(name) + ": " + std::strerror(errno);
+        return false;
+    }
+    // A sound is a regular file of bounded size: a pipe or a device would never end.
+    struct stat info;
+    if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<unsigned long long>(info.st_size) > kMaxSoundFileBytes) {
+        *problem = QuotedInput(name) + ": not a regular file of at most 64 MiB";
+        return false;
+    }
+    bytes->clear();
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *problem = QuotedInput(name) + ": " + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) return true;
+        if (bytes->size() + static_cast<size_t>(n) > kMaxSoundFileBytes) {
+            *problem = QuotedInput(name) + ": not a regular file of at most 64 MiB";
+            return false;
+        }
+        bytes->append(buffer, static_cast<size_t>(n));
+    }
 }

@@ -28,6 +28,12 @@ using SoundFolderListings = std::unordered_map<std::string, SoundFolderListing>;
 SoundFileState FindSoundFile(const std::string& root, const std::vector<std::string>& elements,
                              SoundFolderListings* listings, std::string* problem);
 
+// Reads the file of elements under root (found as FindSoundFile finds it, a symbolic
+// link not followed) into *bytes; false when it is missing (*problem left empty) or
+// cannot be read (*problem says why).
+bool ReadSoundFile(const std::string& root, const std::vector<std::string>& elements, std::string* bytes,
+                   std::string* problem);
+
 // Writes bytes as the file of elements under root, creating the folders on the way (an
 // existing folder or file of another letter case is reused), as every output is written
 // (platform/posix/replace_file.h): through a temporary file beside it moved into place,

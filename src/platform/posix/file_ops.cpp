@@ -81,7 +81,3 @@ bool PlatformReplacementTarget(const char* path, char* resolved, size_t size) {
     std::memcpy(resolved, current.c_str(), current.size() + 1);
     return true;
 }
-
-// A file that no temporary can be made beside (a folder without write permission) is
-// written in place, as the command-line program always has.
-bool PlatformWritesInPlaceWithoutTemporary() { return true; }

@@ -108,9 +108,6 @@ FILE* PlatformCreateTemporaryText(const char* folder, char* path, size_t size) {
     return nullptr;
 }
 
-// A run that fails after writing in place would leave a cut-off script where the
-// earlier one was: without a temporary file the output is not opened.
-bool PlatformWritesInPlaceWithoutTemporary() { return false; }
 
 // The file at path itself: MoveFileEx replaces what stands there.
 bool PlatformReplacementTarget(const char* path, char* resolved, size_t size) {

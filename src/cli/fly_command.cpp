@@ -1,0 +1,333 @@
+// advtwk2 fly: the options, the flight and the script read, the FlightGear command line
+// printed, or the live run started (fly/live_run.h) with its exit status.
+#include "cli/fly_command.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "cli/argument_forms.h"
+#include "cli/exit_status.h"
+#include "cli/option_values.h"
+#include "cli/plan_command.h"
+#include "cli/preview_command.h"
+#include "cli/temp_folder.h"
+#include "fgfs/props_client.h"
+#include "fly/live_run.h"
+#include "fly/live_sounds.h"
+#include "platform/posix/ini_reader.h"
+#include "shell/adv_params.h"
+#include "standin/flight_file.h"
+#include "sim/transcript.h"
+#include "standin/whole_file.h"
+
+static const char kFlyUsage[] =
+    "usage: advtwk2 fly SCRIPT.adv --flight FLIGHT.json|ROUTE|PLANFILE [options]\n"
+    "\n"
+    "Runs the adventure live in FlightGear: the interpreter of 'advtwk2 preview', with the\n"
+    "aircraft, the wind and the radios read from a running FlightGear through its telnet\n"
+    "property server (start FlightGear with its telnet option on the port of --fgfs;\n"
+    "--print-fgfs-command prints a command line for the flight). WAIT counts\n"
+    "FlightGear's simulator time (it stands still while paused); the radios the script\n"
+    "tunes are set in FlightGear; PRINT and heard transmissions appear on FlightGear's\n"
+    "screen; the script's weather is set as a METAR with live weather fetching off; PLAY\n"
+    "plays the sound files of --sounds one after another. The transcript is printed as\n"
+    "it grows, as 'preview' prints it, with a one-line status on a terminal. A route\n"
+    "line or a plan file is planned first, as 'advtwk2 plan' does, with its planning\n"
+    "options.\n"
+    "\n"
+    "options:\n"
+    "  --flight FLIGHT.json        the flight (its checkpoints and runway INI file)\n"
+    "  --sounds DIR                play the script's sound files from DIR (a file that\n"
+    "                              is missing is named once; no sound device: text only)\n"
+    "  --fgfs HOST:PORT            FlightGear's property server (default 127.0.0.1:5401)\n"
+    "  --random-seed N             seeds the script's RANDOM (default: the clock)\n"
+    "  --max-steps N               statements without a WAIT before the run is stopped as\n"
+    "                              a loop (default KDEFAULTSTEPS)\n"
+    "  --print-fgfs-command        print the FlightGear command line for the flight and\n"
+    "                              exit: the departure airport; the departure runway the\n"
+    "                              script's wind rule picks for its departure weather\n"
+    "                              (as the preview flies it), else the first of the\n"
+    "                              flight INI file's departure table; the telnet port;\n"
+    "                              the time of day (--time, else the time group of\n"
+    "                              --metar-dep)\n"
+    "  --time HH:MM                with --print-fgfs-command: the time of day, UTC\n"
+    "  -h, --help                  show this text\n"
+    "\n"
+    "The built-ins read FlightGear's properties: PLANE_LAT, PLANE_LON /position/latitude-deg,\n"
+    "longitude-deg; PLANE_ALT /position/altitude-ft; PLANE_HEADING /orientation/heading-deg;\n"
+    "AIRSPEED /velocities/airspeed-kt; ON_GROUND /gear/gear[0]/wow; WIND_SURF_DIR,\n"
+    "WIND_SURF_VEL /environment/metar/base-wind-dir-deg, base-wind-speed-kt; NAV1FREQ,\n"
+    "VOR1OBS, ADF1FREQ /instrumentation/nav[0]/frequencies/selected-mhz, nav[0]/radials/\n"
+    "selected-deg, adf[0]/frequencies/selected-khz (read and set). A property the aircraft\n"
+    "lacks is named once and reads 0 (ON_GROUND 1).\n"
+    "\n"
+    "exit status: 0 the script ran to its end (whatever it did); 1 the flight file cannot\n"
+    "be read or is refused; 64 a usage error; 66 the script cannot be read; 69 FlightGear\n"
+    "is not listening, refuses, or the connection was lost; 75 FlightGear did not answer\n"
+    "within 10 seconds; 130 interrupted (Ctrl-C; the radios are left as they are).\n";
+
+namespace {
+
+struct FlyOptions {
+    std::string script, flightPath, sounds, time;
+    std::string host = "127.0.0.1";
+    int port = 5401;
+    PlanRequest plan;
+    bool haveRandomSeed = false, printCommand = false;
+    uint64_t randomSeed = 0;
+    uint64_t maxSteps = kDefaultStepsWithoutWait;
+};
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "advtwk2: %s (try 'advtwk2 fly --help')\n", message.c_str());
+    return kExitUsage;
+}
+
+bool ParseClock(const std::string& text, std::string* out) {
+    if (text.size() != 5 || text[2] != ':') return false;
+    for (int i : {0, 1, 3, 4})
+        if (text[i] < '0' || text[i] > '9') return false;
+    if (std::stoi(text.substr(0, 2)) > 23 || std::stoi(text.substr(3)) > 59) return false;
+    *out = text;
+    return true;
+}
+
+// Returns -1 to go on, else the exit status.
+int ParseFlyArguments(int argc, char** argv, FlyOptions* o) {
+    ExpandedArguments expanded;
+    std::vector<std::string> valueOptions = {"--flight", "--sounds", "--fgfs", "--random-seed", "--max-steps",
+                                             "--time"};
+    valueOptions.insert(valueOptions.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
+    ExpandArguments(argc, argv, valueOptions, &expanded);
+    argc = expanded.argc();
+    argv = expanded.argv.data();
+    bool operandsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i], text, problem;
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        if (operandsOnly || !IsOptionWord(arg)) {
+            if (!o->script.empty()) return UsageError("unexpected argument " + arg);
+            o->script = arg;
+            continue;
+        }
+        if (arg == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        PlanOptionResult planned = TakePlanOption(argc, argv, &i, &o->plan, &problem);
+        if (planned == PlanOptionResult::Invalid) return UsageError(problem);
+        if (planned == PlanOptionResult::Taken) continue;
+        if (arg == "-h" || arg == "--help") {
+            std::string usage = kFlyUsage;
+            usage.replace(usage.find("KDEFAULTSTEPS"), 13, std::to_string(kDefaultStepsWithoutWait));
+            std::fputs(usage.c_str(), stdout);
+            return kExitSuccess;
+        } else if (arg == "--flight") {
+            if (!value(&o->flightPath) || o->flightPath.empty()) return UsageError("--flight needs a flight file");
+        } else if (arg == "--sounds") {
+            if (!value(&o->sounds) || o->sounds.empty()) return UsageError("--sounds needs a folder");
+        } else if (arg == "--fgfs") {
+            if (!value(&text) || !ParseFgfsAddress(text, &o->host, &o->port))
+                return UsageError("--fgfs needs HOST:PORT, a port from 1 to 65535");
+        } else if (arg == "--time") {
+            if (!value(&text) || !ParseClock(text, &o->time)) return UsageError("--time needs HH:MM, 00:00 to 23:59");
+        } else if (arg == "--print-fgfs-command") {
+            o->printCommand = true;
+        } else if (arg == "--random-seed" || arg == "--max-steps") {
+            uint32_t n = 0;
+            if (!value(&text) || !ParseUnsigned32(text, &n) || (arg == "--max-steps" && n == 0))
+                return UsageError(arg + " needs a number from " + (arg == "--max-steps" ? "1" : "0") +
+                                  " to 4294967295");
+            if (arg == "--max-steps") o->maxSteps = n;
+            else o->randomSeed = n, o->haveRandomSeed = true;
+        } else {
+            return UsageError(UnknownOptionMessage(arg, {"--help", "--print-fgfs-command"}));
+        }
+    }
+    if (o->script.empty() && !o->printCommand) return UsageError("no script given");
+    if (o->flightPath.empty()) return UsageError("the flight is needed: --flight FLIGHT.json");
+    std::string planOption = FirstPlanOption(o->plan);
+    if (!planOption.empty() && !IsPlanInput(o->flightPath))
+        return UsageError(planOption + " goes with a route or a plan file, not with a flight file");
+    if (!o->time.empty() && !o->printCommand) return UsageError("--time goes with --print-fgfs-command");
+    return -1;
+}
+
+// The first runway of the flight INI file's departure table, or empty.
+std::string FirstDepartureRunway(const AdvParams* params, const std::string& flightPath) {
+    char name[sizeof params->iniFileName + 1] = {};
+    std::memcpy(name, params->iniFileName, sizeof params->iniFileName);
+    std::string ini = name;
+    if (ini.empty()) return "";
+    // A relative INI name is beside the flight file, as the stand-in host reads it.
+    if (ini[0] != '/') {
+        size_t slash = flightPath.rfind('/');
+        ini = (slash == std::string::npos ? std::string() : flightPath.substr(0, slash + 1)) + ini;
+    }
+    std::string bytes, reason;
+    if (!ReadWholeFile(ini, &bytes, &reason)) return "";
+    std::vector<IniKey> keys = IniSectionKeys(bytes, "DEPARTURE_RWY");
+    if (keys.empty()) return "";
+    std::string value = keys.front().value;
+    return value.substr(0, value.find_first_of(" \t"));
+}
+
+// The departure runway the script's wind rule picks: the preview's first choice, with
+// the departure weather's wind (calm without one); empty when the script picks none.
+std::string PickedDepartureRunway(const std::string& scriptText, const std::vector<SimCheckpoint>& plan) {
+    PreviewSettings settings;
+    SimFlight sim;
+    AdventureMachine machine;
+    RunPreview(scriptText, plan, settings, &sim, &machine);
+    const std::string head = "departure runway ";
+    for (const TranscriptLine& line : machine.transcript.lines) {
+        if (line.kind != "RUNWAY" || line.text.compare(0, head.size(), head) != 0) continue;
+        std::string rest = line.text.substr(head.size());
+        return rest.substr(0, rest.find(','));
+    }
+    return "";
+}
+
+// "HH:MM" of a METAR's time group (DDHHMMZ), or empty.
+std::string MetarClock(const std::string& metar) {
+    size_t at = 0;
+    while ((at = metar.find('Z', at + 1)) != std::string::npos) {
+        if (at < 6) continue;
+        std::string group = metar.substr(at - 6, 6);
+        bool digits = group.find_first_not_of("0123456789") == std::string::npos;
+        bool alone = (at == 6 || metar[at - 7] == ' ') && (at + 1 == metar.size() || metar[at + 1] == ' ');
+        std::string clock = group.substr(2, 2) + ":" + group.substr(4, 2);
+        std::string checked;
+        if (digits && alone && ParseClock(clock, &checked)) return checked;
+    }
+    return "";
+}
+
+void PrintFgfsCommand(const FlyOptions& o, const std::vector<SimCheckpoint>& plan, const std::string& runway) {
+    std::string line = "fgfs --airport=" + plan.front().ident;
+    if (!runway.empty()) line += " --runway=" + runway;
+    line += " --telnet=" + std::to_string(o.port);
+    std::string clock = !o.time.empty() ? o.time : MetarClock(o.plan.metarDep);
+    if (!clock.empty()) {
+        std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char date[64];
+        std::snprintf(date, sizeof date, " --start-date-gmt=%04d:%02d:%02d:%s:00", utc.tm_year + 1900, utc.tm_mon + 1,
+                      utc.tm_mday, clock.c_str());
+        line += date;
+    }
+    std::puts(line.c_str());
+}
+
+volatile int gFlyStop = 0;
+volatile int gFlySignal = 0;
+
+void OnFlySignal(int number) {
+    gFlySignal = number;
+    gFlyStop = 1;
+}
+
+// SIGINT, SIGTERM and SIGHUP stop the run at its next wait instead of ending the process
+// at once; the earlier handlers come back at the end of the scope.
+struct FlySignalsCaught {
+    struct sigaction before[3];
+    static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+    FlySignalsCaught() {
+        struct sigaction a {};
+        a.sa_handler = OnFlySignal;
+        sigemptyset(&a.sa_mask);
+        for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &a, &before[i]);
+    }
+    ~FlySignalsCaught() {
+        for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &before[i], nullptr);
+    }
+};
+
+int Fly(const FlyOptions& o, const std::string& scriptText, const std::vector<SimCheckpoint>& plan) {
+    LiveSounds sounds;
+    sounds.folder = o.sounds;
+    sounds.stop = &gFlyStop;
+    LiveSettings settings;
+    settings.plan = plan;
+    settings.randomSeed = o.haveRandomSeed ? o.randomSeed : static_cast<uint64_t>(std::time(nullptr));
+    settings.stepsWithoutWait = o.maxSteps;
+    settings.status = isatty(STDERR_FILENO) ? stderr : nullptr;
+    settings.sounds = &sounds;
+    settings.stop = &gFlyStop;
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    settings.day = utc.tm_mday;
+    settings.hour = utc.tm_hour;
+    settings.minute = utc.tm_min;
+
+    FlySignalsCaught caught;
+    FgfsConnection connection;
+    connection.stop = &gFlyStop;
+    std::string error;
+    FgfsResult connected = FgfsConnect(o.host, o.port, kFgfsAnswerSeconds, &connection, &error);
+    LiveEnd end = connected == FgfsResult::Ok ? LiveEnd::Finished
+                  : connected == FgfsResult::NoAnswer ? LiveEnd::NoAnswer
+                  : connected == FgfsResult::Interrupted ? LiveEnd::Interrupted
+                                                         : LiveEnd::Unavailable;
+    AdventureMachine machine;
+    if (end == LiveEnd::Finished) end = RunLive(scriptText, settings, &connection, &machine, &error);
+    if (end == LiveEnd::Finished && gFlyStop) end = LiveEnd::Interrupted;  // while the last sounds played
+    switch (end) {
+        case LiveEnd::Finished: return kExitSuccess;
+        case LiveEnd::Unavailable: std::fprintf(stderr, "advtwk2: %s\n", error.c_str()); return kExitUnavailable;
+        case LiveEnd::NoAnswer: std::fprintf(stderr, "advtwk2: %s\n", error.c_str()); return kExitTempFail;
+        case LiveEnd::Interrupted: break;
+    }
+    std::fputs("advtwk2: interrupted; the radios are left as they are\n", stderr);
+    return 128 + (gFlySignal ? gFlySignal : SIGINT);
+}
+
+}  // namespace
+
+int RunFlyCommand(int argc, char** argv) {
+    FlyOptions o;
+    int status = ParseFlyArguments(argc, argv, &o);
+    if (status >= 0) return status;
+    TempFolder planFolder;
+    if (IsPlanInput(o.flightPath)) {
+        if (!MakeTempFolder("advtwk2-plan", {"flight.json", "flight.ini"}, &planFolder)) return 2;
+        int planned = PlanToFiles(o.plan, o.flightPath, planFolder.path + "/flight.json", planFolder.path + "/flight.ini");
+        if (planned != kExitSuccess) return planned;
+        o.flightPath = planFolder.path + "/flight.json";
+    }
+    FlightFile flight;
+    std::string error;
+    if (!LoadFlightFile(o.flightPath, &flight, &error)) {
+        std::fprintf(stderr, "advtwk2: %s\n", error.c_str());
+        return kExitRefusedFlight;
+    }
+    const AdvParams* params = reinterpret_cast<const AdvParams*>(flight.params.data());
+    std::vector<SimCheckpoint> plan = PreviewCheckpoints(flight.flight, params);
+    if (plan.size() < 2) {
+        std::fprintf(stderr, "advtwk2: %s: the flight has fewer than two checkpoints\n", o.flightPath.c_str());
+        return kExitRefusedFlight;
+    }
+    std::string scriptText;
+    if (!o.script.empty()) {
+        if (std::string reason; !ReadWholeFile(o.script, &scriptText, &reason)) {
+            std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", o.script.c_str(), reason.c_str());
+            return kExitUnreadable;
+        }
+    }
+    if (o.printCommand) {
+        std::string runway = scriptText.empty() ? "" : PickedDepartureRunway(scriptText, plan);
+        PrintFgfsCommand(o, plan, runway.empty() ? FirstDepartureRunway(params, o.flightPath) : runway);
+        return kExitSuccess;
+    }
+    return Fly(o, scriptText, plan);
+}

@@ -1,0 +1,191 @@
+// The live run against the tests' property server: the built-ins read from properties,
+// a missing property named once, WAIT in simulator time (standing still while paused),
+// radios and PRINT sent on, the weather as a METAR, and the connection lost mid-flight.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "fly/live_metar.h"
+#include "fly/live_run.h"
+#include "sim/transcript.h"
+#include "tests/support/props_server.h"
+
+namespace {
+
+// The properties of an aircraft on the ground at San Francisco, all but the weight on
+// wheels (which an aircraft without gear properties lacks).
+void Aircraft(PropsServer* s) {
+    s->Set("/position/latitude-deg", "37.6188056");
+    s->Set("/position/longitude-deg", "-122.3754167");
+    s->Set("/position/altitude-ft", "13.0");
+    s->Set("/orientation/heading-deg", "298.0");
+    s->Set("/velocities/airspeed-kt", "0");
+    s->Set("/environment/metar/base-wind-dir-deg", "280");
+    s->Set("/environment/metar/base-wind-speed-kt", "12");
+    s->Set("/instrumentation/nav[0]/frequencies/selected-mhz", "109.55");
+    s->Set("/instrumentation/nav[0]/radials/selected-deg", "0");
+    s->Set("/instrumentation/adf[0]/frequencies/selected-khz", "350");
+    s->Set("/sim/time/elapsed-sec", "100.0");
+    s->Set("/position/altitude-agl-ft", "4.2");
+    s->Set("/velocities/groundspeed-kt", "0");
+    s->Set("/velocities/vertical-speed-fps", "0");
+}
+
+struct LiveRunResult {
+    AdventureMachine machine;
+    LiveEnd end;
+    std::string error;
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const TranscriptLine& l : machine.transcript.lines) out.push_back(l.kind + " " + l.text);
+        return out;
+    }
+    bool has(const std::string& line) const {
+        for (const std::string& l : lines())
+            if (l == line) return true;
+        return false;
+    }
+};
+
+void Fly(PropsServer* server, const std::string& script, LiveRunResult* run, double pollSeconds = 0.05) {
+    FgfsConnection c;
+    c.answerSeconds = 3.0;
+    ASSERT_EQ(FgfsConnect("127.0.0.1", server->port, 3.0, &c, &run->error), FgfsResult::Ok) << run->error;
+    LiveSettings settings;
+    settings.plan = {{"KSFO", 37.6188056, -122.3754167, 13, 0}, {"KLAX", 33.9425, -118.4081, 125, 0}};
+    settings.pollSeconds = pollSeconds;
+    settings.refreshSeconds = 0.0;
+    settings.day = 31, settings.hour = 19, settings.minute = 5;
+    std::FILE* sink = std::tmpfile();
+    settings.transcript = sink;
+    run->end = RunLive(script, settings, &c, &run->machine, &run->error);
+    std::fclose(sink);
+    // One more read: the server has taken every set before it answers (it reads in order).
+    std::vector<std::string> answers;
+    std::string ignored;
+    if (run->end == LiveEnd::Finished) FgfsGet(&c, {"/sim/time/elapsed-sec"}, &answers, &ignored);
+}
+
+}  // namespace
+
+TEST(FlyLiveRun, BuiltinsReadThePropertiesAndAMissingOneIsNamedOnce) {
+    PropsServerBehaviour b;
+    b.elapsedStep = 1.0;
+    PropsServer server(b);
+    Aircraft(&server);
+    LiveRunResult run;
+    Fly(&server,
+        "\tDECLARE a, g, w, n\n"
+        "\ta = PLANE_ALT\n\tg = ON_GROUND\n\tw = WIND_SURF_DIR * 1000 + WIND_SURF_VEL\n\tn = NAV1FREQ\n"
+        "\tg = g + ON_GROUND\n\tRETURN\n",
+        &run);
+    ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
+    EXPECT_EQ(GetVariable(run.machine, "a"), 13.0);
+    EXPECT_EQ(GetVariable(run.machine, "g"), 2.0);  // no weight on wheels: on the ground, twice
+    EXPECT_EQ(GetVariable(run.machine, "w"), 280012.0);
+    EXPECT_EQ(GetVariable(run.machine, "n"), 109.55);
+    int named = 0;
+    for (const std::string& l : run.lines()) named += l.find("/gear/gear[0]/wow") != std::string::npos;
+    EXPECT_EQ(named, 1);
+    EXPECT_TRUE(run.has("END the adventure ended (RETURN of the main flow)"));
+}
+
+TEST(FlyLiveRun, RadiosAndPrintAreSentAndNothingTalksThroughFlightGearsVoice) {
+    PropsServerBehaviour b;
+    b.elapsedStep = 1.0;
+    PropsServer server(b);
+    Aircraft(&server);
+    LiveRunResult run;
+    Fly(&server,
+        "\tNAV1FREQ = 113.55\n\tVOR1OBS = 271\n\tPRINT \"Cleared for take-off\"\n\tADF1FREQ = 362.5\n"
+        "\tPRINT \"Bonne journ\xe9" "e\"\n\tRETURN\n",
+        &run);
+    ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
+    EXPECT_EQ(server.SetsOf("/instrumentation/nav[0]/frequencies/selected-mhz"), std::vector<std::string>{"113.550"});
+    EXPECT_EQ(server.SetsOf("/instrumentation/nav[0]/radials/selected-deg"), std::vector<std::string>{"271.0"});
+    EXPECT_EQ(server.SetsOf("/instrumentation/adf[0]/frequencies/selected-khz"), std::vector<std::string>{"362.5"});
+    // The script's single-byte e acute reaches FlightGear in UTF-8.
+    EXPECT_EQ(server.SetsOf("/sim/screen/green"),
+              (std::vector<std::string>{"Cleared for take-off", "Bonne journ\xc3\xa9" "e"}));
+    for (const std::string& line : server.Received()) EXPECT_EQ(line.find("/sim/messages"), std::string::npos) << line;
+}
+
+TEST(FlyLiveRun, WaitCountsSimulatorTimeAndStandsStillWhilePaused) {
+    PropsServer server;  // the clock moves only when the test moves it
+    Aircraft(&server);
+    std::thread resume([&server] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        server.Set("/sim/time/elapsed-sec", "103.0");  // not yet: 3 of 5 seconds
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server.Set("/sim/time/elapsed-sec", "105.5");
+    });
+    auto start = std::chrono::steady_clock::now();
+    LiveRunResult run;
+    Fly(&server, "\tPRINT \"before\"\n\tWAIT 5\n\tPRINT \"after\"\n\tRETURN\n", &run);
+    double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    resume.join();
+    ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
+    EXPECT_GE(real, 0.85);  // the WAIT ended only when the paused clock went on past 105
+    const auto& lines = run.machine.transcript.lines;
+    for (const TranscriptLine& l : lines) {
+        if (l.kind == "PRINT" && l.text == "before") {
+            EXPECT_EQ(l.time, 0.0);
+        }
+        if (l.kind == "PRINT" && l.text == "after") {
+            EXPECT_EQ(l.time, 5.5);  // the simulator's time, not the WAIT's
+        }
+    }
+    EXPECT_TRUE(run.has("PRINT after"));
+}
+
+TEST(FlyLiveRun, TheScriptsWeatherIsSetAsAMetarWithLiveWeatherOff) {
+    PropsServerBehaviour b;
+    b.elapsedStep = 1.0;
+    PropsServer server(b);
+    Aircraft(&server);
+    LiveRunResult run;
+    Fly(&server,
+        "\tCLOUDS 1, 1066.8, 1828.8, stratus, broken5, 0, 0, 0\n\tBARO_PRESSURE 29.92, 0\n\tVISIBILITY 10\n"
+        "\tTEMPERATURE 1, 304.8, 12, 3\n\tWINDS 1, 0, 914.4, steady, 12, 250, 0\n\tWAIT 1\n\tRETURN\n",
+        &run);
+    ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
+    // 1066.8 m is 3500 ft: broken at 035; 10 statute miles are beyond 9999 m.
+    std::string metar = "KSFO 311905Z 25012KT 9999 BKN035 12/07 A2992";
+    EXPECT_EQ(server.SetsOf("/environment/metar/data"), std::vector<std::string>{metar});
+    EXPECT_EQ(server.SetsOf("/environment/realwx/enabled"), std::vector<std::string>{"false"});
+    EXPECT_TRUE(run.has("FLY FlightGear's weather set, live weather fetching off: " + metar));
+}
+
+TEST(FlyLiveRun, AConnectionLostMidFlightEndsTheRun) {
+    PropsServerBehaviour b;
+    b.elapsedStep = 0.5;
+    b.closeAfterGets = 15 * 3;  // three refreshes
+    PropsServer server(b);
+    Aircraft(&server);
+    LiveRunResult run;
+    Fly(&server, "Loop:\n\tWAIT 1\n\tGOTO Loop\n", &run);
+    EXPECT_EQ(run.end, LiveEnd::Unavailable);
+    EXPECT_NE(run.error.find("connection was lost"), std::string::npos) << run.error;
+}
+
+TEST(FlyMetar, LayersAndCodes) {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* metar;
+    } cases[] = {
+        {{}, ""},
+        {{"WEATHER rvpweather, 40, 8, 60, 8"}, ""},
+        {{"WINDS 1, 0, 914.4, steady, 0, 250, 0"}, "EDDF 010000Z 00000KT"},
+        {{"WINDS 2, 914.4, 3657.6, steady, 25, 260, 0", "WINDS 1, 0, 914.4, steady, 5, 0, 0"}, "EDDF 010000Z 36005KT"},
+        {{"VISIBILITY 2.5"}, "EDDF 010000Z 4000"},
+        {{"CLOUDS 2, 6705.6, 7924.8, cirrus, scattered2, 0, 0, 0", "CLOUDS 1, 304.8, 900, stratus, overcast, 0, 0, 0"},
+         "EDDF 010000Z OVC010 FEW220"},
+        {{"CLOUDS 1, 609.6, 9000, thunderstorm, dense, 0, 0, 0"}, "EDDF 010000Z BKN020CB"},
+        {{"TEMPERATURE 1, 304.8, -3, 3"}, "EDDF 010000Z M03/M08"},
+        {{"BARO_PRESSURE 0, 0"}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScriptMetar(c.lines, "EDDF", 1, 0, 0), c.metar) << c.metar;
+}
