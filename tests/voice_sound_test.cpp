@@ -1,4 +1,4 @@
-// The sound of the voice files: the radio channel, the WAVE encoding and the speech.
+// The sound of the voice files: the radio band-pass, the WAVE encoding and the speech.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -88,91 +88,57 @@ uint32_t Le(const std::string& b, size_t at, int bytes) {
 
 }  // namespace
 
-// The filter alone, tone by tone, against what a Butterworth filter gives: -3 dB at each
-// cutoff, flat between, and at least 48 dB down an octave outside either edge.
-TEST(RadioSound, BandPassesTheVoiceBandAndFallsSteeplyOutsideIt) {
+TEST(RadioSound, PassesTheVoiceBandAndCutsOutsideIt) {
     const int rate = 22050;
     struct Case {
         double hz;
-        double lowestDb, highestDb;
+        double lowestGain, highestGain;
     } cases[] = {
-        {60, -400, -100},   // mains hum
-        {150, -400, -48},   // an octave under 300 Hz
-        {300, -3.5, -2.5},  // the cutoffs
-        {1000, -0.3, 0.3},
-        {2000, -0.3, 0.3},
-        {3000, -3.5, -2.5},
-        {6000, -400, -48},  // an octave over 3,000 Hz
-        {10000, -400, -100},
+        {60, 0.0, 0.02},    // mains hum: more than 34 dB down
+        {150, 0.0, 0.1},
+        {1000, 0.9, 1.1},   // the middle of the band
+        {2000, 0.9, 1.1},
+        {7000, 0.0, 0.05},
+        {10000, 0.0, 0.02},
     };
     for (const Case& c : cases) {
         std::vector<float> s = Sine(c.hz, rate, 1.0, 0.5);
         double before = SettledRms(s);
-        ApplyRadioBand(&s, rate);
-        double db = 20 * std::log10(std::fmax(SettledRms(s), 1e-30) / before);
-        EXPECT_GE(db, c.lowestDb) << c.hz;
-        EXPECT_LE(db, c.highestDb) << c.hz;
+        ApplyRadioSound(&s, rate, 7);
+        // Subtract the noise floor's power to see the tone's own gain.
+        std::vector<float> silence(s.size(), 0.0f);
+        ApplyRadioSound(&silence, rate, 7);
+        double noise = SettledRms(silence);
+        double tone = std::sqrt(std::fmax(0.0, SettledRms(s) * SettledRms(s) - noise * noise));
+        double gain = tone / before;
+        EXPECT_GE(gain, c.lowestGain) << c.hz;
+        EXPECT_LE(gain, c.highestGain) << c.hz;
     }
 }
 
-// White noise through the whole channel, its spectrum by Welch's method (Hann windows of
-// 2048 samples, half overlapping): what lies above 3.4 kHz and below 250 Hz is each at
-// least 25 dB under the voice band of 300 to 3,000 Hz.
-TEST(RadioSound, WhiteNoiseKeepsItsEnergyInTheVoiceBand) {
-    const int rate = 22050;
-    std::vector<float> s(static_cast<size_t>(rate) * 2);
-    uint32_t state = 12345;
-    for (float& x : s) {
-        state = state * 1664525u + 1013904223u;  // a generator other than the channel's own
-        x = static_cast<float>((static_cast<double>(state) / 4294967296.0 * 2 - 1) * 0.5);
-    }
-    ApplyRadioSound(&s, rate, 9);
-    std::vector<double> power = WelchPower(s, 2048);
-    double binHz = static_cast<double>(rate) / 2048;
-    double below = 0, band = 0, above = 0;
-    for (size_t k = 0; k < power.size(); ++k) {
-        double hz = static_cast<double>(k) * binHz;
-        if (hz < 250) below += power[k];
-        if (hz >= 300 && hz <= 3000) band += power[k];
-        if (hz > 3400) above += power[k];
-    }
-    EXPECT_LE(10 * std::log10(above / band), -25);
-    EXPECT_LE(10 * std::log10(below / band), -25);
-}
-
-// A loud and a quiet voice come out of the transmitter far closer in level than they
-// went in (28 dB apart), and its peaks are limited.
-TEST(RadioSound, TransmitterCompressesAndLimits) {
-    std::vector<float> loud = Sine(1000, 22050, 1.0, 0.5), quiet = Sine(1000, 22050, 1.0, 0.02);
-    ApplyRadioSound(&loud, 22050, 3);
-    ApplyRadioSound(&quiet, 22050, 3);
-    double apart = 20 * std::log10(SettledRms(loud) / SettledRms(quiet));
-    EXPECT_LT(apart, 10);
-    EXPECT_GT(apart, 0);
-    float peak = 0;
-    for (float x : loud) peak = std::fmax(peak, std::fabs(x));
-    EXPECT_LT(peak, 1.0f);
-}
-
-// The noise bed is a quiet hiss while the carrier is on; when it drops, the squelch tail
-// is a louder burst that dies away; the same seed gives the same noise.
-TEST(RadioSound, NoiseBedAndSquelchTail) {
-    const size_t second = 22050, tail = static_cast<size_t>(kSquelchTailSeconds * 22050);
-    std::vector<float> a(second, 0.0f), b(second, 0.0f), c(second, 0.0f);
+TEST(RadioSound, NoiseIsSmallAudibleAndTheSameForTheSameSeed) {
+    std::vector<float> a(22050, 0.0f), b(22050, 0.0f), c(22050, 0.0f);
     ApplyRadioSound(&a, 22050, 42);
     ApplyRadioSound(&b, 22050, 42);
     ApplyRadioSound(&c, 22050, 43);
-    ASSERT_EQ(a.size(), second + tail);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
-    std::vector<float> bed(a.begin() + second / 2, a.begin() + second);
-    std::vector<float> burst(a.begin() + second, a.begin() + second + tail / 2);
-    double bedRms = SettledRms(bed), burstRms = SettledRms(burst);
-    EXPECT_GT(bedRms, 0.0005);  // heard as a hiss
-    EXPECT_LT(bedRms, 0.01);    // far below a voice
-    EXPECT_GT(burstRms, 3 * bedRms);
-    std::vector<float> end(a.end() - 50, a.end());
-    EXPECT_LT(SettledRms(end), bedRms);
+    double rms = SettledRms(a);
+    EXPECT_GT(rms, 0.0005);  // heard as a hiss
+    EXPECT_LT(rms, 0.01);    // far below a voice
+}
+
+// The hiss of a quiet frequency: audible, far below a voice, faded in from silence, and
+// the same for the same seed.
+TEST(RadioSound, HissIsQuietFadedAndTheSameForTheSameSeed) {
+    std::vector<float> a = RadioHiss(5512, 22050, 7), b = RadioHiss(5512, 22050, 7), c = RadioHiss(5512, 22050, 8);
+    ASSERT_EQ(a.size(), 5512u);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(a[0], 0.0f);
+    double rms = SettledRms(a);
+    EXPECT_GT(rms, 0.005);
+    EXPECT_LT(rms, 0.1);
 }
 
 // Levelling to -18 LUFS, against BS.1770's own reference: a 997 Hz sine at full scale

@@ -288,21 +288,31 @@ bool RecogniserInstalled() {
 }  // namespace
 
 // Spoken characters rendered at the recogniser's 16 kHz are heard as the ICAO words they
-// are from the pilot's plain voice. (A controller's voice over the radio channel is not
-// tested so: the model is of wideband speech and loses most words of any channel cut at
-// 3 kHz, as a telephone line is.) Not every word is heard right by this small model;
-// the case lists those that are.
+// are, from the pilot's plain voice and from a controller's over the radio band. Not
+// every word is heard right by this small model; each case lists those that are.
 TEST(VoicesCommand, SpeechRecogniserHearsThePhoneticAlphabet) {
     if (!RecogniserInstalled()) GTEST_SKIP() << "pocketsphinx with its English model is not installed";
     TempDir dir;
     WriteIcaoGrammar(dir, "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict");
-    const std::string heardRight = "BCDEGHKMSTZ012356";
-    std::vector<std::string> paths;
-    for (char h : heardRight) paths.push_back(std::string("twk\\alpha\\P\\") + h + ".wav");
-    WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
-    // The recogniser's model is for 16 kHz speech.
-    ASSERT_EQ(RunVoices(dir, "s.adv -o snd --rate 16000 --phrases " + ShellQuote(kPhrases)).status, 0);
-    for (char h : heardRight) EXPECT_EQ(Recognised(dir, dir.file("snd/twk/alpha/P/") + h + ".wav"), HeardWord(h)) << h;
+    WriteFileBytes(dir.file("radio.txt"), "twk\\radio\\*.wav | controller0 | {spell 1}\n");
+    struct Case {
+        const char* folder;  // under twk\ and snd/twk/
+        std::string phrases;
+        const char* heard;   // the characters heard right
+    } cases[] = {
+        {"alpha/P", kPhrases, "BCDEGHKMSTZ012356"},
+        {"radio", dir.file("radio.txt"), "BCDEGHKMSTZ0123459"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::vector<std::string> paths;
+        for (const char* h = c.heard; *h; ++h) paths.push_back(std::string("twk\\") + c.folder + "\\" + *h + ".wav");
+        WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
+        // The recogniser's model is for 16 kHz speech.
+        ASSERT_EQ(RunVoices(dir, "s.adv -o snd --rate 16000 --phrases " + ShellQuote(c.phrases)).status, 0);
+        for (const char* h = c.heard; *h; ++h)
+            EXPECT_EQ(Recognised(dir, dir.file("snd/twk/") + c.folder + "/" + *h + ".wav"), HeardWord(*h)) << *h;
+    }
 }
 
 // A phrase table may give a speaker flite's voice; the recogniser hears every letter and
