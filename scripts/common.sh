@@ -1,7 +1,7 @@
 # Shared by the set-up scripts: the packages of the native build and its configure step.
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   zlib1g-dev libexpat1-dev
-  locales clang libclang-rt-14-dev libespeak-ng-dev libsoxr-dev pocketsphinx pocketsphinx-en-us
+  locales clang libclang-rt-14-dev libespeak-ng-dev libsoxr-dev libebur128-dev libflite1 pocketsphinx pocketsphinx-en-us
   libsdl2-dev)
 
 # configure DIR [cmake options...]: configures a build folder with these settings (what is

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstring>
 
+#include "voice/icao_words.h"
+#include "voice/loudness.h"
 #include "voice/phrase_audio.h"
 #include "voice/radio_filter.h"
 #include "voice/resample.h"
+#include "voice/speakers.h"
 #include "voice/speech.h"
 #include "voice/wave_file.h"
 
@@ -33,16 +37,45 @@ double SettledRms(const std::vector<float>& s) {
     return std::sqrt(sum / static_cast<double>(s.size() - s.size() / 2));
 }
 
-// The share of a sound's energy below about 150 Hz: a one-pole low-pass applied twice
-// (12 dB an octave), its energy over the whole energy.
+// The power spectrum's mean over Hann windows of n samples (n a power of two), half
+// overlapping; bins 0 to n/2.
+std::vector<double> WelchPower(const std::vector<float>& s, size_t n) {
+    std::vector<double> power(n / 2 + 1, 0.0);
+    for (size_t start = 0; start + n <= s.size(); start += n / 2) {
+        std::vector<std::complex<double>> x(n);
+        for (size_t i = 0; i < n; ++i)
+            x[i] = s[start + i] * (0.5 - 0.5 * std::cos(2 * kPi * static_cast<double>(i) / static_cast<double>(n)));
+        // Iterative radix-2 FFT: bit-reversed order, then butterflies.
+        for (size_t i = 1, j = 0; i < n; ++i) {
+            size_t bit = n >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) std::swap(x[i], x[j]);
+        }
+        for (size_t len = 2; len <= n; len <<= 1) {
+            std::complex<double> step = std::polar(1.0, -2 * kPi / static_cast<double>(len));
+            for (size_t i = 0; i < n; i += len) {
+                std::complex<double> w = 1;
+                for (size_t k = 0; k < len / 2; ++k, w *= step) {
+                    std::complex<double> u = x[i + k], v = x[i + k + len / 2] * w;
+                    x[i + k] = u + v;
+                    x[i + k + len / 2] = u - v;
+                }
+            }
+        }
+        for (size_t k = 0; k <= n / 2; ++k) power[k] += std::norm(x[k]);
+    }
+    return power;
+}
+
+// The share of a sound's energy below 200 Hz, where a man's voice has its fundamental
+// and the radio passes nothing, from its spectrum.
 double LowShare(const std::vector<float>& s) {
-    const double a = std::exp(-2 * kPi * 150.0 / 22050.0);
-    double y1 = 0, y2 = 0, low = 0, all = 0;
-    for (float x : s) {
-        y1 = (1 - a) * x + a * y1;
-        y2 = (1 - a) * y1 + a * y2;
-        low += y2 * y2;
-        all += static_cast<double>(x) * x;
+    std::vector<double> power = WelchPower(s, 1024);
+    double low = 0, all = 0;
+    for (size_t k = 0; k < power.size(); ++k) {
+        if (static_cast<double>(k) * 22050 / 1024 < 200) low += power[k];
+        all += power[k];
     }
     return all > 0 ? low / all : 0;
 }
@@ -93,6 +126,56 @@ TEST(RadioSound, NoiseIsSmallAudibleAndTheSameForTheSameSeed) {
     double rms = SettledRms(a);
     EXPECT_GT(rms, 0.0005);  // heard as a hiss
     EXPECT_LT(rms, 0.01);    // far below a voice
+}
+
+// The hiss of a quiet frequency: audible, far below a voice, faded in from silence, and
+// the same for the same seed.
+TEST(RadioSound, HissIsQuietFadedAndTheSameForTheSameSeed) {
+    std::vector<float> a = RadioHiss(5512, 22050, 7), b = RadioHiss(5512, 22050, 7), c = RadioHiss(5512, 22050, 8);
+    ASSERT_EQ(a.size(), 5512u);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(a[0], 0.0f);
+    double rms = SettledRms(a);
+    EXPECT_GT(rms, 0.005);
+    EXPECT_LT(rms, 0.1);
+}
+
+// Levelling to -18 LUFS, against BS.1770's own reference: a 997 Hz sine at full scale
+// reads -3.01 LUFS, so at -18 LUFS its amplitude is 10^(-14.99/20) = 0.1779. A sine of
+// 0.3 s is measured padded to 1.2 s: of the nine 400 ms blocks (100 ms apart) three hold
+// it, 0.75, 0.5 and 0.25 full, and pass the gates, their mean half the tone's power, so it
+// reads 3.01 dB under the tone itself and is raised to 10^(-11.98/20) = 0.2517.
+TEST(Loudness, LevelsToMinusEighteenLufsAsTheStandardReadsASine) {
+    struct Case {
+        double seconds;
+        double amplitude;  // expected after levelling
+    } cases[] = {{3.0, 0.1779}, {0.3, 0.2517}};
+    for (const Case& c : cases) {
+        std::vector<float> s = Sine(997, 48000, c.seconds, 0.5);
+        std::string error;
+        ASSERT_TRUE(LevelLoudness(&s, 48000, &error)) << error;
+        float peak = 0;
+        for (float x : s) peak = std::fmax(peak, std::fabs(x));
+        EXPECT_NEAR(peak, c.amplitude, c.amplitude * 0.02) << c.seconds;
+    }
+}
+
+// A quiet sound with sharp clicks in it would pass the peak ceiling if only its gain were
+// set: the limiter keeps its true peak under -1 dBTP while it still reads -18 LUFS within
+// 1 LU. Silence stays silent.
+TEST(Loudness, PeaksStayUnderTheCeilingAndSilenceStaysSilent) {
+    std::vector<float> s = Sine(500, 22050, 2.0, 0.02);
+    for (size_t i = 1000; i < s.size(); i += 2205) s[i] = 0.9f;
+    std::string error;
+    ASSERT_TRUE(LevelLoudness(&s, 22050, &error)) << error;
+    LoudnessReading r{};
+    ASSERT_TRUE(MeasureLoudness(s, 22050, &r, &error)) << error;
+    EXPECT_NEAR(r.lufs, -18.0, 1.0);
+    EXPECT_LT(r.truePeakDb, -1.0);
+    std::vector<float> silence(22050, 0.0f);
+    ASSERT_TRUE(LevelLoudness(&silence, 22050, &error)) << error;
+    EXPECT_EQ(silence, std::vector<float>(22050, 0.0f));
 }
 
 TEST(WaveFile, CanonicalPcm16MonoHeaderAndSamples) {
@@ -174,6 +257,93 @@ TEST(Speech, PhrasesAreAudibleRepeatableAndDifferBySpeaker) {
     // the pilot's keeps it.
     for (size_t i = 1; i < voices.size(); ++i)
         EXPECT_LT(LowShare(voices[i]), LowShare(pilot) / 4) << "controller" << i - 1;
+}
+
+// A phrase table's flite voice: the same words give the same samples on every render
+// (whatever was spoken between: its voices draw noise from rand()), in
+// a voice other than espeak-ng's for the speaker, still through the speaker's radio.
+TEST(Speech, FliteVoiceIsRepeatableAndHeardOverTheRadio) {
+    SpeechEngine engine;
+    ASSERT_TRUE(engine.ready) << engine.error;
+    std::vector<float> first, again, espeak, plain;
+    std::string error;
+    if (!RenderPhrase(engine, {"controller3", "Lufthansa", "flite:rms"}, 22050, &first, &error) &&
+        error.find("cannot be loaded") != std::string::npos)
+        GTEST_SKIP() << error;
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_TRUE(RenderPhrase(engine, {"controller3", "Lufthansa"}, 22050, &espeak, &error)) << error;
+    std::vector<float> other;
+    ASSERT_TRUE(RenderPhrase(engine, {"controller3", "Bravo", "flite:rms"}, 22050, &other, &error)) << error;
+    ASSERT_TRUE(RenderPhrase(engine, {"controller3", "Lufthansa", "flite:rms"}, 22050, &again, &error)) << error;
+    ASSERT_TRUE(RenderPhrase(engine, {"pilot", "Lufthansa", "flite:rms"}, 22050, &plain, &error)) << error;
+    EXPECT_GT(first.size(), 22050u / 4);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, espeak);
+    EXPECT_LT(LowShare(first), LowShare(plain) / 4);
+}
+
+namespace {
+
+// A voice's mean spectral shape: its power in third-octave bands from 100 Hz to 8 kHz
+// (Welch, 1024-sample windows), in dB, less their mean, so that loudness does not count.
+std::vector<double> SpectralShape(const std::vector<float>& s) {
+    std::vector<double> power = WelchPower(s, 1024), bands;
+    for (double low = 100; low < 8000; low *= std::cbrt(2.0)) {
+        double sum = 1e-30;
+        for (size_t k = 0; k < power.size(); ++k) {
+            double hz = static_cast<double>(k) * 22050 / 1024;
+            if (hz >= low && hz < low * std::cbrt(2.0)) sum += power[k];
+        }
+        bands.push_back(10 * std::log10(sum));
+    }
+    double mean = 0;
+    for (double b : bands) mean += b / static_cast<double>(bands.size());
+    for (double& b : bands) b -= mean;
+    return bands;
+}
+
+// The root mean square of two shapes' difference, in dB.
+double ShapeDistance(const std::vector<double>& a, const std::vector<double>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt(sum / static_cast<double>(a.size()));
+}
+
+}  // namespace
+
+// The eleven speakers tell apart: heard on the first half of the ICAO alphabet and digits
+// (A to R) and then on the second (S to 9), each speaker's second half is nearer, by the
+// distance of mean spectral shapes, to its own first half than to any other speaker's:
+// each is told by its voice. The halves are the same words for every speaker, so what
+// tells them apart is the voice, not the words.
+TEST(Speech, SpeakersAreDistinctByTheirSpectralShape) {
+    SpeechEngine engine;
+    ASSERT_TRUE(engine.ready) << engine.error;
+    const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    int count = 0;
+    const SpeakerVoice* speakers = AllSpeakers(&count);
+    std::vector<std::vector<double>> first, second;
+    for (int v = 0; v < count; ++v) {
+        std::vector<float> halves[2];
+        for (size_t i = 0; i < all.size(); ++i) {
+            std::vector<float> spoken;
+            std::string error;
+            ASSERT_TRUE(Speak(engine, speakers[v], IcaoWord(all[i]), &spoken, &error)) << error;
+            std::vector<float>& half = halves[i < all.size() / 2 ? 0 : 1];
+            half.insert(half.end(), spoken.begin(), spoken.end());
+        }
+        first.push_back(SpectralShape(halves[0]));
+        second.push_back(SpectralShape(halves[1]));
+    }
+    for (size_t i = 0; i < first.size(); ++i) {
+        double own = ShapeDistance(second[i], first[i]);
+        for (size_t j = 0; j < first.size(); ++j) {
+            if (j == i) continue;
+            double other = ShapeDistance(second[i], first[j]);
+            EXPECT_GT(other, own) << speakers[i].name << " heard as near " << speakers[j].name << " (" << other
+                                  << " dB) as itself (" << own << " dB)";
+        }
+    }
 }
 
 // Keeps the process on at most two of its cores for a scope, so that each worker

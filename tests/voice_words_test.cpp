@@ -2,6 +2,8 @@
 // table and the checks of sound paths.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "voice/icao_words.h"
 #include "voice/phrase_table.h"
 #include "voice/sound_paths.h"
@@ -228,6 +230,43 @@ TEST(PhraseTable, FaultyLinesAreReportedWithTheirNumbers) {
     for (size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i].line, static_cast<int>(i) + 2);
     EXPECT_NE(errors[1].message.find("nobody"), std::string::npos);
     ASSERT_EQ(table.entries.size(), 1u);
+}
+
+// A speaker may be followed by the engine and voice that speak for it; an unknown engine
+// or voice makes the line faulty, named by its number and what is unknown.
+TEST(PhraseTable, SpeakerMayNameAnEngineAndVoice) {
+    struct Case {
+        const char* speaker;
+        const char* name;         // the entry's speaker, or nullptr: a faulty line
+        const char* engineVoice;  // or the start of the line's message
+    } cases[] = {
+        {"controller3 flite:rms", "controller3", "flite:rms"},
+        {"pilot   flite:kal16", "pilot", "flite:kal16"},
+        {"cabin espeak-ng", "cabin", "espeak-ng"},
+        {"copilot", "copilot", ""},
+        {"controller3 flite:zzz", nullptr, "unknown flite voice 'zzz' (slt, rms, awb, kal, kal16)"},
+        {"controller3 flite", nullptr, "unknown flite voice ''"},
+        {"controller3 festival:slt", nullptr, "unknown speech engine 'festival'"},
+        {"nobody flite:rms", nullptr, "unknown speaker 'nobody'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<PhraseTableError> errors;
+        PhraseTable table = ParsePhraseTable("\n" + std::string("twk\\a.wav | ") + c.speaker + " | Bravo\n", &errors);
+        if (c.name) {
+            ASSERT_TRUE(errors.empty()) << c.speaker << ": " << errors[0].message;
+            ASSERT_EQ(table.entries.size(), 1u);
+            EXPECT_EQ(table.entries[0].speaker, c.name);
+            EXPECT_EQ(table.entries[0].engineVoice, c.engineVoice);
+            Phrase phrase;
+            ASSERT_TRUE(FindSpokenPhrase(table, "twk\\a.wav", &phrase));
+            EXPECT_EQ(phrase.speaker, c.name);
+            EXPECT_EQ(phrase.engineVoice, c.engineVoice);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.speaker;
+        EXPECT_EQ(errors[0].line, 2);
+        EXPECT_EQ(errors[0].message.compare(0, std::strlen(c.engineVoice), c.engineVoice), 0) << errors[0].message;
+    }
 }
 
 TEST(Speakers, PilotAndEightControllersAreDistinctVoices) {

@@ -1,4 +1,5 @@
 // advtwk2 voices as a program: the files it writes, what it refuses, what it reports.
+#include <ebur128.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -266,18 +267,33 @@ void WriteIcaoGrammar(const TempDir& dir, const std::string& dictionary) {
     WriteFileBytes(dir.file("icao.dict"), words + "fower F AW ER\n");
 }
 
+// What the recogniser hears in a WAVE file: its one word of the closed ICAO grammar.
+std::string Recognised(const TempDir& dir, const std::string& wave) {
+    const std::string model = "/usr/share/pocketsphinx/model/en-us";
+    std::string out = dir.file("heard.txt");
+    std::string command = "/usr/bin/pocketsphinx_continuous -infile '" + wave + "' -hmm " + model + "/en-us -dict '" +
+                          dir.file("icao.dict") + "' -jsgf '" + dir.file("icao.gram") + "' -logfn /dev/null >'" + out +
+                          "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return "(the recogniser failed)";
+    std::string heard = ReadFileBytes(out);
+    while (!heard.empty() && (heard.back() == '\n' || heard.back() == ' ')) heard.pop_back();
+    return heard;
+}
+
+bool RecogniserInstalled() {
+    return access("/usr/bin/pocketsphinx_continuous", X_OK) == 0 &&
+           access("/usr/share/pocketsphinx/model/en-us/en-us", R_OK) == 0;
+}
+
 }  // namespace
 
 // Spoken characters rendered at the recogniser's 16 kHz are heard as the ICAO words they
 // are, from the pilot's plain voice and from a controller's over the radio band. Not
 // every word is heard right by this small model; each case lists those that are.
 TEST(VoicesCommand, SpeechRecogniserHearsThePhoneticAlphabet) {
-    const char* decoder = "/usr/bin/pocketsphinx_continuous";
-    const std::string model = "/usr/share/pocketsphinx/model/en-us";
-    if (access(decoder, X_OK) != 0 || access((model + "/en-us").c_str(), R_OK) != 0)
-        GTEST_SKIP() << "pocketsphinx with its English model is not installed";
+    if (!RecogniserInstalled()) GTEST_SKIP() << "pocketsphinx with its English model is not installed";
     TempDir dir;
-    WriteIcaoGrammar(dir, model + "/cmudict-en-us.dict");
+    WriteIcaoGrammar(dir, "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict");
     WriteFileBytes(dir.file("radio.txt"), "twk\\radio\\*.wav | controller0 | {spell 1}\n");
     struct Case {
         const char* folder;  // under twk\ and snd/twk/
@@ -294,16 +310,28 @@ TEST(VoicesCommand, SpeechRecogniserHearsThePhoneticAlphabet) {
         WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
         // The recogniser's model is for 16 kHz speech.
         ASSERT_EQ(RunVoices(dir, "s.adv -o snd --rate 16000 --phrases " + ShellQuote(c.phrases)).status, 0);
-        for (const char* h = c.heard; *h; ++h) {
-            std::string out = dir.file("heard.txt");
-            std::string command = std::string(decoder) + " -infile '" + dir.file("snd/twk/") + c.folder + "/" + *h +
-                                  ".wav' -hmm " + model + "/en-us -dict '" + dir.file("icao.dict") + "' -jsgf '" +
-                                  dir.file("icao.gram") + "' -logfn /dev/null >'" + out + "' 2>/dev/null";
-            ASSERT_EQ(std::system(command.c_str()), 0);
-            std::string heard = ReadFileBytes(out);
-            while (!heard.empty() && (heard.back() == '\n' || heard.back() == ' ')) heard.pop_back();
-            EXPECT_EQ(heard, HeardWord(*h)) << *h;
-        }
+        for (const char* h = c.heard; *h; ++h)
+            EXPECT_EQ(Recognised(dir, dir.file("snd/twk/") + c.folder + "/" + *h + ".wav"), HeardWord(*h)) << *h;
+    }
+}
+
+// A phrase table may give a speaker flite's voice; the recogniser hears every letter and
+// digit of two of them (awb and kal16) where it hears 27 of espeak-ng's pilot.
+TEST(VoicesCommand, SpeechRecogniserHearsFlitesVoices) {
+    if (!RecogniserInstalled()) GTEST_SKIP() << "pocketsphinx with its English model is not installed";
+    if (access("/usr/lib/x86_64-linux-gnu/libflite_cmu_us_awb.so.1", R_OK) != 0)
+        GTEST_SKIP() << "flite (libflite1) is not installed";
+    TempDir dir;
+    WriteIcaoGrammar(dir, "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict");
+    const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (const char* voice : {"awb", "kal16"}) {
+        SCOPED_TRACE(voice);
+        WriteFileBytes(dir.file("flite.txt"), std::string("twk\\f\\*.wav | pilot flite:") + voice + " | {spell 1}\n");
+        std::vector<std::string> paths;
+        for (char h : all) paths.push_back(std::string("twk\\f\\") + h + ".wav");
+        WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
+        ASSERT_EQ(RunVoices(dir, "s.adv -o snd --force --rate 16000 --phrases flite.txt").status, 0);
+        for (char h : all) EXPECT_EQ(Recognised(dir, dir.file("snd/twk/f/") + h + ".wav"), HeardWord(h)) << h;
     }
 }
 
@@ -324,6 +352,69 @@ TEST(VoicesCommand, GenerateWithVoicesLeavesNoSoundMissing) {
     raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("check.txt"));
     EXPECT_EQ(ReadFileBytes(dir.file("check.txt")), "");
+}
+
+namespace {
+
+// Every file below folder, by its path.
+void WavesBelow(const std::string& folder, std::vector<std::string>* paths) {
+    for (const std::string& name : FilesIn(folder)) {
+        std::string path = folder + "/" + name;
+        if (S_ISDIR(StatOf(path).st_mode)) WavesBelow(path, paths);
+        else paths->push_back(path);
+    }
+}
+
+// Integrated loudness (LUFS) and true peak (dBTP) of a file's samples by BS.1770-4, the
+// file padded with silence to 1.2 s when shorter.
+void Loudness(const Wave& w, double* lufs, double* truePeakDb) {
+    ebur128_state* st = ebur128_init(1, w.rate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+    std::vector<float> x;
+    for (int16_t s : w.samples) x.push_back(static_cast<float>(s / 32768.0));
+    if (x.size() < w.rate * 12 / 10) x.resize(w.rate * 12 / 10, 0.0f);
+    ebur128_add_frames_float(st, x.data(), x.size());
+    double peak = 0;
+    ebur128_loudness_global(st, lufs);
+    ebur128_true_peak(st, 0, &peak);
+    *truePeakDb = 20 * std::log10(peak);
+    ebur128_destroy(&st);
+}
+
+}  // namespace
+
+// Every file the example flight plays, as the voices command writes it: PCM 16-bit mono
+// at 22,050 Hz, at -18 LUFS within 1 LU, its true peak under -1 dBTP; or, for a pause
+// (the comma files), silence throughout.
+TEST(VoicesCommand, EveryFileOfTheExampleIsLevelled) {
+    TempDir dir;
+    std::string cli = ADVTWK2_CLI_PATH;
+    std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+    std::string command = "cd '" + dir.path + "' && SOURCE_DATE_EPOCH=0 '" + cli + "' generate '" + example +
+                          "' -o flight.adv --seed 1 --takeoff-announce --landing-announce >out.txt 2>err.txt"
+                          " </dev/null && '" + cli + "' voices flight.adv -o snd >>out.txt 2>>err.txt";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileBytes(dir.file("err.txt"));
+    std::vector<std::string> paths;
+    WavesBelow(dir.file("snd"), &paths);
+    ASSERT_GT(paths.size(), 40u);
+    double quietest = 0, loudest = -100;
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        Wave w = ReadWave(path);
+        ASSERT_TRUE(w.valid) << w.problem;
+        EXPECT_EQ(w.rate, 22050u);
+        if (path.find("/comma.wav") != std::string::npos) {
+            EXPECT_EQ(w.samples, std::vector<int16_t>(w.samples.size(), 0));
+            continue;
+        }
+        double lufs = 0, peak = 0;
+        Loudness(w, &lufs, &peak);
+        EXPECT_NEAR(lufs, -18.0, 1.0);
+        EXPECT_LT(peak, -1.0);
+        quietest = std::fmin(quietest, lufs);
+        loudest = std::fmax(loudest, lufs);
+    }
+    EXPECT_LE(loudest - quietest, 2.0);
 }
 
 TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
@@ -347,13 +438,42 @@ TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
     Wave track = ReadWave(dir.file("flight.wav"));
     ASSERT_TRUE(a.valid && b.valid && track.valid) << track.problem;
     EXPECT_EQ(track.rate, 22050u);
-    // a, the five-minute wait as a short pause, b, at once a again.
-    std::vector<int16_t> expected = a.samples;
-    expected.insert(expected.end(), static_cast<size_t>(kWaitPause * 22050), 0);
-    expected.insert(expected.end(), b.samples.begin(), b.samples.end());
-    expected.insert(expected.end(), static_cast<size_t>(kSameMomentPause * 22050), 0);
-    expected.insert(expected.end(), a.samples.begin(), a.samples.end());
-    EXPECT_EQ(track.samples, expected);
+    // a; the five-minute wait as a quiet stretch: 3.5 s, silent but for a quarter second
+    // of hiss from 1.5 s on; b; 0.08 s; a again.
+    const size_t quiet = 77175, hissFrom = 33075, hissTo = 38587;
+    ASSERT_EQ(track.samples.size(), a.samples.size() + quiet + b.samples.size() + 1764 + a.samples.size());
+    auto at = track.samples.begin();
+    EXPECT_TRUE(std::equal(a.samples.begin(), a.samples.end(), at));
+    at += static_cast<std::ptrdiff_t>(a.samples.size());
+    double hissPower = 0;
+    for (size_t i = 0; i < quiet; ++i) {
+        int16_t s = at[static_cast<std::ptrdiff_t>(i)];
+        if (i < hissFrom || i >= hissTo) EXPECT_EQ(s, 0) << i;
+        else hissPower += static_cast<double>(s) * s;
+    }
+    double hissRms = std::sqrt(hissPower / (hissTo - hissFrom)) / 32768;
+    EXPECT_GT(hissRms, 0.003);  // heard
+    EXPECT_LT(hissRms, 0.1);    // well under a voice at -18 LUFS
+    at += quiet;
+    EXPECT_TRUE(std::equal(b.samples.begin(), b.samples.end(), at));
+    at += static_cast<std::ptrdiff_t>(b.samples.size());
+    EXPECT_EQ(std::vector<int16_t>(at, at + 1764), std::vector<int16_t>(1764, 0));
+    EXPECT_TRUE(std::equal(a.samples.begin(), a.samples.end(), at + 1764));
+}
+
+// A wait is heard as it is from 0.3 s to 3 s; longer ones up to 10 s are cut to 3 s, and
+// a longer quiet is a pause of 3.5 s with a hiss.
+TEST(VoicesCommand, PreviewPausesFollowTheScriptsWaits) {
+    struct Case {
+        double since, pause;
+        bool hiss;
+    } cases[] = {{0, 0.08, false},  {0.1, 0.3, false}, {1.5, 1.5, false},  {3, 3, false},
+                 {7, 3, false},     {10, 3, false},    {10.5, 3.5, true}, {2400, 3.5, true}};
+    for (const Case& c : cases) {
+        bool hiss = !c.hiss;
+        EXPECT_DOUBLE_EQ(PauseBefore(c.since, &hiss), c.pause) << c.since;
+        EXPECT_EQ(hiss, c.hiss) << c.since;
+    }
 }
 
 // The spoken characters of a generated flight: the identification, the arrival and the
@@ -369,8 +489,8 @@ TEST(VoicesCommand, PreviewAudioSpellsTheIdentificationOfAGeneratedFlight) {
     ASSERT_EQ(previewed.status, 0) << previewed.err;
     EXPECT_EQ(previewed.err, "");
     // The example flies as "Lufthansa" "1028" to LFPG, first by DF130. At the gate the
-    // pilot calls clearance delivery, which answers 3 s later, every character in the
-    // controller's own voice.
+    // pilot calls clearance delivery, which answers 3 s later (heard as 3 s), every
+    // character in the controller's own voice.
     const std::vector<std::vector<std::string>> moments = {
         {"id/P/Lufthansa", "alpha/P/1", "alpha/P/0", "alpha/P/2", "alpha/P/8", "atc/P/comma", "atc/P/requestclearance"},
         {"id/0/Lufthansa", "alpha/0/1", "alpha/0/0", "alpha/0/2", "alpha/0/8", "atc/0/comma", "atc/0/clearedto", "alpha/0/L",
@@ -383,7 +503,7 @@ TEST(VoicesCommand, PreviewAudioSpellsTheIdentificationOfAGeneratedFlight) {
     for (size_t m = 0; m < moments.size(); ++m) {
         for (size_t i = 0; i < moments[m].size(); ++i) {
             if (m > 0 || i > 0) {
-                double pause = i == 0 ? kWaitPause : kSameMomentPause;
+                double pause = i == 0 ? 3.0 : kSameMomentPause;
                 expected.insert(expected.end(), static_cast<size_t>(pause * track.rate), 0);
             }
             Wave sound = ReadWave(dir.file("snd/twk/" + moments[m][i] + ".wav"));
@@ -418,13 +538,14 @@ ProgramResult RunWithBrokenLibraries(const TempDir& dir, const std::string& args
 
 }  // namespace
 
-// espeak-ng and libsoxr are loaded when a voice feature first needs them: a run that
+// espeak-ng, libsoxr and libebur128 are loaded when a voice feature first needs them: a run that
 // needs neither starts without them, and one that needs a missing one says which, with
 // its Debian package, in one line and exit status 2.
 TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
     const std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
     const std::string speech = "the speech library cannot be loaded (Debian package libespeak-ng1): ";
     const std::string resampling = "the resampling library cannot be loaded (Debian package libsoxr0): ";
+    const std::string loudness = "the loudness library cannot be loaded (Debian package libebur128-1): ";
     struct Case {
         const char* broken;  // the libraries in libs/, each an empty file
         std::string args;
@@ -445,15 +566,22 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
          "advtwk2: b.wav: " + resampling},
         // Speech at its own rate needs no resampling.
         {"soxr", "voices s.adv -o snd22 --phrases '" + kPhrases + "'", 0, ""},
+        {"ebur128", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, "advtwk2 voices: " + loudness},
+        {"ebur128", "preview s.adv --flight '" + example + "' --audio a.wav --phrases '" + kPhrases + "'", 2,
+         "advtwk2: a.wav: " + loudness},
     };
     TempDir dir;
     WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\P\\E.wav"}));
     mkdir(dir.file("libs").c_str(), 0755);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.broken) + ": " + c.args);
+        const std::string broken = c.broken;
         std::remove(dir.file("libs/libespeak-ng.so.1").c_str());
-        WriteFileBytes(dir.file("libs/libsoxr.so.0"), "");
-        if (std::string(c.broken) == "both") WriteFileBytes(dir.file("libs/libespeak-ng.so.1"), "");
+        std::remove(dir.file("libs/libsoxr.so.0").c_str());
+        std::remove(dir.file("libs/libebur128.so.1").c_str());
+        if (broken != "ebur128") WriteFileBytes(dir.file("libs/libsoxr.so.0"), "");
+        if (broken == "both") WriteFileBytes(dir.file("libs/libespeak-ng.so.1"), "");
+        if (broken == "ebur128") WriteFileBytes(dir.file("libs/libebur128.so.1"), "");
         ProgramResult r = RunWithBrokenLibraries(dir, c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
         if (c.errorStart.empty()) {
@@ -462,10 +590,35 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
         }
         EXPECT_EQ(r.err.compare(0, c.errorStart.size(), c.errorStart), 0) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_NE(r.err.find(c.broken == std::string("both") ? "libespeak-ng.so.1" : "libsoxr.so.0"), std::string::npos)
-            << r.err;
+        const char* library = broken == "both" ? "libespeak-ng.so.1" : broken == "soxr" ? "libsoxr.so.0" : "libebur128.so.1";
+        EXPECT_NE(r.err.find(library), std::string::npos) << r.err;
     }
     EXPECT_FALSE(FileExists(dir.file("a.wav")));
     EXPECT_FALSE(FileExists(dir.file("b.wav")));
     EXPECT_TRUE(ReadWave(dir.file("snd22/twk/alpha/P/E.wav")).valid);
+}
+
+// flite is loaded only for the phrases that name it; when it cannot be loaded it is named
+// once, its phrases are left out, the others written, and the exit status is 2.
+TEST(VoicesCommand, AnEngineNotInstalledIsNamedOnceAndItsPhrasesLeftOut) {
+    TempDir dir;
+    mkdir(dir.file("libs").c_str(), 0755);
+    WriteFileBytes(dir.file("libs/libflite.so.1"), "");
+    WriteFileBytes(dir.file("t.txt"), "twk\\f\\*.wav | controller3 flite:rms | {spell 1}\n"
+                                      "twk\\e\\*.wav | controller3 | {spell 1}\n");
+    WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\f\\A.wav", "twk\\e\\A.wav", "twk\\f\\B.wav"}));
+    ProgramResult r = RunWithBrokenLibraries(dir, "voices s.adv -o snd --phrases t.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("the flite speech library cannot be loaded (Debian package libflite1): libflite.so.1"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(ReadWave(dir.file("snd/twk/e/A.wav")).valid);
+    EXPECT_FALSE(FileExists(dir.file("snd/twk/f/A.wav")));
+    EXPECT_FALSE(FileExists(dir.file("snd/twk/f/B.wav")));
+    // An unknown voice is a faulty table, its line named.
+    WriteFileBytes(dir.file("u.txt"), "# flite's voices\ntwk\\f\\*.wav | controller3 flite:bogus | {spell 1}\n");
+    ProgramResult u = RunVoices(dir, "s.adv -o snd --phrases u.txt");
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.err, "advtwk2: u.txt:2: unknown flite voice 'bogus' (slt, rms, awb, kal, kal16)\n");
 }

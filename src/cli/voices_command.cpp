@@ -27,10 +27,11 @@ static const char kVoicesUsage[] =
     "not hold yet: the script's relative path is mapped onto folders under DIR\n"
     "(twk\\alpha\\A.wav -> DIR/twk/alpha/A.wav), names compared ignoring letter case as\n"
     "the simulator's file system does. What each file says comes from the phrase table\n"
-    "(path pattern, speaker, words); the speech is espeak-ng's, the controllers heard\n"
-    "through a radio band (300-3,400 Hz, a little noise). The files are RIFF WAVE, PCM\n"
-    "16-bit mono, 22,050 samples a second unless --rate says otherwise; the same script\n"
-    "and phrase table give the same bytes.\n"
+    "(path pattern, speaker, words); the speech is espeak-ng's (flite's where the table\n"
+    "names it), the controllers heard through a radio band (300-3,400 Hz, a little\n"
+    "noise), every file levelled to -18 LUFS. The files are\n"
+    "RIFF WAVE, PCM 16-bit mono, 22,050 samples a second unless --rate says otherwise;\n"
+    "the same script and phrase table give the same bytes.\n"
     "\n"
     "SCRIPT.adv '-' reads the script from standard input (its messages then name\n"
     "\"standard input\").\n"
@@ -86,7 +87,7 @@ bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& 
     std::string error;
     if (!engine.ready) {
         error = engine.error;
-    } else if (sampleRate == kSpeechRate || LoadResampleLibrary(&error)) {
+    } else if ((sampleRate == kSpeechRate || LoadResampleLibrary(&error)) && LoadLoudnessLibrary(&error)) {
         return true;
     }
     std::fprintf(stderr, "%s: %s\n", prefix.c_str(), error.c_str());
@@ -132,6 +133,7 @@ int MakeScriptVoices(const std::string& scriptArgument, const VoicesRequest& req
             case VoiceFileOutcome::NoPhrase: unsaid = true; break;
             case VoiceFileOutcome::Failed: failed = true; break;
         }
+        if (r.message.empty()) continue;  // a library already named
         // Refused, without a phrase or not written: told with the line that plays it.
         std::fprintf(stderr, "advtwk2: %s:%d: %s: %s\n", scriptPath.c_str(), plays[firsts[k]].line,
                      QuotedInput(r.path).c_str(), r.message.c_str());

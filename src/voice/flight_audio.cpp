@@ -1,12 +1,14 @@
 // Joining the phrases of a flight into one track; each distinct path is spoken once.
 #include "voice/flight_audio.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "flightdata/text_utils.h"
 #include "voice/phrase_audio.h"
+#include "voice/radio_filter.h"
 #include "voice/sound_paths.h"
 
 namespace {
@@ -18,6 +20,16 @@ std::string TooLong(size_t maxSamples) {
 
 }  // namespace
 
+double PauseBefore(double sinceLast, bool* hiss) {
+    *hiss = sinceLast > kQuietAfter;
+    if (sinceLast <= 0) return kSameMomentPause;
+    if (*hiss) return kQuietPause;
+    return sinceLast < kShortestWaitPause ? kShortestWaitPause : sinceLast > kLongestWaitPause ? kLongestWaitPause
+                                                                                               : sinceLast;
+}
+
+static size_t PauseSamples(double seconds, int sampleRate) { return static_cast<size_t>(seconds * sampleRate); }
+
 // The phrases of the sounds, each once, to be spoken at once before the track is made.
 static std::vector<SpeechRequest> PhrasesOf(const PhraseTable& table, const std::vector<TimedSound>& sounds) {
     std::vector<SpeechRequest> phrases;
@@ -25,6 +37,7 @@ static std::vector<SpeechRequest> PhrasesOf(const PhraseTable& table, const std:
     for (const TimedSound& sound : sounds) {
         Phrase phrase;
         if (!seen.insert(SoundPathKey(sound.path)).second || !FindSpokenPhrase(table, sound.path, &phrase)) continue;
+        if (!phrase.engineVoice.empty()) continue;  // another engine's: spoken when needed
         if (const SpeakerVoice* voice = FindSpeaker(phrase.speaker)) phrases.push_back({voice, phrase.words});
     }
     return phrases;
@@ -61,8 +74,8 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
             if (!RenderPhrase(engine, phrase, sampleRate, &samples, error)) return false;
             found = spoken.emplace(key, std::move(samples)).first;
         }
-        double pause = sound.time > lastTime ? kWaitPause : kSameMomentPause;
-        size_t silence = first ? 0 : static_cast<size_t>(pause * sampleRate);
+        bool hiss = false;
+        size_t silence = first ? 0 : PauseSamples(PauseBefore(sound.time - lastTime, &hiss), sampleRate);
         size_t count = found->second.size();
         if (silence > maxSamples - length || count > maxSamples - length - silence) {
             *error = TooLong(maxSamples);
@@ -74,12 +87,22 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
         lastTime = sound.time;
     }
     track->reserve(length);
+    // The hiss of every quiet stretch is the same: its noise seeded once.
+    const std::vector<float> hissSound = RadioHiss(PauseSamples(kHissSeconds, sampleRate), sampleRate, 0x5EED);
     first = true;
     lastTime = 0;
     for (size_t i = 0; i < sounds.size(); ++i) {
         if (!played[i]) continue;
-        double pause = sounds[i].time > lastTime ? kWaitPause : kSameMomentPause;
-        if (!first) track->insert(track->end(), static_cast<size_t>(pause * sampleRate), 0.0f);
+        bool hiss = false;
+        size_t silence = PauseSamples(PauseBefore(sounds[i].time - lastTime, &hiss), sampleRate);
+        if (!first) {
+            size_t start = track->size();
+            track->insert(track->end(), silence, 0.0f);
+            if (hiss) {
+                size_t at = start + PauseSamples(kHissAt, sampleRate);
+                std::copy(hissSound.begin(), hissSound.end(), track->begin() + static_cast<std::ptrdiff_t>(at));
+            }
+        }
         track->insert(track->end(), played[i]->begin(), played[i]->end());
         first = false;
         lastTime = sounds[i].time;

@@ -1,5 +1,5 @@
 // The sounds of a whole previewed flight in one track: each sound played, in order,
-// with short pauses where the script waited.
+// with pauses that follow the script's timing, shortened where the flight is quiet.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +14,22 @@ struct TimedSound {
     std::string path;
 };
 
-// Silence between sounds played at the same simulated moment, and in place of any wait.
+// Silence between sounds played at the same simulated moment, in seconds.
 constexpr double kSameMomentPause = 0.08;
-constexpr double kWaitPause = 0.6;
+// A wait is heard as it is, at least kShortestWaitPause and at most kLongestWaitPause,
+// so that a reply after a short wait sounds like a reply; a wait longer than kQuietAfter
+// is a quiet stretch of the flight: kQuietPause of silence with a short radio hiss
+// (kHissSeconds from kHissAt), so that the next call is heard as a new one.
+constexpr double kShortestWaitPause = 0.3;
+constexpr double kLongestWaitPause = 3.0;
+constexpr double kQuietAfter = 10.0;
+constexpr double kQuietPause = 3.5;
+constexpr double kHissAt = 1.5;
+constexpr double kHissSeconds = 0.25;
+
+// The pause before a sound played sinceLast simulated seconds after the one before, in
+// seconds; *hiss tells whether it holds the hiss of a quiet stretch.
+double PauseBefore(double sinceLast, bool* hiss);
 
 // The bound of a flight's track as it is held: 1 GiB of samples (2^28, a WAVE file of
 // 512 MiB; 3 h 22 min at 22050 samples a second). A flight that would pass it gets no

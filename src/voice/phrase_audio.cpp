@@ -4,15 +4,19 @@
 #include <cmath>
 
 #include "text/quoted_input.h"
+#include "voice/loudness.h"
 #include "voice/radio_filter.h"
 #include "voice/resample.h"
 
-// Every phrase peaks at the same level, so that voices sound equally loud.
-static void Level(std::vector<float>* samples, float peak) {
+// The synthesiser's output brought to one peak before the radio channel, whose
+// compressor works on an absolute level.
+// False, the samples untouched, when they are silent.
+static bool Level(std::vector<float>* samples, float peak) {
     float highest = 0;
     for (float s : *samples) highest = std::fmax(highest, std::fabs(s));
-    if (highest <= 0) return;
+    if (highest <= 0) return false;
     for (float& s : *samples) s *= peak / highest;
+    return true;
 }
 
 uint32_t NoiseSeed(const Phrase& phrase) {
@@ -26,11 +30,12 @@ uint32_t NoiseSeed(const Phrase& phrase) {
 
 bool RenderPhrase(SpeechEngine& engine, const Phrase& phrase, int sampleRate,
                   std::vector<float>* samples, std::string* error) {
-    const SpeakerVoice* voice = FindSpeaker(phrase.speaker);
-    if (!voice) {
-        *error = "unknown speaker " + QuotedInput(phrase.speaker);
+    SpeakerVoice resolved;
+    if (!ResolveVoice(phrase.speaker, phrase.engineVoice, &resolved)) {
+        *error = "unknown speaker " + QuotedInput(phrase.speaker + " " + phrase.engineVoice);
         return false;
     }
+    const SpeakerVoice* voice = &resolved;
     if (phrase.words.size() > kMaxPhraseBytes) {
         *error = "the phrase " + QuotedInput(phrase.words) + " has " + std::to_string(phrase.words.size()) +
                  " bytes; at most " + std::to_string(kMaxPhraseBytes) + " are spoken";
@@ -39,13 +44,14 @@ bool RenderPhrase(SpeechEngine& engine, const Phrase& phrase, int sampleRate,
     std::vector<float> spoken;
     if (!Speak(engine, *voice, phrase.words, &spoken, error)) return false;
     if (spoken.empty()) {
-        *error = "espeak-ng made no sound of " + QuotedInput(phrase.words);
+        *error = std::string(voice->fliteVoice ? "flite" : "espeak-ng") + " made no sound of " +
+                 QuotedInput(phrase.words);
         return false;
     }
-    Level(&spoken, 0.7f);
-    if (voice->radio) {
-        ApplyRadioSound(&spoken, kSpeechRate, NoiseSeed(phrase));
-        Level(&spoken, 0.7f);
-    }
-    return Resample(spoken, kSpeechRate, sampleRate, samples, error);
+    // A phrase of silence (a comma, a pause in a sentence) stays silence: no carrier
+    // and no levelling, which would raise the noise to a voice's loudness.
+    if (!Level(&spoken, 0.7f)) return Resample(spoken, kSpeechRate, sampleRate, samples, error);
+    if (voice->radio) ApplyRadioSound(&spoken, kSpeechRate, NoiseSeed(phrase));
+    // Levelled at the file's own rate, where its true peak is what a player will meet.
+    return Resample(spoken, kSpeechRate, sampleRate, samples, error) && LevelLoudness(samples, sampleRate, error);
 }

@@ -1,5 +1,5 @@
-// A phrase made audible: spoken, levelled, given the radio sound when its speaker is a
-// controller, and brought to the file's sample rate.
+// A phrase made audible: spoken, given the radio channel when its speaker is a
+// controller, brought to the file's sample rate and levelled to -18 LUFS.
 #pragma once
 
 #include <cstdint>

@@ -160,8 +160,8 @@ PhraseTable ParsePhraseTable(const std::string& text, std::vector<PhraseTableErr
         std::string expanded, problem;
         if (entry.pattern.empty()) {
             errors->push_back({number, "empty pattern"});
-        } else if (!FindSpeaker(entry.speaker)) {
-            errors->push_back({number, "unknown speaker '" + entry.speaker + "'"});
+        } else if (!ParseSpeakerField(entry.speaker, &entry.speaker, &entry.engineVoice, &problem)) {
+            errors->push_back({number, problem});
         } else if (entry.words.empty()) {
             errors->push_back({number, "no words to say"});
         } else if (!ExpandWords(entry.words, {}, CountStars(entry.pattern), &expanded, &problem)) {
@@ -205,6 +205,7 @@ bool FindWrittenPhrase(const PhraseTable& table, const std::string& path, Phrase
         std::string problem;
         ExpandWords(entry.words, captures, static_cast<int>(captures.size()), &phrase->words, &problem);
         phrase->speaker = entry.speaker;
+        phrase->engineVoice = entry.engineVoice;
         return true;
     }
     return false;

@@ -2,7 +2,8 @@
 //
 // One entry a line, three fields separated by "|":
 //     PATTERN | SPEAKER | WORDS
-// PATTERN is a sound path as the script writes it ("twk\alpha\*.wav"); "\" and "/"
+// SPEAKER is a speaker name, optionally followed by the engine and voice that speak for
+// it ("controller3 flite:rms"). PATTERN is a sound path as the script writes it ("twk\alpha\*.wav"); "\" and "/"
 // both separate folders, letters compare ignoring case, and each "*" matches any run of
 // characters within one path element. WORDS is the text spoken, in which {N} stands for
 // what the N-th "*" matched, {call N} for it said as a radio call and {spell N} for it
@@ -22,6 +23,7 @@ struct PhraseEntry {
     std::string pattern;
     std::string speaker;  // a name FindSpeaker knows
     std::string words;
+    std::string engineVoice = "";  // "flite:VOICE", or empty for the speaker's own voice
 };
 
 struct Respelling {
@@ -44,6 +46,7 @@ PhraseTable ParsePhraseTable(const std::string& text, std::vector<PhraseTableErr
 struct Phrase {
     std::string speaker;
     std::string words;  // placeholders replaced, respellings applied (FindPhrase)
+    std::string engineVoice = "";  // as the entry gives it
 };
 
 // The phrase of a sound path: false when no entry matches.

@@ -1,4 +1,4 @@
-// Band-pass and noise of the radio sound; the sections are the audio cookbook's
+// Band-pass and noise of the radio sound, and the hiss of a quiet frequency; the sections are the audio cookbook's
 // Butterworth biquads (Q = 1/sqrt 2).
 #include "voice/radio_filter.h"
 
@@ -59,4 +59,22 @@ void ApplyRadioSound(std::vector<float>* samples, int sampleRate, uint32_t seed)
         for (Biquad& s : sections) y = RunBiquad(&s, y);
         sample = static_cast<float>(y);
     }
+}
+
+std::vector<float> RadioHiss(size_t count, int sampleRate, uint32_t seed) {
+    Biquad sections[4] = {HighPassSection(300, sampleRate), HighPassSection(300, sampleRate),
+                          LowPassSection(3400, sampleRate), LowPassSection(3400, sampleRate)};
+    std::vector<float> hiss(count);
+    uint32_t state = seed ? seed : 1;
+    const double fade = 0.020 * sampleRate;
+    for (size_t i = 0; i < count; ++i) {
+        state ^= state << 13;  // xorshift32, as above
+        state ^= state >> 17;
+        state ^= state << 5;
+        double edge = std::fmin(static_cast<double>(i), static_cast<double>(count - i)) / fade;
+        double y = 0.1 * std::fmin(1.0, edge) * (static_cast<double>(state) / 4294967295.0 * 2 - 1);
+        for (Biquad& s : sections) y = RunBiquad(&s, y);
+        hiss[i] = static_cast<float>(y);
+    }
+    return hiss;
 }

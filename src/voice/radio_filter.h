@@ -2,6 +2,7 @@
 // noise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,3 +21,9 @@ double RunBiquad(Biquad* section, double x);
 // -40 dB from a fixed pseudo-random sequence started at seed, so the same input gives
 // the same output.
 void ApplyRadioSound(std::vector<float>* samples, int sampleRate, uint32_t seed);
+
+// count samples of the receiver's hiss, heard in a quiet stretch between transmissions:
+// noise at about -30 dBFS from its own fixed pseudo-random sequence started at seed,
+// faded in and out over 20 ms, through the same band-pass; the same seed gives the same
+// samples.
+std::vector<float> RadioHiss(size_t count, int sampleRate, uint32_t seed);

@@ -29,3 +29,58 @@ const SpeakerVoice* AllSpeakers(int* count) {
     *count = static_cast<int>(sizeof kSpeakers / sizeof kSpeakers[0]);
     return kSpeakers;
 }
+
+static const char* const kFliteVoices[] = {"slt", "rms", "awb", "kal", "kal16"};
+
+bool IsFliteVoice(const std::string& name) { return FliteVoiceName(name) != nullptr; }
+
+const char* FliteVoiceName(const std::string& name) {
+    for (const char* v : kFliteVoices)
+        if (name == v) return v;
+    return nullptr;
+}
+
+std::string FliteVoiceNames() {
+    std::string names;
+    for (const char* v : kFliteVoices) names += (names.empty() ? "" : ", ") + std::string(v);
+    return names;
+}
+
+bool ParseSpeakerField(const std::string& given, std::string* name, std::string* engineVoice,
+                       std::string* problem) {
+    const std::string field = given;  // name may be given itself
+    size_t blank = field.find_first_of(" \t");
+    *name = field.substr(0, blank);
+    engineVoice->clear();
+    if (blank != std::string::npos) {
+        size_t start = field.find_first_not_of(" \t", blank);
+        if (start != std::string::npos) *engineVoice = field.substr(start);
+    }
+    if (!FindSpeaker(*name)) {
+        *problem = "unknown speaker '" + *name + "'";
+        return false;
+    }
+    if (engineVoice->empty() || *engineVoice == "espeak-ng") return true;
+    size_t colon = engineVoice->find(':');
+    std::string engine = engineVoice->substr(0, colon);
+    std::string voice = colon == std::string::npos ? "" : engineVoice->substr(colon + 1);
+    if (engine != "flite") {
+        *problem = "unknown speech engine '" + engine + "' (espeak-ng or flite:VOICE)";
+        return false;
+    }
+    if (!IsFliteVoice(voice)) {
+        *problem = "unknown flite voice '" + voice + "' (" + FliteVoiceNames() + ")";
+        return false;
+    }
+    return true;
+}
+
+bool ResolveVoice(const std::string& name, const std::string& engineVoice, SpeakerVoice* voice) {
+    const SpeakerVoice* speaker = FindSpeaker(name);
+    if (!speaker) return false;
+    *voice = *speaker;
+    if (engineVoice.empty() || engineVoice == "espeak-ng") return true;
+    if (engineVoice.compare(0, 6, "flite:") != 0) return false;
+    voice->fliteVoice = FliteVoiceName(engineVoice.substr(6));
+    return voice->fliteVoice != nullptr;
+}

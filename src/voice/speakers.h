@@ -11,7 +11,24 @@ struct SpeakerVoice {
     int pitchRange;           // 0 monotone to 100
     int wordsPerMinute;
     bool radio;  // heard over the radio: band-limited with a little noise
+    const char* fliteVoice = nullptr;  // spoken by flite in this voice instead of espeak-ng
 };
+
+// The flite voices Debian ships (libflite1), by the names a phrase table gives them.
+bool IsFliteVoice(const std::string& name);
+// The lasting spelling of a flite voice's name, or nullptr when there is none such.
+const char* FliteVoiceName(const std::string& name);
+// "slt, rms, awb, kal, kal16", for messages.
+std::string FliteVoiceNames();
+
+// A phrase table's SPEAKER field: a speaker name, alone or followed by an engine and
+// voice ("controller3 flite:rms"; "espeak-ng" alone is the speaker's own voice). False
+// with *problem when the name, the engine or the voice is unknown.
+bool ParseSpeakerField(const std::string& field, std::string* name, std::string* engineVoice,
+                       std::string* problem);
+// The voice of speaker name with engineVoice (as ParseSpeakerField gives it) applied;
+// false when either is unknown.
+bool ResolveVoice(const std::string& name, const std::string& engineVoice, SpeakerVoice* voice);
 
 // The voice of a speaker name (compared ignoring case), or nullptr when there is none.
 const SpeakerVoice* FindSpeaker(const std::string& name);

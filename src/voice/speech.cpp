@@ -30,6 +30,8 @@
 
 #include "platform/posix/write_all.h"
 #include "text/quoted_input.h"
+#include "voice/flite_speech.h"
+#include "voice/resample.h"
 #include "voice/voice_libraries.h"
 
 #ifndef ADVTWK2_ESPEAK_DATA_PARENT
@@ -371,6 +373,7 @@ void SpeakAhead(SpeechEngine& engine, const std::vector<SpeechRequest>& phrases)
     if (!engine.ready) return;
     std::set<std::string> queued;
     for (const SpeechRequest& p : phrases) {
+        if (p.voice->fliteVoice) continue;  // spoken by Speak itself
         std::string key = PhraseKey(*p.voice, p.words);
         if (!queued.insert(key).second || Queued(engine, key)) continue;
         engine.waiting.push_back({key, *p.voice, p.words});
@@ -385,6 +388,14 @@ void SpeakAhead(SpeechEngine& engine, const std::vector<SpeechRequest>& phrases)
 
 bool Speak(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words,
            std::vector<float>* samples, std::string* error) {
+    if (voice.fliteVoice) {
+        // flite keeps no state between phrases: spoken here, at once, and brought to
+        // this module's rate.
+        std::vector<float> own;
+        int rate = 0;
+        return FliteSpeak(voice.fliteVoice, words, &own, &rate, error) &&
+               Resample(own, rate, kSpeechRate, samples, error);
+    }
     samples->clear();
     if (!engine.ready) {
         *error = engine.error;

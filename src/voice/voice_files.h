@@ -26,7 +26,9 @@ std::vector<std::string> DistinctSoundPaths(const std::vector<std::string>& path
 
 // One result per distinct path, in the order of paths: missing files (every file when
 // options.force) are spoken and written; a path that could leave the folder is refused;
-// a path with no phrase is reported and nothing is guessed for it.
+// a path with no phrase is reported and nothing is guessed for it. A speech library that
+// cannot be loaded fails each of its files, its message given with the first alone (the
+// others' messages are empty).
 std::vector<VoiceFileResult> WriteVoiceFiles(SpeechEngine& engine, const PhraseTable& table,
                                              const std::vector<std::string>& paths,
                                              const VoiceFilesOptions& options);

@@ -1,4 +1,4 @@
-// dlopen of espeak-ng and libsoxr at their first use. Linked into the program, the two
+// dlopen of espeak-ng, libsoxr and libebur128 at their first use. Linked into the program, the two
 // brought some 35 shared libraries (espeak-ng's audio output pulls in PulseAudio, ALSA,
 // X11 and more) into every run, costing most of a short run's start-up.
 #include "voice/voice_libraries.h"
@@ -9,6 +9,8 @@ const char kSpeechLibrary[] = "libespeak-ng.so.1";
 const char kSpeechPackage[] = "libespeak-ng1";
 const char kResampleLibrary[] = "libsoxr.so.0";
 const char kResamplePackage[] = "libsoxr0";
+const char kLoudnessLibrary[] = "libebur128.so.1";
+const char kLoudnessPackage[] = "libebur128-1";
 
 namespace {
 
@@ -36,9 +38,18 @@ struct ResampleFunctions {
     decltype(&soxr_oneshot) oneshot = nullptr;
 };
 
-LoadedLibrary speechLibrary, resampleLibrary;
+struct LoudnessFunctions {
+    decltype(&ebur128_init) init = nullptr;
+    decltype(&ebur128_destroy) destroy = nullptr;
+    decltype(&ebur128_add_frames_float) addFramesFloat = nullptr;
+    decltype(&ebur128_loudness_global) global = nullptr;
+    decltype(&ebur128_true_peak) truePeak = nullptr;
+};
+
+LoadedLibrary speechLibrary, resampleLibrary, loudnessLibrary;
 SpeechFunctions speech;
 ResampleFunctions resample;
+LoudnessFunctions loudness;
 
 std::string LoaderError() {
     const char* text = dlerror();
@@ -100,6 +111,15 @@ const char* BindResample(void* handle) {
     return nullptr;
 }
 
+const char* BindLoudness(void* handle) {
+    if (!Find(handle, "ebur128_init", &loudness.init)) return "ebur128_init";
+    if (!Find(handle, "ebur128_destroy", &loudness.destroy)) return "ebur128_destroy";
+    if (!Find(handle, "ebur128_add_frames_float", &loudness.addFramesFloat)) return "ebur128_add_frames_float";
+    if (!Find(handle, "ebur128_loudness_global", &loudness.global)) return "ebur128_loudness_global";
+    if (!Find(handle, "ebur128_true_peak", &loudness.truePeak)) return "ebur128_true_peak";
+    return nullptr;
+}
+
 }  // namespace
 
 bool LoadSpeechLibrary(std::string* error) {
@@ -108,6 +128,10 @@ bool LoadSpeechLibrary(std::string* error) {
 
 bool LoadResampleLibrary(std::string* error) {
     return LoadOnce(&resampleLibrary, kResampleLibrary, "resampling", kResamplePackage, BindResample, error);
+}
+
+bool LoadLoudnessLibrary(std::string* error) {
+    return LoadOnce(&loudnessLibrary, kLoudnessLibrary, "loudness", kLoudnessPackage, BindLoudness, error);
 }
 
 int SpeechInitialize(espeak_AUDIO_OUTPUT output, int bufferLength, const char* path, int options) {
@@ -148,4 +172,20 @@ soxr_error_t ResampleOneshot(double inputRate, double outputRate, unsigned chann
                              const soxr_runtime_spec_t* runtime) {
     return resample.oneshot(inputRate, outputRate, channels, input, inputLength, inputUsed, output, outputLength,
                             outputMade, io, quality, runtime);
+}
+
+ebur128_state* LoudnessInit(unsigned channels, unsigned long sampleRate, int mode) {
+    return loudness.init(channels, sampleRate, mode);
+}
+
+void LoudnessDestroy(ebur128_state** state) { loudness.destroy(state); }
+
+int LoudnessAddFramesFloat(ebur128_state* state, const float* frames, size_t count) {
+    return loudness.addFramesFloat(state, frames, count);
+}
+
+int LoudnessGlobal(ebur128_state* state, double* lufs) { return loudness.global(state, lufs); }
+
+int LoudnessTruePeak(ebur128_state* state, unsigned channel, double* peak) {
+    return loudness.truePeak(state, channel, peak);
 }

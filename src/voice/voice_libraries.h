@@ -1,8 +1,9 @@
-// The voices' libraries, espeak-ng and libsoxr, loaded when a voice feature first needs
+// The voices' libraries, espeak-ng, libsoxr and libebur128, loaded when a voice feature first needs
 // them rather than at every start of the program: generating and checking never do.
 #pragma once
 
 #include <espeak-ng/speak_lib.h>
+#include <ebur128.h>
 #include <soxr.h>
 
 #include <cstddef>
@@ -13,6 +14,8 @@ extern const char kSpeechLibrary[];      // libespeak-ng.so.1
 extern const char kSpeechPackage[];      // libespeak-ng1
 extern const char kResampleLibrary[];    // libsoxr.so.0
 extern const char kResamplePackage[];    // libsoxr0
+extern const char kLoudnessLibrary[];    // libebur128.so.1
+extern const char kLoudnessPackage[];    // libebur128-1
 
 // Loads espeak-ng once per process; later calls give the first answer. False with
 // *error (the library, its package and the loader's reason) when it cannot be loaded
@@ -20,6 +23,8 @@ extern const char kResamplePackage[];    // libsoxr0
 bool LoadSpeechLibrary(std::string* error);
 // The same for libsoxr.
 bool LoadResampleLibrary(std::string* error);
+// The same for libebur128.
+bool LoadLoudnessLibrary(std::string* error);
 
 // espeak-ng's functions of the same names; LoadSpeechLibrary must have succeeded.
 int SpeechInitialize(espeak_AUDIO_OUTPUT output, int bufferLength, const char* path, int options);
@@ -41,3 +46,10 @@ soxr_error_t ResampleOneshot(double inputRate, double outputRate, unsigned chann
                              size_t inputLength, size_t* inputUsed, soxr_out_t output, size_t outputLength,
                              size_t* outputMade, const soxr_io_spec_t* io, const soxr_quality_spec_t* quality,
                              const soxr_runtime_spec_t* runtime);
+
+// libebur128's functions of the same names; LoadLoudnessLibrary must have succeeded.
+ebur128_state* LoudnessInit(unsigned channels, unsigned long sampleRate, int mode);
+void LoudnessDestroy(ebur128_state** state);
+int LoudnessAddFramesFloat(ebur128_state* state, const float* frames, size_t count);
+int LoudnessGlobal(ebur128_state* state, double* lufs);
+int LoudnessTruePeak(ebur128_state* state, unsigned channel, double* peak);
