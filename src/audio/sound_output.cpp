@@ -5,9 +5,9 @@
 
 namespace {
 
-// SDL2's audio spec as its ABI lays it out (SDL_audio.h); the program does not need the
+// SDL2's audio format record as its ABI lays it out (SDL_audio.h); the program does not need the
 // headers to build.
-struct SdlAudioSpec {
+struct SdlAudioFormat {
     int freq;
     uint16_t format;
     uint8_t channels;
@@ -26,7 +26,7 @@ struct SdlCalls {
     int (*init)(uint32_t);
     void (*quit)(void);
     const char* (*getError)(void);
-    uint32_t (*openDevice)(const char*, int, const SdlAudioSpec*, SdlAudioSpec*, int);
+    uint32_t (*openDevice)(const char*, int, const SdlAudioFormat*, SdlAudioFormat*, int);
     void (*pauseDevice)(uint32_t, int);
     int (*queue)(uint32_t, const void*, uint32_t);
     uint32_t (*queuedSize)(uint32_t);
@@ -75,12 +75,12 @@ bool OpenSoundOutput(SoundOutput* o, std::string* problem) {
         *problem = std::string("no sound output: ") + c.getError();
         return false;
     }
-    SdlAudioSpec want{};
+    SdlAudioFormat want{};
     want.freq = kSoundOutputRate;
     want.format = kAudioS16Lsb;
     want.channels = 1;
     want.samples = 1024;
-    SdlAudioSpec got{};
+    SdlAudioFormat got{};
     o->device = c.openDevice(nullptr, 0, &want, &got, 0);  // SDL converts to what the device takes
     if (!o->device) {
         *problem = std::string("no sound device: ") + c.getError();
