@@ -20,6 +20,7 @@
 #include "platform/posix/posix_config.h"
 #include "shell/write_adv.h"
 #include "tests/support/child_process.h"
+#include "tests/support/posix_scopes.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -28,6 +29,9 @@ const char kEarlierScript[] = "earlier script\r\n";
 const char kEarlierBriefing[] = "earlier briefing\r\n";
 
 struct FaultDiskFixture : ::testing::Test {
+    // The script's header names the moment of the run: two runs that straddle a second
+    // would differ in it, so every run writes the same date.
+    EnvScope fixedDate{"SOURCE_DATE_EPOCH", "86400"};
     TempDir dir;
     TempDir hostDir;
     StandinFlight flight;
