@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "flightdata/alloc_seam.h"
+#include "flightdata/checkpoint_leg.h"
 #include "flightdata/collect_legs.h"
 #include "shell/run_state.h"
 #include "shell/script_text.h"
@@ -105,5 +107,39 @@ TEST(CollectLegs, TheStandinHostReadsTheCheckpointsAsThePlugInDoes) {
         std::vector<std::string> standin;
         for (const PlanLeg& leg : StandinCheckpointLegs(flight, flags != 0)) standin.push_back(HOST_TEXT(leg.ident));
         EXPECT_EQ(standin, plugIn.idents) << "flags " << flags;
+    }
+}
+
+// The rule both readers share, on texts that fill their fields to the end (no NUL) and
+// on bytes from 128 on, which the plug-in counts as blanks when trimming.
+TEST(CollectLegs, CheckpointRuleReadsTextsWithinTheirFields) {
+    struct Case {
+        int32_t type;
+        std::string ident;  // exactly the field's bytes, padded with NULs
+        std::string name;
+        bool drop;
+        bool kept;
+        const char* named;
+    } cases[] = {
+        {0, "ABCDEF", "SIX", false, true, "ABCDEF"},
+        {0, "AB\xE9\xA0", "X", false, true, "AB"},
+        {0, "", std::string(127, 'N'), false, true, "NNNNN"},
+        {0, "", "AB\xE9  Z", false, true, "AB"},
+        {0, "\t\t", "\x01WXYZ", false, true, "\x01WXYZ"},
+        {LEG_TOP_OF_CLIMB, "ABCDEF", "TOP", false, true, "TOC"},
+        {LEG_BOTTOM_OF_DESCENT, "", "", false, true, "BOD"},
+        {LEG_TOP_OF_CLIMB, "ABCDEF", "TOP", true, false, ""},
+        {LEG_BOTTOM_OF_DESCENT, "XX", "BOD", true, false, ""},
+        {LEG_VOR, "NTM", "NATTENHEIM", true, true, "NTM"},
+    };
+    for (const Case& c : cases) {
+        PlanLeg leg{};
+        leg.type = c.type;
+        std::memcpy(leg.ident, c.ident.data(), c.ident.size());
+        std::memcpy(leg.name, c.name.data(), c.name.size());
+        EXPECT_EQ(MakeCheckpointLeg(&leg, c.drop), c.kept) << c.ident << " / " << c.name;
+        if (c.kept) {
+            EXPECT_EQ(HOST_TEXT(leg.ident), c.named) << c.ident << " / " << c.name;
+        }
     }
 }

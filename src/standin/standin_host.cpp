@@ -1,14 +1,12 @@
 #include "standin/standin_host.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
-#include "flightdata/text_utils.h"
+#include "flightdata/checkpoint_leg.h"
 #include "geo/spherical.h"
 #include "host/host_api.h"
-#include "shell/script_text.h"
 
 static const StandinFlight* current = nullptr;
 static StandinCallCounts calls{};
@@ -39,24 +37,10 @@ static int32_t CopyElement(const std::vector<Record>& list, int32_t index, void*
     return 1;
 }
 
-static std::string TrimmedRight(std::string text) {
-    while (!text.empty() && IsBlankByte(text.back())) text.pop_back();
-    return text;
-}
-
 std::vector<PlanLeg> StandinCheckpointLegs(const StandinFlight& flight, bool dropClimbAndDescent) {
     std::vector<PlanLeg> legs;
-    for (PlanLeg leg : flight.legs) {
-        bool climbOrDescent = leg.type == LEG_TOP_OF_CLIMB || leg.type == LEG_BOTTOM_OF_DESCENT;
-        if (dropClimbAndDescent && climbOrDescent) continue;
-        std::string ident = TrimmedRight(HOST_TEXT(leg.ident));
-        if (ident.empty()) ident = TrimmedRight(HOST_TEXT(leg.name).substr(0, 5));
-        if (leg.type == LEG_TOP_OF_CLIMB) ident = "TOC";
-        if (leg.type == LEG_BOTTOM_OF_DESCENT) ident = "BOD";
-        std::memset(leg.ident, 0, sizeof leg.ident);
-        std::memcpy(leg.ident, ident.data(), std::min(ident.size(), sizeof leg.ident));
-        legs.push_back(leg);
-    }
+    for (PlanLeg leg : flight.legs)
+        if (MakeCheckpointLeg(&leg, dropClimbAndDescent)) legs.push_back(leg);
     return legs;
 }
 

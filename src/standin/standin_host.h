@@ -26,11 +26,9 @@ struct StandinCallCounts {
     long distance, headingCorrection, segmentInfo, starEnabled;
 };
 
-// The flight's legs as the plug-in numbers the script's checkpoints: the ident trimmed
-// (the name's first five characters when it has none), the top of climb and the bottom
-// of descent named TOC and BOD, or left out when dropClimbAndDescent. The host's own
-// list, read the plug-in's way (flightdata/collect_legs.cpp), so that the preview flies
-// the checkpoints the script speaks of without reaching into the plug-in's run.
+// The flight's legs as the plug-in numbers the script's checkpoints, by the plug-in's own
+// rule (MakeCheckpointLeg of flightdata/checkpoint_leg.h), so that the preview flies the
+// checkpoints the script speaks of without reaching into the plug-in's run.
 std::vector<PlanLeg> StandinCheckpointLegs(const StandinFlight& flight, bool dropClimbAndDescent);
 
 // The flight the host operations answer from; nullptr: an empty host.
