@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "geo/spherical.h"
+#include "geo/units.h"
 #include "plan/aircraft.h"
 #include "plan/centres_file.h"
 #include "plan/control_units.h"

@@ -5,6 +5,7 @@
 
 #include "adventure/builtins.h"
 #include "geo/spherical.h"
+#include "geo/units.h"
 
 namespace {
 
@@ -30,13 +31,13 @@ bool BuiltinFunctionValue(AdventureMachine* machine, const std::string& upperNam
     }
     const AdventureWorld& w = machine->world;
     if (upperName == "GROUND_DISTANCE") {
-        *out = GreatCircleDistance(w.planeLat, w.planeLon, args[0], args[1]) / 1852.0;
+        *out = GreatCircleDistance(w.planeLat, w.planeLon, args[0], args[1]) / kMetresPerNauticalMile;
     } else if (upperName == "RADIAL") {
         *out = InitialTrueCourse(args[0], args[1], w.planeLat, w.planeLon);
     } else if (upperName == "INRANGE") {
         *out = args[1] <= args[0] && args[0] <= args[2] ? 1.0 : 0.0;
     } else {
-        *out = args[0] * 0.3048;  // FTOM
+        *out = args[0] * kMetresPerFoot;  // FTOM
     }
     return true;
 }

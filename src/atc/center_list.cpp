@@ -8,6 +8,7 @@
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
 #include "geo/spherical.h"
+#include "geo/units.h"
 #include "host/host_api.h"
 #include "shell/numbers.h"
 #include "shell/run_state.h"
@@ -19,7 +20,6 @@ static constexpr double kSampledLegMetres = 30000.0;
 // move the sampled points and with them the centres listed. Keep it a product.
 static constexpr double kStepsPerMetre = 3.3333333333333335e-05;
 static constexpr double kRangeMarginMiles = 5.0;
-static constexpr double kMetresPerNauticalMile = 1852.0;
 static constexpr double kLegEnd = 1.0;
 // Half the circumference of the distance sphere (20 003 500 m) and a metre for
 // rounding: no great-circle distance is longer. Beyond it the step would shrink

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "geo/units.h"
+
 namespace {
 
 std::vector<std::string> Values(const std::string& text, std::string* word) {
@@ -80,7 +82,7 @@ std::string ScriptMetar(const std::vector<std::string>& lines, const std::string
     for (const auto& c : clouds) {
         std::string code = CoverCode(c.second[4]);
         if (code.empty()) continue;
-        long hundreds = std::lround(Num(c.second, 1) / 0.3048 / 100.0);
+        long hundreds = std::lround(Num(c.second, 1) / kMetresPerFoot / 100.0);
         metar += " " + code + Format("%03ld", std::max(0L, std::min(hundreds, 999L))) +
                  (c.second[3] == "thunderstorm" ? "CB" : "");
     }

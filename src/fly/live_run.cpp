@@ -12,6 +12,7 @@
 #include "fly/live_sounds.h"
 #include "fly/live_world.h"
 #include "geo/spherical.h"
+#include "geo/units.h"
 #include "sim/transcript.h"
 #include "standin/single_byte_text.h"
 
@@ -63,7 +64,7 @@ void ShowStatus(Live* live, bool paused) {
         const SimCheckpoint& c = plan[static_cast<size_t>(leg + 1)];
         char text[96];
         std::snprintf(text, sizeof text, "%s %.1f nm", c.ident.c_str(),
-                      GreatCircleDistance(m.world.planeLat, m.world.planeLon, c.latitude, c.longitude) / 1852.0);
+                      GreatCircleDistance(m.world.planeLat, m.world.planeLon, c.latitude, c.longitude) / kMetresPerNauticalMile);
         next = text;
     }
     std::string unit = m.observed.lastCentre.empty() ? "-" : m.observed.lastCentre;

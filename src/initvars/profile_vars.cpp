@@ -6,6 +6,7 @@
 #include <string>
 
 #include "flightdata/plan_leg.h"
+#include "geo/units.h"
 #include "host/host_api.h"
 #include "initvars/radio_tuning.h"
 #include "shell/adv_params.h"
@@ -15,8 +16,6 @@
 #include "shell/script_writer.h"
 
 namespace {
-
-constexpr double kMetresPerFoot = 0.3048;
 
 long FlagValue(const AdvParams* params, uint32_t bit) { return (params->flags & bit) ? 1L : 0L; }
 

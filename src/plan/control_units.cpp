@@ -8,6 +8,7 @@
 #include "flightdata/text_utils.h"
 #include "geo/degrees.h"
 #include "geo/spherical.h"
+#include "geo/units.h"
 #include "plan/earth.h"
 #include "plan/single_byte.h"
 #include "plan/unit_names.h"

@@ -6,9 +6,6 @@
 
 #include "geo/degrees.h"
 
-constexpr double kMetresPerNauticalMile = 1852.0;
-constexpr double kMetresPerFoot = 0.3048;
-
 // The point metres away from (lat, lon) on the initial true course.
 void MoveAlong(double lat, double lon, double trueCourse, double metres, double* latOut, double* lonOut);
 

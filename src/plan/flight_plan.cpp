@@ -10,6 +10,7 @@
 #include "flightdata/text_utils.h"
 #include "geo/degrees.h"
 #include "geo/spherical.h"
+#include "geo/units.h"
 #include "plan/control_units.h"
 #include "plan/cruise_level.h"
 #include "plan/earth.h"

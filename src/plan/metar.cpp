@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flightdata/text_utils.h"
+#include "geo/units.h"
 #include "plan/weather_report.h"
 #include "text/quoted_input.h"
 
@@ -30,10 +31,10 @@ bool ReadWind(const std::string& g, int* direction, int* speed, int* gust) {
         factor = 1.0;
         body = g.substr(0, g.size() - 2);
     } else if (ends("MPS")) {
-        factor = 1.943844;
+        factor = kKnotsPerMetrePerSecond;
         body = g.substr(0, g.size() - 3);
     } else if (ends("KMH")) {
-        factor = 0.539957;
+        factor = kKnotsPerKilometrePerHour;
         body = g.substr(0, g.size() - 3);
     } else {
         return false;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "geo/spherical.h"
+#include "geo/units.h"
 #include "plan/earth.h"
 #include "plan/route.h"
 #include "standin/size_bounds.h"

@@ -7,6 +7,7 @@
 
 #include "geo/degrees.h"
 #include "geo/spherical.h"
+#include "geo/units.h"
 #include "plan/earth.h"
 #include "plan/radio_frequency.h"
 #include "text/quoted_input.h"

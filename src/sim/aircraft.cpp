@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "geo/spherical.h"
+#include "geo/units.h"
 
 namespace {
 
-constexpr double kMetresPerNm = 1852.0;
 constexpr double kGateSeconds = 120.0;
 constexpr double kTaxiSeconds = 300.0;
 constexpr double kTaxiKnots = 15.0;
@@ -73,7 +73,7 @@ struct Builder {
     // (faster if the stretch is too short for it; a rate of 0: evenly over the whole
     // stretch, as on a glide path). Returns the time the altitude is reached.
     double Fly(double lat1, double lon1, double targetAlt, double knots, double feetPerSecond, int toCheckpoint = -1) {
-        double nm = GreatCircleDistance(lat, lon, lat1, lon1) / kMetresPerNm;
+        double nm = GreatCircleDistance(lat, lon, lat1, lon1) / kMetresPerNauticalMile;
         SimSegment s;
         s.start = now;
         s.duration = nm / knots * 3600.0;
@@ -227,7 +227,7 @@ void FlyOn(Builder* b, size_t k, bool level) {
     // The last leg: descent to the start of the glide path, then the final approach.
     const SimCheckpoint& arr = plan[last];
     double arrElevation = Finite(arr.altitudeFeet);
-    double legNm = GreatCircleDistance(b->lat, b->lon, arr.latitude, arr.longitude) / kMetresPerNm;
+    double legNm = GreatCircleDistance(b->lat, b->lon, arr.latitude, arr.longitude) / kMetresPerNauticalMile;
     double finalNm = std::min(kFinalApproachNm, legNm);
     double glideTop = arrElevation + finalNm * kGlideFeetPerNm;
     if (legNm > finalNm) {
@@ -359,17 +359,17 @@ bool EstablishedOnFinal(const SimFlight& flight, const SimApproach& a, double ti
     double runwayRadial = InitialTrueCourse(a.runwayLat, a.runwayLon, now.lat, now.lon);
     double fixRadial = InitialTrueCourse(a.fixLat, a.fixLon, now.lat, now.lon);
     double radials = AngleBetween(runwayRadial, fixRadial);
-    double nm = GreatCircleDistance(now.lat, now.lon, a.runwayLat, a.runwayLon) / kMetresPerNm;
-    double fromFixNm = GreatCircleDistance(now.lat, now.lon, a.fixLat, a.fixLon) / kMetresPerNm;
+    double nm = GreatCircleDistance(now.lat, now.lon, a.runwayLat, a.runwayLon) / kMetresPerNauticalMile;
+    double fromFixNm = GreatCircleDistance(now.lat, now.lon, a.fixLat, a.fixLon) / kMetresPerNauticalMile;
     // Agreeing radials put the aircraft outside the fix, or beyond the runway's far end:
     // outside the fix it is nearer the fix than the runway.
     bool outside = radials <= kRadialsAgreeDegrees && fromFixNm < nm;
     bool onCourse = outside || radials >= 180.0 - kRadialsAgreeDegrees;
     double inbound = runwayRadial - 180.0;
     bool headingInbound = AngleBetween(now.heading, inbound) <= kHeadingToCourseDegrees;
-    double nmBefore = GreatCircleDistance(before.lat, before.lon, a.runwayLat, a.runwayLon) / kMetresPerNm;
+    double nmBefore = GreatCircleDistance(before.lat, before.lon, a.runwayLat, a.runwayLon) / kMetresPerNauticalMile;
     double fixNm = a.fixDistanceNm > 0.0 ? a.fixDistanceNm
-                                         : GreatCircleDistance(a.fixLat, a.fixLon, a.runwayLat, a.runwayLon) / kMetresPerNm;
+                                         : GreatCircleDistance(a.fixLat, a.fixLon, a.runwayLat, a.runwayLon) / kMetresPerNauticalMile;
     return onCourse && headingInbound && nm < nmBefore && nm <= fixNm + kBeyondTheFixNm &&
            now.altFeet <= Finite(a.fixAltFeet) + kAboveTheFixFeet;
 }
