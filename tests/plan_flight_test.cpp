@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "geo/course_steps.h"
 #include "geo/spherical.h"
 #include "geo/units.h"
 #include "plan/aircraft.h"
@@ -15,7 +16,6 @@
 #include "plan/cruise_level.h"
 #include "plan/latlon_ident.h"
 #include "plan/unit_names.h"
-#include "plan/earth.h"
 #include "plan/flight_plan.h"
 #include "plan/plan_output.h"
 #include "plan/radio_frequency.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "flightdata/text_utils.h"
+#include "geo/course_steps.h"
 #include "geo/degrees.h"
 #include "geo/spherical.h"
 #include "geo/units.h"
-#include "plan/earth.h"
 #include "plan/single_byte.h"
 #include "plan/unit_names.h"
 
@@ -134,7 +134,7 @@ void PointAt(const RouteLine& line, double s, double* lat, double* lon) {
     while (i + 1 < p.size() && line.along[i] < s) ++i;
     double span = line.along[i] - line.along[i - 1];
     double f = span > 0 ? std::min(1.0, std::max(0.0, (s - line.along[i - 1]) / span)) : 0.0;
-    PointAlong(p[i - 1].latitude, p[i - 1].longitude, p[i].latitude, p[i].longitude, f, lat, lon);
+    PointAlongGreatCircle(p[i - 1].latitude, p[i - 1].longitude, p[i].latitude, p[i].longitude, f, lat, lon);
 }
 
 double NmBetween(double lat1, double lon1, double lat2, double lon2) {

@@ -8,12 +8,12 @@
 #include <set>
 
 #include "flightdata/text_utils.h"
+#include "geo/course_steps.h"
 #include "geo/degrees.h"
 #include "geo/spherical.h"
 #include "geo/units.h"
 #include "plan/control_units.h"
 #include "plan/cruise_level.h"
-#include "plan/earth.h"
 #include "plan/latlon_ident.h"
 #include "plan/magnetic.h"
 #include "plan/radio_frequency.h"
@@ -87,7 +87,7 @@ void BuildLegs(const Route& route, const AircraftProfile& aircraft, const Vertic
             double span = along[i] - along[i - 1];
             double f = span > 0 ? (m.at - along[i - 1]) / span : 0.0;
             double lat = 0, lon = 0;
-            PointAlong(points[i - 1].latitude, points[i - 1].longitude, points[i].latitude, points[i].longitude, f,
+            PointAlongGreatCircle(points[i - 1].latitude, points[i - 1].longitude, points[i].latitude, points[i].longitude, f,
                        &lat, &lon);
             PlannedLeg leg = ProfileLeg(m.type, m.ident, m.name, lat, lon);
             leg.altitude = std::round(ProfileAltitude(profile, m.at));

@@ -10,7 +10,6 @@
 
 #include "geo/spherical.h"
 #include "geo/units.h"
-#include "plan/earth.h"
 #include "plan/route.h"
 #include "standin/size_bounds.h"
 #include "text/quoted_input.h"

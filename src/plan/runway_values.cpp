@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "geo/course_steps.h"
 #include "geo/degrees.h"
 #include "geo/spherical.h"
 #include "geo/units.h"
-#include "plan/earth.h"
 #include "plan/radio_frequency.h"
 #include "text/quoted_input.h"
 
@@ -77,7 +77,7 @@ std::vector<RunwayEndFacts> RunwayEndsOf(const Airport& airport) {
             e.thresholdLatitude = r.latitude[k];
             e.thresholdLongitude = r.longitude[k];
             if (r.displaced[k] > 0)
-                MoveAlong(r.latitude[k], r.longitude[k], e.trueHeading, r.displaced[k], &e.thresholdLatitude,
+                MoveAlongTrueCourse(r.latitude[k], r.longitude[k], e.trueHeading, r.displaced[k], &e.thresholdLatitude,
                           &e.thresholdLongitude);
             ends.push_back(e);
         }

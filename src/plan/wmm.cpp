@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "plan/earth.h"
+#include "geo/degrees.h"
 
 namespace {
 

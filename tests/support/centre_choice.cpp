@@ -1,11 +1,11 @@
 // The plug-in's centre numbering and choice over a planned flight.
+#include "geo/course_steps.h"
 #include "tests/support/centre_choice.h"
 
 #include <algorithm>
 
 #include "atc/center_list.h"
 #include "geo/spherical.h"
-#include "plan/earth.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<size_t> PluginCentreNumbering(const PlannedFlight& f) {
         const PlannedLeg& b = f.legs[i];
         for (double t : LegTestFractions(GreatCircleDistance(a.latitude, a.longitude, b.latitude, b.longitude))) {
             double lat = a.latitude, lon = a.longitude;
-            if (t != 0.0) PointAlong(a.latitude, a.longitude, b.latitude, b.longitude, t, &lat, &lon);
+            if (t != 0.0) PointAlongGreatCircle(a.latitude, a.longitude, b.latitude, b.longitude, t, &lat, &lon);
             test(lat, lon);
         }
     }
@@ -46,7 +46,7 @@ std::vector<std::string> CentresCalledAlong(const PlannedFlight& f) {
         int steps = std::max(1, static_cast<int>(nm / 2.0));
         for (int k = 0; k <= steps; ++k) {
             double lat = 0, lon = 0;
-            PointAlong(a.latitude, a.longitude, b.latitude, b.longitude, static_cast<double>(k) / steps, &lat, &lon);
+            PointAlongGreatCircle(a.latitude, a.longitude, b.latitude, b.longitude, static_cast<double>(k) / steps, &lat, &lon);
             std::string name = "-";
             for (size_t n = numbering.size(); n-- > 0;)
                 if (NmTo(lat, lon, f.centres[numbering[n]]) <= f.centres[numbering[n]].range) {

@@ -1,5 +1,5 @@
 // Destination and intermediate points on the planner's sphere.
-#include "plan/earth.h"
+#include "geo/course_steps.h"
 
 #include <cmath>
 
@@ -16,7 +16,7 @@ double NormaliseLongitude(double lon) {
 }
 }  // namespace
 
-void MoveAlong(double lat, double lon, double trueCourse, double metres, double* latOut, double* lonOut) {
+void MoveAlongTrueCourse(double lat, double lon, double trueCourse, double metres, double* latOut, double* lonOut) {
     double delta = metres / kRadius;
     double phi1 = lat * kRadiansPerDegree, lambda1 = lon * kRadiansPerDegree;
     double theta = trueCourse * kRadiansPerDegree;
@@ -28,7 +28,7 @@ void MoveAlong(double lat, double lon, double trueCourse, double metres, double*
     *lonOut = NormaliseLongitude(lambda2 * kDegreesPerRadian);
 }
 
-void PointAlong(double lat1, double lon1, double lat2, double lon2, double f, double* latOut, double* lonOut) {
+void PointAlongGreatCircle(double lat1, double lon1, double lat2, double lon2, double f, double* latOut, double* lonOut) {
     double delta = GreatCircleDistance(lat1, lon1, lat2, lon2) / kRadius;
     if (delta == 0.0) {
         *latOut = lat1;
