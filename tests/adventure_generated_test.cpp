@@ -19,6 +19,7 @@
 #include "cli/preview_command.h"
 #include "tests/support/generated_script.h"
 #include "tests/support/test_support.h"
+#include "text/ascii_case.h"
 
 TEST(AdventureGenerated, ExampleFlightScriptHasNoFaults) {
     std::string json = ReadFileBytes(std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json");
@@ -186,7 +187,7 @@ TEST(AdventureGenerated, ReportsReadOnlyTheNamesTheyList) {
     for (const char* label : {"ChooseDepRunway", "ChooseArrRunway", "ChooseCenter", "ChangeCheckpoint"}) {
         SCOPED_TRACE(label);
         loaded.Call(label);
-        const std::string upper = UpperCase(label);
+        const std::string upper = UpperAsciiText(label);
         const std::vector<std::string>& names = NamesReadOnReturn(upper);
         ASSERT_FALSE(names.empty());
         ObservedVariables all, listed;

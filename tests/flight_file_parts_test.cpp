@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "standin/lexical_path.h"
-#include "standin/single_byte_text.h"
+#include "text/single_byte_text.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(FlightFileSingleByte, ConvertsEachCharacterToOneByte) {
     };
     for (const TextCase& c : cases) {
         std::string bytes, fault;
-        bool converted = ToSingleByteText(c.utf8, &bytes, &fault);
+        bool converted = FlightFileTextToSingleByte(c.utf8, &bytes, &fault);
         if (c.bytes) {
             EXPECT_TRUE(converted) << c.utf8;
             EXPECT_EQ(bytes, c.bytes);
@@ -75,7 +75,7 @@ TEST(FlightFileSingleByte, ConvertsEachCharacterToOneByte) {
         }
     }
     std::string bytes, fault;
-    EXPECT_FALSE(ToSingleByteText(std::string("a\0b", 3), &bytes, &fault));
+    EXPECT_FALSE(FlightFileTextToSingleByte(std::string("a\0b", 3), &bytes, &fault));
     EXPECT_NE(fault.find("U+0000"), std::string::npos) << fault;
 }
 
@@ -84,7 +84,7 @@ TEST(FlightFileSingleByte, EachByteGoesBackToTheCharacterOfItsCode) {
     EXPECT_EQ(SingleByteToUtf8(""), "");
     for (int code = 1; code < 256; ++code) {
         std::string byte(1, static_cast<char>(code)), back, fault;
-        EXPECT_TRUE(ToSingleByteText(SingleByteToUtf8(byte), &back, &fault)) << code << " " << fault;
+        EXPECT_TRUE(FlightFileTextToSingleByte(SingleByteToUtf8(byte), &back, &fault)) << code << " " << fault;
         EXPECT_EQ(back, byte) << code;
     }
 }

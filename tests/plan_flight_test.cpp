@@ -19,13 +19,13 @@
 #include "plan/flight_plan.h"
 #include "plan/plan_output.h"
 #include "plan/radio_frequency.h"
-#include "plan/single_byte.h"
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
 #include "standin/flight_file.h"
 #include "tests/support/centre_choice.h"
 #include "tests/support/plan_fixture.h"
 #include "tests/support/test_support.h"
+#include "text/single_byte_text.h"
 
 namespace {
 
@@ -729,11 +729,11 @@ TEST(PlanFlight, MetarsFillTheWeatherBlocks) {
 }
 
 TEST(PlanFlight, TextsBecomeSingleByteAndFitTheirFields) {
-    EXPECT_EQ(SingleByteText("Z\xC3\xBCrich", 126), "Z\xFCrich");         // UTF-8 u umlaut
-    EXPECT_EQ(SingleByteText("\xE6\x9D\xB1\xE4\xBA\xAC Airport", 126), "?? Airport");
-    EXPECT_EQ(SingleByteText("M\xFCnchen", 126), "M\xFCnchen");           // Latin-1 kept
-    EXPECT_EQ(SingleByteText("ABC\tDEF", 126), "ABCDEF");
-    EXPECT_EQ(SingleByteText("LONGIDENT", 5), "LONGI");
+    EXPECT_EQ(NavDataTextToSingleByte("Z\xC3\xBCrich", 126), "Z\xFCrich");         // UTF-8 u umlaut
+    EXPECT_EQ(NavDataTextToSingleByte("\xE6\x9D\xB1\xE4\xBA\xAC Airport", 126), "?? Airport");
+    EXPECT_EQ(NavDataTextToSingleByte("M\xFCnchen", 126), "M\xFCnchen");           // Latin-1 kept
+    EXPECT_EQ(NavDataTextToSingleByte("ABC\tDEF", 126), "ABCDEF");
+    EXPECT_EQ(NavDataTextToSingleByte("LONGIDENT", 5), "LONGI");
 }
 
 // Two decimals always, the hundredths zero-padded: a lost zero would move 108.05 to 108.5.

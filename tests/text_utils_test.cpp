@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flightdata/text_utils.h"
+#include "text/ascii_case.h"
 
 TEST(TextUtils, TrimRight) {
     struct Case {

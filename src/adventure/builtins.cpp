@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "flightdata/text_utils.h"
+#include "text/ascii_case.h"
 
 // The meanings below are the ones the preview's interpreter gives the built-ins
 // (builtin_values.cpp); `advtwk2 preview --help` states the same.
@@ -28,11 +28,6 @@ const AdventureBuiltin kAdventureBuiltins[] = {
 };
 const int kAdventureBuiltinCount = sizeof kAdventureBuiltins / sizeof kAdventureBuiltins[0];
 
-std::string UpperCase(std::string text) {
-    for (char& c : text) c = UpperAscii(c);
-    return text;
-}
-
 namespace {
 
 // The table by name, built at first use: the checker looks up every name of a script.
@@ -48,6 +43,6 @@ BuiltinIndex IndexBuiltins() {
 
 const AdventureBuiltin* FindBuiltin(const std::string& name) {
     static const BuiltinIndex index = IndexBuiltins();
-    auto found = index.find(UpperCase(name));
+    auto found = index.find(UpperAsciiText(name));
     return found == index.end() ? nullptr : found->second;
 }

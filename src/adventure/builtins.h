@@ -20,5 +20,3 @@ extern const int kAdventureBuiltinCount;
 
 // Names compare without letter case.
 const AdventureBuiltin* FindBuiltin(const std::string& name);
-// ASCII letters only: names of the language are ASCII, texts keep their bytes.
-std::string UpperCase(std::string text);

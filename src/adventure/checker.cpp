@@ -9,6 +9,7 @@
 #include "adventure/expression.h"
 #include "adventure/names.h"
 #include "adventure/statement_table.h"
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void CheckValue(Checker* c, size_t index, size_t from, size_t to) {
 }
 
 void CheckTarget(Checker* c, size_t index, const AdventureToken& target) {
-    if (target.kind != TokenKind::Word || !c->labels.count(UpperCase(target.text)))
+    if (target.kind != TokenKind::Word || !c->labels.count(UpperAsciiText(target.text)))
         c->Fault(index, "jump target " + target.text + " is no label");
 }
 
@@ -61,7 +62,7 @@ void CheckShape(Checker* c, size_t index, const AdventureStatement& statement) {
         case ArgumentShape::Label:
             if (t.size() < 2) return c->Fault(index, t[0].text + " without a label");
             CheckTarget(c, index, t[1]);
-            if (statement.action == StatementAction::Gosub) c->calledLabels.insert(UpperCase(t[1].text));
+            if (statement.action == StatementAction::Gosub) c->calledLabels.insert(UpperAsciiText(t[1].text));
             return;
         case ArgumentShape::LabelChoice: {
             size_t go = FindWordToken(t, 1, "GOTO");
@@ -83,7 +84,7 @@ void CheckShape(Checker* c, size_t index, const AdventureStatement& statement) {
 void CheckAssignment(Checker* c, size_t index) {
     const AdventureLine& line = c->lines[index];
     const Tokens& t = line.tokens;
-    std::string name = UpperCase(t[0].text);
+    std::string name = UpperAsciiText(t[0].text);
     const AdventureBuiltin* builtin = FindBuiltin(name);
     if (builtin && builtin->kind == BuiltinKind::Variable) {
         if (!builtin->settable) c->Fault(index, "the built-in " + name + " cannot be set");
@@ -133,7 +134,7 @@ std::vector<size_t> Successors(const Checker& c, const BlockLinks& links, size_t
     };
     if (action == StatementAction::Return) return {};
     if (action == StatementAction::Goto && line.tokens.size() >= 2) {
-        auto label = c.labels.find(UpperCase(line.tokens[1].text));
+        auto label = c.labels.find(UpperAsciiText(line.tokens[1].text));
         if (label == c.labels.end()) return {};
         return {label->second};
     }
@@ -150,7 +151,7 @@ std::vector<size_t> Successors(const Checker& c, const BlockLinks& links, size_t
     if (role == BlockRole::LastBranch) next = {i + 1};
     if (action == StatementAction::OnGoto) {
         for (const AdventureToken& t : line.tokens) {
-            auto label = c.labels.find(UpperCase(t.text));
+            auto label = c.labels.find(UpperAsciiText(t.text));
             if (t.kind == TokenKind::Word && label != c.labels.end()) next.push_back(label->second);
         }
     }

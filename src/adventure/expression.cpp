@@ -6,6 +6,7 @@
 #include "adventure/builtin_values.h"
 #include "adventure/builtins.h"
 #include "adventure/lines.h"
+#include "text/ascii_case.h"
 
 const char kTooDeepMessage[] = "expression nested too deeply (more than 256 levels)";
 
@@ -77,7 +78,7 @@ struct Parser {
         return k < end && IsSymbol(t[k], s);
     }
     bool AtWord(const char* upper) const {
-        return k < end && t[k].kind == TokenKind::Word && UpperCase(t[k].text) == upper;
+        return k < end && t[k].kind == TokenKind::Word && UpperAsciiText(t[k].text) == upper;
     }
     bool Fail(const std::string& message) {
         if (error.empty()) error = message;
@@ -294,7 +295,7 @@ struct Parser {
             return true;
         }
         if (token.kind != TokenKind::Word) return Fail("unexpected " + token.text);
-        std::string name = UpperCase(token.text);
+        std::string name = UpperAsciiText(token.text);
         ++k;
         if (AtSymbol("(")) {
             std::vector<double> args;

@@ -3,6 +3,7 @@
 #include "adventure/builtins.h"
 #include "adventure/names.h"
 #include "adventure/statements.h"
+#include "text/ascii_case.h"
 
 void LoadAdventure(const std::string& text, AdventureMachine* machine) {
     AdventureProgram& p = machine->program;
@@ -49,14 +50,14 @@ static void Step(AdventureMachine* machine) {
 }
 
 RunEnd CallLabel(AdventureMachine* machine, const std::string& label) {
-    auto found = machine->program.labels.find(UpperCase(label));
+    auto found = machine->program.labels.find(UpperAsciiText(label));
     if (found == machine->program.labels.end()) {
         RuntimeFault(machine, "no label " + label);
         return machine->end;
     }
     if (machine->end != RunEnd::Running) return machine->end;
     size_t base = machine->calls.size();
-    machine->calls.push_back({machine->pc, UpperCase(label)});
+    machine->calls.push_back({machine->pc, UpperAsciiText(label)});
     machine->pc = found->second;
     while (machine->end == RunEnd::Running && machine->calls.size() > base) Step(machine);
     FlushSpeech(&machine->transcript);

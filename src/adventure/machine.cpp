@@ -1,6 +1,7 @@
 #include "adventure/machine.h"
 
 #include "adventure/builtins.h"
+#include "text/ascii_case.h"
 
 void SeedRandom(AdventureMachine* machine, uint64_t seed) { machine->randomState = seed; }
 
@@ -16,17 +17,17 @@ double NextRandom(AdventureMachine* machine) {
 void SetVariable(AdventureMachine* machine, const std::string& name, double value) {
     AdventureValue v;
     v.number = value;
-    machine->variables[UpperCase(name)] = v;
+    machine->variables[UpperAsciiText(name)] = v;
 }
 
 double GetVariable(const AdventureMachine& machine, const std::string& name) {
-    auto found = machine.variables.find(UpperCase(name));
+    auto found = machine.variables.find(UpperAsciiText(name));
     if (found == machine.variables.end() || found->second.isText) return 0.0;
     return found->second.number;
 }
 
 bool HasVariable(const AdventureMachine& machine, const std::string& name) {
-    return machine.variables.count(UpperCase(name)) != 0;
+    return machine.variables.count(UpperAsciiText(name)) != 0;
 }
 
 void RuntimeFault(AdventureMachine* machine, const std::string& message) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "adventure/builtins.h"
-#include "flightdata/text_utils.h"
+#include "text/ascii_case.h"
 
 using Shape = ArgumentShape;
 using Block = BlockRole;
@@ -75,7 +75,7 @@ bool IsStatementWord(const std::string& word) { return FindStatement(word) != nu
 
 std::string StatementWordOf(const AdventureLine& line) {
     if (line.tokens.empty() || line.tokens[0].kind != TokenKind::Word || !LabelOf(line).empty()) return "";
-    return UpperCase(line.tokens[0].text);
+    return UpperAsciiText(line.tokens[0].text);
 }
 
 const AdventureStatement* StatementOf(const AdventureLine& line) {
@@ -85,7 +85,7 @@ const AdventureStatement* StatementOf(const AdventureLine& line) {
 
 size_t FindWordToken(const std::vector<AdventureToken>& tokens, size_t from, const char* upperWord) {
     for (size_t k = from; k < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Word && UpperCase(tokens[k].text) == upperWord) return k;
+        if (tokens[k].kind == TokenKind::Word && UpperAsciiText(tokens[k].text) == upperWord) return k;
     return tokens.size();
 }
 

@@ -9,6 +9,7 @@
 #include "adventure/lines.h"
 #include "adventure/statement_table.h"
 #include "sim/observations.h"
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ std::string JoinedValues(const std::vector<AdventureValue>& values, const char* 
 
 void Assign(AdventureMachine* m) {
     const Tokens& t = LineTokens(m);
-    std::string name = UpperCase(t[0].text);
+    std::string name = UpperAsciiText(t[0].text);
     AdventureValue v;  // an assignment without a value gives 0
     if (t.size() > 2 && !Evaluate(m, 2, t.size(), &v)) return;
     std::string error;
@@ -144,7 +145,7 @@ void JumpTo(AdventureMachine* m, const AdventureToken& target, const std::string
 }
 
 void Jump(AdventureMachine* m, const AdventureToken& target, bool call) {
-    std::string upper = UpperCase(target.text);
+    std::string upper = UpperAsciiText(target.text);
     JumpTo(m, target, upper, LabelLine(m->program.labels, target, upper), call);
 }
 
@@ -297,7 +298,7 @@ std::vector<LineCode> ReadLines(const std::vector<AdventureLine>& lines, const s
         if (c.statement->shape == ArgumentShape::Condition) c.keyword = FindWordToken(t, 1, "THEN");
         if (c.statement->shape == ArgumentShape::LabelChoice) c.keyword = FindWordToken(t, 1, "GOTO");
         if (c.statement->shape == ArgumentShape::Label && t.size() >= 2) {
-            std::string label = UpperCase(t[1].text);
+            std::string label = UpperAsciiText(t[1].text);
             size_t line = LabelLine(labels, t[1], label);
             c.jump = std::make_unique<JumpCode>(JumpCode{std::move(label), line});
         }

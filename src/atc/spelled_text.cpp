@@ -1,7 +1,7 @@
 #include "atc/spelled_text.h"
 
-#include "flightdata/text_utils.h"
 #include "shell/script_writer.h"
+#include "text/ascii_case.h"
 
 void WriteSpelledText(char* text) {
     UpperAsciiInPlace(text);

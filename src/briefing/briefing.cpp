@@ -6,7 +6,6 @@
 
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
-#include "flightdata/text_utils.h"
 #include "platform/path_split.h"
 #include "platform/platform.h"
 #include "shell/adv_params.h"
@@ -14,6 +13,7 @@
 #include "shell/run_state.h"
 #include "shell/script_text.h"
 #include "shell/text_format.h"
+#include "text/ascii_case.h"
 
 // The platform's path limit: 260 characters including the terminator.
 static const size_t kMaxPathChars = 259;

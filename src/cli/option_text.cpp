@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-#include "plan/single_byte.h"
+#include "text/single_byte_text.h"
+
 
 namespace {
 
@@ -25,7 +26,7 @@ bool LocaleIsSingleByteLatin() {
 }  // namespace
 
 std::string OptionText(const std::string& arg) {
-    if (!LocaleIsSingleByteLatin()) return SingleByteText(arg, arg.size());
+    if (!LocaleIsSingleByteLatin()) return NavDataTextToSingleByte(arg, arg.size());
     std::string out;
     for (char c : arg) {
         unsigned char b = static_cast<unsigned char>(c);

@@ -18,7 +18,6 @@
 #include "cli/option_values.h"
 #include "cli/piped_input.h"
 #include "cli/run_checks.h"
-#include "flightdata/text_utils.h"
 #include "plan/aircraft.h"
 #include "plan/centres_file.h"
 #include "plan/flight_plan.h"
@@ -30,6 +29,7 @@
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
 #include "standin/nearest_name.h"
+#include "text/ascii_case.h"
 #include "text/quoted_input.h"
 
 const char kPlanOptionsHelp[] =

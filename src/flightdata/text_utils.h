@@ -8,15 +8,6 @@
 // characters, the space and every byte from 128 to 255.
 bool IsBlankByte(char c);
 
-// The letters a to z in upper case; every other byte unchanged, whatever the locale.
-char UpperAscii(char c);
-void UpperAsciiInPlace(char* text);
-std::string UpperAsciiText(std::string text);
-// The letters A to Z in lower case; every other byte unchanged, whatever the locale.
-char LowerAscii(char c);
-// Equal but for the letter case of ASCII letters (bytes from 128 on compare as they are).
-bool SameTextIgnoringAsciiCase(const std::string& a, const std::string& b);
-
 // text without the leading and trailing bytes that are among blanks (by default the
 // space, the tab and the line ends).
 std::string TrimmedText(const std::string& text, const char* blanks = " \t\r\n");

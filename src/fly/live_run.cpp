@@ -14,7 +14,7 @@
 #include "geo/spherical.h"
 #include "geo/units.h"
 #include "sim/transcript.h"
-#include "standin/single_byte_text.h"
+#include "text/single_byte_text.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "flightdata/plan_leg.h"
 #include "flightdata/record_array.h"
 #include "flightdata/runway_entry.h"
-#include "flightdata/text_utils.h"
 #include "geo/spherical.h"
 #include "host/host_api.h"
 #include "initvars/frequency_text.h"
@@ -17,6 +16,7 @@
 #include "shell/run_state.h"
 #include "shell/script_text.h"
 #include "shell/script_writer.h"
+#include "text/ascii_case.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flightdata/text_utils.h"
 #include "standin/json_tree.h"
 #include "standin/nearest_name.h"
 #include "standin/whole_file.h"
-#include "plan/single_byte.h"
+#include "text/ascii_case.h"
 #include "text/quoted_input.h"
+#include "text/single_byte_text.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ bool LoadAircraftFile(const std::string& path, AircraftProfile* out, std::string
             }
             // The name is a text of the flight (UTF-8 in the file): held as single bytes.
             (key == "type" ? p.type : p.name) =
-                key == "name" ? SingleByteText(it->get<std::string>(), it->get<std::string>().size())
+                key == "name" ? NavDataTextToSingleByte(it->get<std::string>(), it->get<std::string>().size())
                               : it->get<std::string>();
             continue;
         }

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "flightdata/text_utils.h"
-#include "plan/single_byte.h"
 #include "standin/whole_file.h"
 #include "text/quoted_input.h"
+#include "text/single_byte_text.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centre
             return false;
         }
         PlannedCentre c;
-        c.name = SingleByteText(fields[0], 36);
+        c.name = NavDataTextToSingleByte(fields[0], 36);
         double v[6];
         const char* names[6] = {"latitude", "longitude", "range", "frequency", "lower altitude", "upper altitude"};
         for (int k = 0; k < 6; ++k) {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flightdata/text_utils.h"
 #include "geo/course_steps.h"
 #include "geo/degrees.h"
 #include "geo/spherical.h"
 #include "geo/units.h"
-#include "plan/single_byte.h"
 #include "plan/unit_names.h"
+#include "text/ascii_case.h"
+#include "text/single_byte_text.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ std::string FullName(const Airport& a, const std::string& unit) {
         }
     }
     if (!telling) name = a.ident + " " + name;
-    return SingleByteText(name, 60);
+    return NavDataTextToSingleByte(name, 60);
 }
 
 bool IcaoIdent(const std::string& ident) {
@@ -250,7 +250,7 @@ std::vector<Stretch> EnRouteStretches(const NavData& data, const RouteLine& line
 // A name of at most five characters, not yet taken: the identifier, else its first four
 // characters and a digit.
 std::string UniqueName(const std::string& ident, std::vector<std::string>* taken) {
-    std::string base = SingleByteText(ident, 5);
+    std::string base = NavDataTextToSingleByte(ident, 5);
     auto free = [&](const std::string& n) { return std::find(taken->begin(), taken->end(), n) == taken->end(); };
     std::string name = base;
     for (char digit = '2'; !free(name) && digit <= '9'; ++digit) name = base.substr(0, 4) + digit;

@@ -18,11 +18,11 @@
 #include "plan/magnetic.h"
 #include "plan/radio_frequency.h"
 #include "plan/runway_values.h"
-#include "plan/single_byte.h"
 #include "plan/unit_names.h"
 #include "plan/vertical_profile.h"
 #include "shell/adv_params.h"
 #include "text/quoted_input.h"
+#include "text/single_byte_text.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ PlannedLeg PointLeg(const RoutePoint& p, const RoutePoint* previous) {
     PlannedLeg leg;
     leg.latitude = p.latitude;
     leg.longitude = p.longitude;
-    leg.ident = SingleByteText(p.ident, 5);
-    leg.name = SingleByteText(p.name, 126);
+    leg.ident = NavDataTextToSingleByte(p.ident, 5);
+    leg.name = NavDataTextToSingleByte(p.name, 126);
     if (p.kind == PointKind::Vor) {
         leg.type = 3;
         leg.frequency = p.frequency / 100.0;

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
-#include "flightdata/text_utils.h"
 #include "geo/units.h"
 #include "plan/weather_report.h"
+#include "text/ascii_case.h"
 #include "text/quoted_input.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "flightdata/text_utils.h"
 #include "standin/whole_file.h"
+#include "text/ascii_case.h"
 #include "text/quoted_input.h"
 
 namespace {

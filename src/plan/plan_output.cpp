@@ -13,7 +13,7 @@
 
 #include "shell/adv_params.h"
 #include "standin/lexical_path.h"
-#include "standin/single_byte_text.h"
+#include "text/single_byte_text.h"
 
 using Json = nlohmann::ordered_json;
 

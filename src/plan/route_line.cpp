@@ -1,8 +1,8 @@
 // Route lines: splitting into tokens and reading latitude/longitude points.
 #include <cstdlib>
 
-#include "flightdata/text_utils.h"
 #include "plan/route.h"
+#include "text/ascii_case.h"
 
 std::vector<RouteToken> RouteLineTokens(const std::string& line) {
     std::vector<RouteToken> tokens;

@@ -1,7 +1,7 @@
 // Words of the frequency rows' unit names.
 #include "plan/unit_names.h"
 
-#include "flightdata/text_utils.h"
+#include "text/ascii_case.h"
 
 bool HasUnitWord(const std::string& name, const char* word) {
     std::string target = UpperAsciiText(word), current;

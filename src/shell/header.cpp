@@ -4,7 +4,6 @@
 #include <string>
 
 #include "flightdata/plan_leg.h"
-#include "flightdata/text_utils.h"
 #include "host/aircraft_access.h"
 #include "host/host_records.h"
 #include "platform/path_split.h"
@@ -15,6 +14,7 @@
 #include "shell/script_writer.h"
 #include "shell/text_format.h"
 #include "advtwk2_version.h"
+#include "text/ascii_case.h"
 
 const char kProductVersionText[] = "2.X.X";
 const char kLibraryVersionText[] = ADVTWK2_VERSION_TEXT;

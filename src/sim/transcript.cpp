@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "standin/single_byte_text.h"
+#include "text/single_byte_text.h"
+
 
 void FlushSpeech(AdventureTranscript* transcript) {
     if (transcript->pendingWords.empty()) return;

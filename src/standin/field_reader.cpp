@@ -7,7 +7,7 @@
 #include "shell/adv_params.h"
 #include "standin/lexical_path.h"
 #include "standin/nearest_name.h"
-#include "standin/single_byte_text.h"
+#include "text/single_byte_text.h"
 
 static const char* KindName(const JsonNode& node) {
     switch (node.kind) {
@@ -91,7 +91,7 @@ static bool SingleByteText(const JsonNode& node, const std::string& path, std::s
                            FieldReader* reader) {
     if (node.kind != JsonKind::Text) return RefuseKind(node, path, "a text", reader);
     std::string fault;
-    if (!ToSingleByteText(node.text, bytes, &fault)) return Refuse(path, fault, reader);
+    if (!FlightFileTextToSingleByte(node.text, bytes, &fault)) return Refuse(path, fault, reader);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "flightdata/text_utils.h"
+#include "text/ascii_case.h"
 
 static std::string Lower(const std::string& text) {
     std::string lower = text;

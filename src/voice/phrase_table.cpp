@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "flightdata/text_utils.h"
+#include "text/ascii_case.h"
 #include "voice/icao_words.h"
 #include "voice/sound_paths.h"
 #include "voice/speakers.h"

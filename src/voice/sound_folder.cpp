@@ -12,9 +12,9 @@
 #include <cstring>
 #include <utility>
 
-#include "flightdata/text_utils.h"
 
 #include "platform/posix/replace_file.h"
+#include "text/ascii_case.h"
 #include "text/quoted_input.h"
 
 // Closes a descriptor on every path.

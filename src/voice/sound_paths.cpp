@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "flightdata/text_utils.h"
+#include "text/ascii_case.h"
 
 bool IsSoundPathSeparator(char c) { return c == '\\' || c == '/'; }
 

@@ -1,7 +1,7 @@
 #include "weather/weather_statements.h"
 
-#include "flightdata/text_utils.h"
 #include "shell/script_writer.h"
+#include "text/ascii_case.h"
 #include "weather/weather_block.h"
 
 const WeatherNameEntry CloudCoverageNames[kCloudCoverageNameCount] = {

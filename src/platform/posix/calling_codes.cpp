@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/ascii_case.h"
+
 namespace {
 
 struct CallingCode {
@@ -49,14 +51,13 @@ constexpr CallingCode kCallingCodes[] = {
     {"XK", 383}, {"YE", 967}, {"YT", 262}, {"ZA", 27},  {"ZM", 260}, {"ZW", 263},
 };
 
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
 
 int PosixCallingCode(const char* territory) {
     if (!territory || !IsLetter(territory[0]) || !IsLetter(territory[1]) || territory[2]) return 0;
-    char key[3] = {UpperLetter(territory[0]), UpperLetter(territory[1]), '\0'};
+    char key[3] = {UpperAscii(territory[0]), UpperAscii(territory[1]), '\0'};
     for (const CallingCode& entry : kCallingCodes) {
         if (std::strcmp(entry.territory, key) == 0) return entry.code;
     }
@@ -70,8 +71,8 @@ bool PosixLocaleTerritory(const char* locale, char territory[3]) {
     const char* start = underscore + 1;
     size_t length = std::strcspn(start, ".@");
     if (length != 2 || !IsLetter(start[0]) || !IsLetter(start[1])) return false;
-    territory[0] = UpperLetter(start[0]);
-    territory[1] = UpperLetter(start[1]);
+    territory[0] = UpperAscii(start[0]);
+    territory[1] = UpperAscii(start[1]);
     territory[2] = '\0';
     return true;
 }

@@ -12,6 +12,7 @@
 #include "flightdata/text_utils.h"
 #include "platform/platform.h"
 #include "platform/posix/slash_path.h"
+#include "text/ascii_case.h"
 
 // The Windows reader's blanks: the C white-space characters and the end-of-file byte.
 static bool IsIniBlank(char c) {

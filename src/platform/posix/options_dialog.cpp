@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "flightdata/text_utils.h"
 #include "platform/dialog_commands.h"
 #include "platform/platform.h"
 #include "platform/posix/failure_reason.h"
+#include "text/ascii_case.h"
 
 namespace {
 
