@@ -16,6 +16,7 @@
 #include "adventure/expression.h"
 #include "adventure/interpreter.h"
 #include "support/fuzz_support.h"
+#include "text/ascii_case.h"
 
 // Lines evaluated per input: enough for every seed, few enough for speed.
 static const size_t kLinesEvaluated = 64;
@@ -50,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LoadAdventure("", m);
         for (const AdventureLine& line : lines) {
             for (const AdventureToken& t : line.tokens) {
-                if (t.kind != TokenKind::Word || FindBuiltin(UpperCase(t.text))) continue;
+                if (t.kind != TokenKind::Word || FindBuiltin(UpperAsciiText(t.text))) continue;
                 SetVariable(m, t.text, 1.5);
-                declared.insert(UpperCase(t.text));
+                declared.insert(UpperAsciiText(t.text));
             }
         }
         SeedRandom(m, size);
