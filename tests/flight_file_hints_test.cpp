@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "standin/nearest_name.h"
 #include "standin/utf8_check.h"
+#include "text/nearest_name.h"
 
 TEST(Utf8Check, AcceptsWellFormedAndRefusesEveryIllFormedSequence) {
     struct Case {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "standin/lexical_path.h"
+#include "files/lexical_path.h"
 #include "text/single_byte_text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "adventure/statement_table.h"
 #include "cli/argument_forms.h"
 #include "cli/exit_status.h"
-#include "standin/whole_file.h"
+#include "files/whole_file.h"
 #include "text/quoted_input.h"
 #include "voice/sound_folder.h"
 #include "voice/sound_paths.h"

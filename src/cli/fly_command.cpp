@@ -22,7 +22,7 @@
 #include "shell/adv_params.h"
 #include "standin/flight_file.h"
 #include "sim/transcript.h"
-#include "standin/whole_file.h"
+#include "files/whole_file.h"
 
 static const char kFlyUsage[] =
     "usage: advtwk2 fly SCRIPT.adv --flight FLIGHT.json|ROUTE|PLANFILE [options]\n"

@@ -7,7 +7,7 @@
 
 #include "shell/adv_params.h"
 #include "standin/flight_file.h"
-#include "standin/whole_file.h"
+#include "files/whole_file.h"
 
 const PipedInput* PipedInputOf(const std::string& argument) {
     static std::map<std::string, PipedInput> read;

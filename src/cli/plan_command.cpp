@@ -28,7 +28,7 @@
 #include "plan/route.h"
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
-#include "standin/nearest_name.h"
+#include "text/nearest_name.h"
 #include "text/ascii_case.h"
 #include "text/quoted_input.h"
 

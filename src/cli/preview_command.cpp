@@ -28,7 +28,7 @@
 #include "shell/adv_params.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
-#include "standin/whole_file.h"
+#include "files/whole_file.h"
 #include "text/ascii_case.h"
 #include "text/quoted_input.h"
 #include "voice/flight_audio.h"

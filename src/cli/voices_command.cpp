@@ -10,7 +10,7 @@
 #include "cli/default_host_dir.h"
 #include "cli/exit_status.h"
 #include "cli/option_values.h"
-#include "standin/whole_file.h"
+#include "files/whole_file.h"
 #include "text/quoted_input.h"
 #include "voice/phrase_table.h"
 #include "voice/sound_paths.h"

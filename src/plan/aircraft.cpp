@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "standin/json_tree.h"
-#include "standin/nearest_name.h"
-#include "standin/whole_file.h"
+#include "files/size_bounds.h"
+#include "files/whole_file.h"
 #include "text/ascii_case.h"
+#include "text/nearest_name.h"
 #include "text/quoted_input.h"
 #include "text/single_byte_text.h"
 

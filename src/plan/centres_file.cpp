@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "files/whole_file.h"
 #include "flightdata/text_utils.h"
-#include "standin/whole_file.h"
 #include "text/quoted_input.h"
 #include "text/single_byte_text.h"
 

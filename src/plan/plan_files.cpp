@@ -10,8 +10,8 @@
 
 #include <expat.h>
 
+#include "files/whole_file.h"
 #include "flightdata/text_utils.h"
-#include "standin/whole_file.h"
 #include "text/ascii_case.h"
 #include "text/quoted_input.h"
 

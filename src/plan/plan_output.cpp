@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "files/lexical_path.h"
 #include "shell/adv_params.h"
-#include "standin/lexical_path.h"
 #include "text/single_byte_text.h"
 
 using Json = nlohmann::ordered_json;

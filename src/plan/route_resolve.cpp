@@ -8,10 +8,10 @@
 #include <set>
 #include <unordered_map>
 
+#include "files/size_bounds.h"
 #include "geo/spherical.h"
 #include "geo/units.h"
 #include "plan/route.h"
-#include "standin/size_bounds.h"
 #include "text/quoted_input.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "files/lexical_path.h"
 #include "shell/adv_params.h"
-#include "standin/lexical_path.h"
-#include "standin/nearest_name.h"
+#include "text/nearest_name.h"
 #include "text/single_byte_text.h"
 
 static const char* KindName(const JsonNode& node) {

@@ -47,7 +47,7 @@ const FieldLayout* FindFieldLayout(const std::string& name, const FieldLayout* l
 bool StoreField(const JsonNode& node, const std::string& path, const FieldLayout& layout,
                 unsigned char* record, FieldReader* reader);
 // "unknown member" and "unknown flag name \"X\"", each with the nearest known name when
-// one is near ("did you mean `latitude`?", standin/nearest_name.h).
+// one is near ("did you mean `latitude`?", text/nearest_name.h).
 std::string UnknownMemberText(const std::string& name, const FieldLayout* layouts, size_t count);
 std::string UnknownFlagText(const std::string& name);
 // The bit of a flag name; false when no flag has that name.

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "files/lexical_path.h"
+#include "files/whole_file.h"
 #include "shell/adv_params.h"
 #include "standin/flight_reader.h"
-#include "standin/lexical_path.h"
 #include "standin/utf8_check.h"
-#include "standin/whole_file.h"
 
 namespace {
 

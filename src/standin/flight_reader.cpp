@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "files/size_bounds.h"
 #include "standin/field_reader.h"
 #include "standin/json_tree.h"
-#include "standin/nearest_name.h"
 #include "standin/record_layouts.h"
-#include "standin/size_bounds.h"
+#include "text/nearest_name.h"
 
 namespace {
 

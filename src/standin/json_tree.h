@@ -22,9 +22,6 @@ struct JsonNode {
     std::vector<JsonNode> items;    // Array elements or object member values
 };
 
-// Deepest nesting of arrays and objects accepted; far beyond any valid flight file.
-constexpr size_t kMaxJsonDepth = 64;
-
 // "legs[3].ident" style paths; a name with characters outside printable ASCII is
 // shown with escapes so that a message stays one line.
 std::string MemberPath(const std::string& parent, const std::string& name);

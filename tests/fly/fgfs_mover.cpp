@@ -18,10 +18,10 @@
 
 #include "cli/preview_command.h"
 #include "fgfs/props_client.h"
+#include "files/whole_file.h"
 #include "shell/adv_params.h"
 #include "sim/transcript.h"
 #include "standin/flight_file.h"
-#include "standin/whole_file.h"
 
 namespace {
 

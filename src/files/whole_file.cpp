@@ -1,4 +1,4 @@
-#include "standin/whole_file.h"
+#include "files/whole_file.h"
 
 #include <sys/stat.h>
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "standin/size_bounds.h"
+#include "files/size_bounds.h"
 
 // Appends the file's bytes to *text; false with the system's reason ("No such file or
 // directory", "Is a directory", ...) when it cannot be read, or "larger than 128 MB"

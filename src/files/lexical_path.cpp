@@ -1,4 +1,4 @@
-#include "standin/lexical_path.h"
+#include "files/lexical_path.h"
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 // The bounds on the size of what the program reads and writes, in one place: the legs
-// of a plan, and the bytes of a file read whole (a flight file, a script, a plan file),
-// so that everything the program writes for a plan it accepts it can read again.
+// of a plan, the bytes of a file read whole (a flight file, a script, a plan file) and
+// the nesting of a JSON file, so that everything the program writes for a plan it
+// accepts it can read again.
 #pragma once
 
 #include <cstddef>
@@ -19,3 +20,7 @@ constexpr size_t kWholeFileLimitBytes = kMaxPlanLegs * kMaxScriptBytesPerLeg;
 
 // The limit as messages and help texts give it: "128 MB".
 constexpr size_t kWholeFileLimitMegabytes = kWholeFileLimitBytes / 1000000;
+
+// The deepest nesting of arrays and objects a JSON file read (a flight file, an aircraft
+// file) may have; far beyond any valid one.
+constexpr size_t kMaxJsonDepth = 64;

@@ -1,4 +1,4 @@
-#include "standin/nearest_name.h"
+#include "text/nearest_name.h"
 
 #include <algorithm>
 
