@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/aircraft.h"
+#include "sim/simulated_aircraft.h"
 #include "geo/spherical.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "geo/course_steps.h"
 #include "geo/spherical.h"
 #include "geo/units.h"
-#include "plan/aircraft.h"
+#include "plan/aircraft_profile.h"
 #include "plan/centres_file.h"
 #include "plan/control_units.h"
 #include "plan/cruise_level.h"

@@ -20,7 +20,7 @@
 #include "adventure/statement_table.h"
 #include "cli/preview_command.h"
 #include "geo/spherical.h"
-#include "sim/aircraft.h"
+#include "sim/simulated_aircraft.h"
 #include "sim/transcript.h"
 #include "standin/flight_file.h"
 #include "tests/support/generated_script.h"

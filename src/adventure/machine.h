@@ -13,8 +13,8 @@
 #include "adventure/expression_code.h"
 #include "adventure/lines.h"
 #include "adventure/statement_table.h"
-#include "sim/aircraft.h"
 #include "sim/observations.h"
+#include "sim/simulated_aircraft.h"
 #include "sim/transcript.h"
 
 // A script value: a number, or the text of a string literal.

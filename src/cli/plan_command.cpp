@@ -18,7 +18,7 @@
 #include "cli/option_values.h"
 #include "cli/piped_input.h"
 #include "cli/run_checks.h"
-#include "plan/aircraft.h"
+#include "plan/aircraft_profile.h"
 #include "plan/centres_file.h"
 #include "plan/flight_plan.h"
 #include "plan/nav_data.h"

@@ -12,7 +12,7 @@
 
 #include "adventure/machine.h"
 #include "fgfs/props_client.h"
-#include "sim/aircraft.h"
+#include "sim/simulated_aircraft.h"
 
 struct LiveSounds;
 

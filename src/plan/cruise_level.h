@@ -2,7 +2,7 @@
 // length and that suits the direction of flight (the semicircular rule).
 #pragma once
 
-#include "plan/aircraft.h"
+#include "plan/aircraft_profile.h"
 
 // Whole thousands of feet, odd (FL310, FL330, ...; above FL410: FL450, FL490, ...) for
 // a magnetic track from 000 up to 180 degrees, even (FL300, FL320, ...; above FL410:

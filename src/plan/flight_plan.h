@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plan/aircraft.h"
+#include "plan/aircraft_profile.h"
 #include "plan/nav_data.h"
 #include "plan/planned_centre.h"
 #include "plan/route.h"

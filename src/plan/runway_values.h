@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plan/aircraft.h"
+#include "plan/aircraft_profile.h"
 #include "plan/nav_data.h"
 #include "plan/runway_use.h"
 

@@ -3,7 +3,7 @@
 // the top of climb and bottom of descent as distances along the route.
 #pragma once
 
-#include "plan/aircraft.h"
+#include "plan/aircraft_profile.h"
 
 struct VerticalProfile {
     double totalNm = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/aircraft.h"
+#include "sim/simulated_aircraft.h"
 #include "sim/transcript.h"
 
 // A script variable as the reports read it: its number (0 for a text) and its text as

@@ -1,5 +1,5 @@
 // The aircraft presets and the reader of aircraft files.
-#include "plan/aircraft.h"
+#include "plan/aircraft_profile.h"
 
 #include <algorithm>
 

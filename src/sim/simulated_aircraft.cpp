@@ -1,4 +1,4 @@
-#include "sim/aircraft.h"
+#include "sim/simulated_aircraft.h"
 
 #include <algorithm>
 #include <cmath>
