@@ -135,7 +135,7 @@ BENCHMARK(BM_InflateWorldFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The derived-centre search's growth with the route's length: legs of about 100 km
 // zigzagging over Europe (3 samples a leg), planned in the loaded world. Counter: the
 // time a leg, which stays flat when the cost is linear.
-void BM_DerivedCentresGrowth(benchmark::State& state) {
+void BM_DerivedCentersGrowth(benchmark::State& state) {
     const NavData& data = World();
     if (data.airports.empty()) {
         state.SkipWithError("no navigation data: run scripts/navdata.sh");
@@ -157,7 +157,7 @@ void BM_DerivedCentresGrowth(benchmark::State& state) {
     PlanOptions options;
     FindAircraftPreset("A320", &options.aircraft);
     options.decimalYear = 2026.0;
-    size_t centres = 0;
+    size_t centers = 0;
     for (auto _ : state) {
         Route route;
         std::string error;
@@ -166,14 +166,14 @@ void BM_DerivedCentresGrowth(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        centres = flight.centres.size();
+        centers = flight.centers.size();
         benchmark::DoNotOptimize(flight.legs.data());
     }
-    state.counters["centres"] = static_cast<double>(centres);
+    state.counters["centres"] = static_cast<double>(centers);
     state.counters["time_per_leg"] = benchmark::Counter(static_cast<double>(legs) * state.iterations(),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DerivedCentresGrowth)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DerivedCentersGrowth)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Resolving a route of aids and fixes, and planning it, in the loaded world.
 void BM_ResolveAndPlanRoute(benchmark::State& state) {

@@ -59,7 +59,7 @@ TEST(AdventureGenerated, TestFlightScriptsHaveNoFaultsAndFlyGateToGate) {
         EXPECT_EQ(TranscriptHas(m, "RUNWAY", "departure runway 27, initial heading 270"), v.runways);
         EXPECT_EQ(TranscriptHas(m, "RUNWAY", "arrival runway 27R"), v.runways);
         EXPECT_EQ(TranscriptHas(m, "WEATHER", "CLOUDS"), v.weather);
-        EXPECT_TRUE(TranscriptHas(m, "CENTRE", v.centres ? "centre " : "general en-route control"));
+        EXPECT_TRUE(TranscriptHas(m, "CENTRE", v.centers ? "centre " : "general en-route control"));
         for (size_t i = 1; i < m.transcript.lines.size(); ++i)
             EXPECT_LE(m.transcript.lines[i - 1].time, m.transcript.lines[i].time) << i;
     }

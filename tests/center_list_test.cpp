@@ -109,7 +109,7 @@ TEST(CenterList, NothingToListWritesNothing) {
     }
 }
 
-TEST(CenterList, HostIsAskedForEveryCentreAtEveryPoint) {
+TEST(CenterList, HostIsAskedForEveryCenterAtEveryPoint) {
     CenterListScope list;
     // A short leg (0.1 degree, 11 km: its start alone) and one of 2 degrees along a
     // meridian, 222 261 m: a step of 30000/222261 = 0.135 gives seven points below 1.
@@ -193,7 +193,7 @@ TEST(CenterList, OnlyTypeOneIsTaken) {
     EXPECT_EQ(result.names, std::vector<std::string>{"T1"});
 }
 
-TEST(CenterList, NamesTellCentresApartCaseCounting) {
+TEST(CenterList, NamesTellCentersApartCaseCounting) {
     CenterListScope list;
     CenterEntry first = MakeCenter("ZLA", 0, 0, 100);
     first.frequency = 121.1;
@@ -240,7 +240,7 @@ TEST(CenterList, ManyRepeatedNamesAreListedOnceAtTheirFirstTaking) {
               full.substr(0, 36));
 }
 
-TEST(CenterList, CentresAreListedInTheOrderFirstTakenAndWrittenSo) {
+TEST(CenterList, CentersAreListedInTheOrderFirstTakenAndWrittenSo) {
     CenterListScope list;
     // Two legs along the equator: 0 to 1 degree, 1 to 3 degrees. Host index order is not
     // route order; a far centre and a wrong-type one are in the way.
@@ -280,7 +280,7 @@ TEST(CenterList, KeepsTheWholeRecordAsReceived) {
     EXPECT_EQ(std::memcmp(RecordAt(centers, 0), &center, sizeof center), 0);
 }
 
-TEST(CenterList, WithoutAListTheRouteHasNoCentres) {
+TEST(CenterList, WithoutAListTheRouteHasNoCenters) {
     CenterListScope list;
     FreeRecordArray(centers);
     centers = nullptr;
@@ -289,7 +289,7 @@ TEST(CenterList, WithoutAListTheRouteHasNoCentres) {
     EXPECT_FALSE(runRecordLost);
 }
 
-TEST(CenterList, ACentreThatCannotBeKeptFailsTheRun) {
+TEST(CenterList, ACenterThatCannotBeKeptFailsTheRun) {
     CenterListScope list;
     std::vector<CenterEntry> host;
     for (int i = 0; i < 9; ++i)

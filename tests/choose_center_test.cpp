@@ -71,7 +71,7 @@ std::string CenterTestBlock(int n, const char* frequency) {
 
 }  // namespace
 
-TEST(ChooseCenterForm2, OneCentreWritesAllFourSubroutines) {
+TEST(ChooseCenterForm2, OneCenterWritesAllFourSubroutines) {
     CentersScope list({NamedCenter(" zoa ", 118.02)});
     ParamsRecord params;
     SetText(params->artccFreq, "128.5");
@@ -88,7 +88,7 @@ TEST(ChooseCenterForm2, OneCentreWritesAllFourSubroutines) {
     EXPECT_STREQ(params->artccFreq, "128.5");
 }
 
-TEST(ChooseCenterForm2, SayCenterIdBandsFollowTheCentreCount) {
+TEST(ChooseCenterForm2, SayCenterIdBandsFollowTheCenterCount) {
     struct Case {
         int centers;
         const char* dispatch;
@@ -136,7 +136,7 @@ TEST(ChooseCenterForm2, HighestNumberIsTestedFirst) {
                            "\t\tcenter_freq = 128.5\n\t\tcenterNum = 0\n\tENDIF\nRETURN\n");
 }
 
-TEST(ChooseCenterForm2, CentreFrequenciesArePrintedAndRepaired) {
+TEST(ChooseCenterForm2, CenterFrequenciesArePrintedAndRepaired) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -194,7 +194,7 @@ TEST(ChooseCenterForm2, GeneralFrequencyIsReadWithinItsField) {
     EXPECT_EQ(std::string(params->artccFreq, 7), "1234567");
 }
 
-TEST(ChooseCenterForm2, CentreNamesAreTrimmedAndUpperCasedInTheList) {
+TEST(ChooseCenterForm2, CenterNamesAreTrimmedAndUpperCasedInTheList) {
     CentersScope list({NamedCenter(" lon "), NamedCenter("\tz-1.a\t")});
     ParamsRecord params;
     std::string text = ChooseCenterText(params);
@@ -225,7 +225,7 @@ TEST(ChooseCenterForm2, FullWidthNameStaysInItsField) {
     EXPECT_EQ(maxAltitude, 12345.0);
 }
 
-TEST(ChooseCenterForm1, WithoutCentresTheGeneralControlAlwaysApplies) {
+TEST(ChooseCenterForm1, WithoutCentersTheGeneralControlAlwaysApplies) {
     CentersScope list({});
     ParamsRecord params;
     SetText(params->artccFreq, "128.2");
@@ -270,7 +270,7 @@ TEST(ChooseCenterForm1, GeneralIdIsReadToItsLimit) {
 
 // ---- The generated subroutine run in the interpreter ----
 
-TEST(AdventureBehaviour, CentreChoice) {
+TEST(AdventureBehaviour, CenterChoice) {
     // Centres at 50 N, 7.0 E (range 40), 6.4 E (range 40) and 3.0 E (range 30) along a
     // route from 8 E to 2 E: taken in that order as centres 1, 2 and 3.
     TestFlight f = MakeFlight({7, false, false, false, false});

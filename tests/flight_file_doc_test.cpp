@@ -219,7 +219,7 @@ TEST(FlightFileReference, GivesTheCoverageEachStormDensityStandsFor) {
     }
 }
 
-TEST(FlightFileReference, GivesTheCentreTypesThatAreTaken) {
+TEST(FlightFileReference, GivesTheCenterTypesThatAreTaken) {
     const std::string text = Reference();
     std::vector<int32_t> taken = TakenCenterTypes();
     ASSERT_FALSE(taken.empty());

@@ -108,7 +108,7 @@ TEST(FlightFileExample, IsAcceptedWithAFullRoute) {
     EXPECT_EQ(+legs[legs.size() - 2].type, 22);
 }
 
-TEST(FlightFileExample, SettingsAircraftCentresAndAids) {
+TEST(FlightFileExample, SettingsAircraftCentersAndAids) {
     ExampleFlight example;
     ASSERT_TRUE(example.loaded) << example.error;
     const AdvParams& p = example.params();
@@ -138,11 +138,11 @@ TEST(FlightFileExample, SettingsAircraftCentresAndAids) {
     EXPECT_GT(+flight.aircraft.v1, 0);
 
     int enRoute = 0, otherKind = 0;
-    for (const CenterEntry& centre : flight.centers) {
-        if (centre.centerType == 1) {
+    for (const CenterEntry& center : flight.centers) {
+        if (center.centerType == 1) {
             ++enRoute;
-            EXPECT_GE(+centre.range, 100.0) << centre.name;
-            EXPECT_LE(+centre.range, 250.0) << centre.name;
+            EXPECT_GE(+center.range, 100.0) << center.name;
+            EXPECT_LE(+center.range, 250.0) << center.name;
         } else {
             ++otherKind;
         }

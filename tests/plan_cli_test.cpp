@@ -63,12 +63,12 @@ TEST(PlanCli, PlanWritesTheFlightAndRunwayFiles) {
 // The planning options, each as the flight file then holds it. "/tod" and "/arrival"
 // name the descent point's leg (kind 12, at the cruise level) and the last leg.
 TEST(PlanCli, PlanningOptionsReachTheFlightFile) {
-    const std::string centres =
+    const std::string centers =
         "name, latitude, longitude, range, frequency, lower, upper\n"
         "# the user's own units\n"
         "Langen Radar, 50.1, 8.6, 120, 128.85, 0, 24500\n"
         "Paris Control, 49.0, 2.5, 150, 127.3, 10000, 45000\n";
-    const nlohmann::json centresWritten = nlohmann::json::parse(R"([
+    const nlohmann::json centersWritten = nlohmann::json::parse(R"([
         {"name": "Langen Radar", "latitude": 50.1, "longitude": 8.6, "range": 120, "frequency": 128.85,
          "minAltitude": 0, "maxAltitude": 24500, "centerType": 1},
         {"name": "Paris Control", "latitude": 49.0, "longitude": 2.5, "range": 150, "frequency": 127.3,
@@ -97,8 +97,8 @@ TEST(PlanCli, PlanningOptionsReachTheFlightFile) {
         {"--cruise FL310", {{"/tod/altitude", 31000.0}}},
         {"--cruise fl250", {{"/tod/altitude", 25000.0}}},
         {"--cruise 5000", {{"/tod/altitude", 5000.0}, {"/params/departureMaxAlt", 5000}}},
-        {"--centres c.csv", {{"/centers", centresWritten}}},
-        {"--centres <(cat c.csv)", {{"/centers", centresWritten}}},  // a pipe, as a flight file may be
+        {"--centres c.csv", {{"/centers", centersWritten}}},
+        {"--centres <(cat c.csv)", {{"/centers", centersWritten}}},  // a pipe, as a flight file may be
         {"--aircraft-file a.json",
          {{"/aircraft", {{"name", "Diamond DA42"}, {"heavy", false}, {"usesCopilot", false}, {"craftType", 0},
                          {"v1", 70}, {"vr", 72}, {"v2", 80}}},
@@ -112,7 +112,7 @@ TEST(PlanCli, PlanningOptionsReachTheFlightFile) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        WriteFileBytes(dir.file("c.csv"), centres);
+        WriteFileBytes(dir.file("c.csv"), centers);
         WriteFileBytes(dir.file("a.json"), aircraft);
         CliRun r = Advtwk2(dir, std::string("plan ") + kRoute + " -o f.json --callsign Lufthansa " + c.args + Navdata());
         ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;

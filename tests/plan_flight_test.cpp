@@ -11,7 +11,7 @@
 #include "geo/spherical.h"
 #include "geo/units.h"
 #include "plan/aircraft_profile.h"
-#include "plan/centres_file.h"
+#include "plan/centers_file.h"
 #include "plan/control_units.h"
 #include "plan/cruise_level.h"
 #include "plan/latlon_ident.h"
@@ -22,7 +22,7 @@
 #include "plan/wmm.h"
 #include "shell/adv_params.h"
 #include "standin/flight_file.h"
-#include "tests/support/centre_choice.h"
+#include "tests/support/center_choice.h"
 #include "tests/support/plan_fixture.h"
 #include "tests/support/test_support.h"
 #include "text/single_byte_text.h"
@@ -527,7 +527,7 @@ TEST(PlanFlight, FrequenciesAndAltitudeWindowsFromTheAirports) {
     EXPECT_EQ(Fields(s.arrivalRunwayValues[0])[4], "3300");  // 100 ft + 3184 ft
 }
 
-TEST(PlanFlight, RadioAidsNearTheDepartureAndCentresAlongTheRoute) {
+TEST(PlanFlight, RadioAidsNearTheDepartureAndCentersAlongTheRoute) {
     PlannedFlight f = Plan(kRoute);
     ASSERT_EQ(f.vors.size(), 1u);  // FFM; FAR AWAY at 51.5N is outside
     EXPECT_DOUBLE_EQ(f.vors[0].frequency, 114.20);
@@ -538,23 +538,23 @@ TEST(PlanFlight, RadioAidsNearTheDepartureAndCentresAlongTheRoute) {
                                       "# the upper area\nRHEIN RADAR, 50.0, 7.0, 150, 133.65, 24500, 66000\n");
     PlanOptions options;
     std::string error;
-    ASSERT_TRUE(ReadCentresFile(dir.file("c.csv"), &options.centres, &error)) << error;
-    options.centresGiven = true;
+    ASSERT_TRUE(ReadCentersFile(dir.file("c.csv"), &options.centers, &error)) << error;
+    options.centersGiven = true;
     PlannedFlight g = Plan(kRoute, options);
-    ASSERT_EQ(g.centres.size(), 1u);
-    EXPECT_EQ(g.centres[0].name, "RHEIN RADAR");
-    EXPECT_DOUBLE_EQ(g.centres[0].range, 150);
-    EXPECT_DOUBLE_EQ(g.centres[0].minAltitude, 24500);
-    EXPECT_DOUBLE_EQ(g.centres[0].maxAltitude, 66000);
-    EXPECT_DOUBLE_EQ(g.centres[0].frequency, 133.65);
+    ASSERT_EQ(g.centers.size(), 1u);
+    EXPECT_EQ(g.centers[0].name, "RHEIN RADAR");
+    EXPECT_DOUBLE_EQ(g.centers[0].range, 150);
+    EXPECT_DOUBLE_EQ(g.centers[0].minAltitude, 24500);
+    EXPECT_DOUBLE_EQ(g.centers[0].maxAltitude, 66000);
+    EXPECT_DOUBLE_EQ(g.centers[0].frequency, 133.65);
 
     const char* bad[][2] = {{"A, 50, 7, 100, 133.1, 0\n", "c.csv:1: 7 fields expected"},
                             {"A, 50, east, 100, 133.1, 0, 1\n", "c.csv:1: longitude \"east\" is not a number"},
                             {"# x\nA, 95, 7, 100, 133.1, 0, 1\n", "c.csv:2: a centre needs"}};
     for (auto& b : bad) {
         WriteFileBytes(dir.file("c.csv"), b[0]);
-        std::vector<PlannedCentre> centres;
-        EXPECT_FALSE(ReadCentresFile(dir.file("c.csv"), &centres, &error));
+        std::vector<PlannedCenter> centers;
+        EXPECT_FALSE(ReadCentersFile(dir.file("c.csv"), &centers, &error));
         EXPECT_NE(error.find(b[1]), std::string::npos) << error;
     }
 }
@@ -592,23 +592,23 @@ TEST(PlanFlight, ControlUnitsAPilotIsHandedTo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.route);
         PlannedFlight f = Plan(c.route);
-        ASSERT_EQ(f.centres.size(), c.flown.size());
+        ASSERT_EQ(f.centers.size(), c.flown.size());
         std::vector<std::string> names;
         for (size_t i = 0; i < c.flown.size(); ++i) {
-            const PlannedCentre& centre = f.centres[c.flown.size() - 1 - i];
-            EXPECT_EQ(centre.name, c.flown[i].name);
-            EXPECT_EQ(centre.fullName, c.flown[i].fullName);
-            EXPECT_DOUBLE_EQ(centre.frequency, c.flown[i].frequency);
-            EXPECT_EQ(centre.centerType, 1);
-            EXPECT_LE(centre.name.size(), 5u);
+            const PlannedCenter& center = f.centers[c.flown.size() - 1 - i];
+            EXPECT_EQ(center.name, c.flown[i].name);
+            EXPECT_EQ(center.fullName, c.flown[i].fullName);
+            EXPECT_DOUBLE_EQ(center.frequency, c.flown[i].frequency);
+            EXPECT_EQ(center.centerType, 1);
+            EXPECT_LE(center.name.size(), 5u);
             names.push_back(c.flown[i].name);
         }
-        EXPECT_EQ(CentresCalledAlong(f), names);
+        EXPECT_EQ(CentersCalledAlong(f), names);
     }
     // The departure's and arrival's circles are round their airports.
     PlannedFlight f = Plan(kRoute);
-    EXPECT_DOUBLE_EQ(f.centres.back().latitude, 50.0388725);  // EDDF's first runway's midpoint
-    EXPECT_DOUBLE_EQ(f.centres.front().latitude, 49.025707);   // LFPG's
+    EXPECT_DOUBLE_EQ(f.centers.back().latitude, 50.0388725);  // EDDF's first runway's midpoint
+    EXPECT_DOUBLE_EQ(f.centers.front().latitude, 49.025707);   // LFPG's
 
     struct Names {
         const char *a, *b;
@@ -776,7 +776,7 @@ TEST(PlanFlight, TheFilesReadBackThroughTheFlightFileReader) {
     EXPECT_EQ(+flight.flight.legs[2].type, 3);
     EXPECT_DOUBLE_EQ(+flight.flight.legs[2].frequency, 116.90);
     EXPECT_DOUBLE_EQ(+flight.flight.legs[2].latitude, planned.legs[2].latitude);
-    EXPECT_EQ(flight.flight.centers.size(), planned.centres.size());
+    EXPECT_EQ(flight.flight.centers.size(), planned.centers.size());
     EXPECT_EQ(flight.flight.vors.size(), 1u);
     EXPECT_DOUBLE_EQ(flight.flight.headingCorrection, planned.headingCorrection);
     EXPECT_TRUE(flight.flight.hasAircraft);

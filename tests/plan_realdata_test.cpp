@@ -22,7 +22,7 @@
 #include "plan/flight_plan.h"
 #include "plan/nav_data.h"
 #include "standin/flight_file.h"
-#include "tests/support/centre_choice.h"
+#include "tests/support/center_choice.h"
 #include "tests/support/plan_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -659,21 +659,21 @@ TEST(PlanRealData, UnitsAPilotIsHandedTo) {
         std::set<std::string> names;
         std::set<long> frequencies;
         for (const CenterEntry& e : file.flight.centers) {
-            PlannedCentre centre;
-            centre.name = std::string(e.name, strnlen(e.name, sizeof e.name));
-            centre.latitude = e.latitude;
-            centre.longitude = e.longitude;
-            centre.range = e.range;
-            centre.frequency = e.frequency;
-            centre.centerType = e.centerType;
-            f.centres.push_back(centre);
-            EXPECT_LE(centre.name.size(), 5u) << centre.name;
-            EXPECT_TRUE(names.insert(centre.name).second) << centre.name;
-            long khz = std::lround(centre.frequency * 1000);
+            PlannedCenter center;
+            center.name = std::string(e.name, strnlen(e.name, sizeof e.name));
+            center.latitude = e.latitude;
+            center.longitude = e.longitude;
+            center.range = e.range;
+            center.frequency = e.frequency;
+            center.centerType = e.centerType;
+            f.centers.push_back(center);
+            EXPECT_LE(center.name.size(), 5u) << center.name;
+            EXPECT_TRUE(names.insert(center.name).second) << center.name;
+            long khz = std::lround(center.frequency * 1000);
             if (khz != 133100) {
-                EXPECT_TRUE(frequencies.insert(khz).second) << centre.name << " " << centre.frequency;
+                EXPECT_TRUE(frequencies.insert(khz).second) << center.name << " " << center.frequency;
             }
-            for (const std::string& n : c.never) EXPECT_NE(centre.name, n);
+            for (const std::string& n : c.never) EXPECT_NE(center.name, n);
             // On the route: within 2 nm of one of its legs' great circles.
             double nearest = 1e9;
             for (size_t i = 1; i < f.legs.size(); ++i)
@@ -682,18 +682,18 @@ TEST(PlanRealData, UnitsAPilotIsHandedTo) {
                     Along(f.legs[i - 1].latitude, f.legs[i - 1].longitude, f.legs[i].latitude, f.legs[i].longitude,
                           Arc(f.legs[i - 1].latitude, f.legs[i - 1].longitude, f.legs[i].latitude,
                               f.legs[i].longitude) * k / 100.0, &lat, &lon);
-                    nearest = std::min(nearest, Arc(lat, lon, centre.latitude, centre.longitude) * kMeanEarthMetres / 1852.0);
+                    nearest = std::min(nearest, Arc(lat, lon, center.latitude, center.longitude) * kMeanEarthMetres / 1852.0);
                 }
-            EXPECT_LT(nearest, 2.0) << centre.name;
+            EXPECT_LT(nearest, 2.0) << center.name;
         }
-        std::vector<std::string> called = CentresCalledAlong(f);
+        std::vector<std::string> called = CentersCalledAlong(f);
         ASSERT_FALSE(called.empty());
         EXPECT_EQ(called.front(), c.dep);
         EXPECT_EQ(called.back(), c.arr);
         std::set<std::string> once(called.begin(), called.end());
         EXPECT_EQ(once.size(), called.size()) << ::testing::PrintToString(called);
         EXPECT_EQ(once.count("-"), 0u);
-        EXPECT_EQ(called.size(), f.centres.size()) << ::testing::PrintToString(called);
+        EXPECT_EQ(called.size(), f.centers.size()) << ::testing::PrintToString(called);
     }
 }
 

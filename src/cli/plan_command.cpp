@@ -19,7 +19,7 @@
 #include "cli/piped_input.h"
 #include "cli/run_checks.h"
 #include "plan/aircraft_profile.h"
-#include "plan/centres_file.h"
+#include "plan/centers_file.h"
 #include "plan/flight_plan.h"
 #include "plan/nav_data.h"
 #include "plan/nav_data_cache.h"
@@ -100,7 +100,7 @@ const PlanField kPlanFields[] = {
     {"--flight-number", &PlanRequest::flightNumber}, {"--flags", &PlanRequest::flags},
     {"--dep-runway", &PlanRequest::depRunways}, {"--arr-runway", &PlanRequest::arrRunways},
     {"--metar-dep", &PlanRequest::metarDep},    {"--metar-arr", &PlanRequest::metarArr},
-    {"--centres", &PlanRequest::centresFile},   {"--date", &PlanRequest::date}};
+    {"--centres", &PlanRequest::centersFile},   {"--date", &PlanRequest::date}};
 
 std::vector<std::string> PlanFieldNames() {
     std::vector<std::string> names;
@@ -324,13 +324,13 @@ void PrintSummary(const PlannedFlight& f) {
                      f.arrivalFlow.empty() ? "none" : QuotedInput(f.arrivalFlow).c_str());
     std::fprintf(stderr, "advtwk2:   magnetic variation at %s: %.1f degrees %s (%s)\n", arr.c_str(),
                  std::fabs(f.headingCorrection), f.headingCorrection <= 0 ? "east" : "west", f.variationSource.c_str());
-    if (f.centres.empty()) {
+    if (f.centers.empty()) {
         std::fprintf(stderr, "advtwk2:   control units: none (the plug-in's general en-route control)\n");
         return;
     }
     std::fprintf(stderr, "advtwk2:   control units, in the order flown:\n");
-    for (size_t i = f.centres.size(); i-- > 0;) {
-        const PlannedCentre& c = f.centres[i];
+    for (size_t i = f.centers.size(); i-- > 0;) {
+        const PlannedCenter& c = f.centers[i];
         std::fprintf(stderr, "advtwk2:     %-5s %.2f %s\n", c.name.c_str(), c.frequency,
                      c.fullName.empty() ? "(from --centres)" : c.fullName.c_str());
     }
@@ -391,9 +391,9 @@ int PlanToFiles(const PlanRequest& request, const std::string& input, const std:
                          : a.takeoffRunwayFeet == 0                          ? " for take-off"
                                                                              : " for landing");
     }
-    if (!request.centresFile.empty()) {
-        if (!ReadCentresFile(request.centresFile, &options.centres, &error)) return Fail(error, kExitRefusedFlight);
-        options.centresGiven = true;
+    if (!request.centersFile.empty()) {
+        if (!ReadCentersFile(request.centersFile, &options.centers, &error)) return Fail(error, kExitRefusedFlight);
+        options.centersGiven = true;
     }
 
     std::vector<RouteToken> tokens;

@@ -12,7 +12,7 @@ struct PlannedFlightFiles;
 struct PlanRequest {
     std::string navdata;
     std::string cruise, aircraft, aircraftFile, callsign, registration, flightNumber, flags;
-    std::string depRunways, arrRunways, metarDep, metarArr, centresFile, date;
+    std::string depRunways, arrRunways, metarDep, metarArr, centersFile, date;
     std::vector<std::string> given;  // the options taken so far: each may be given once
     bool summary = false;            // plan: end with the summary on standard error
     std::string helpCommand;         // "plan": a usage error names its --help, on its one line

@@ -67,7 +67,7 @@ void ShowStatus(Live* live, bool paused) {
                       GreatCircleDistance(m.world.planeLat, m.world.planeLon, c.latitude, c.longitude) / kMetresPerNauticalMile);
         next = text;
     }
-    std::string unit = m.observed.lastCentre.empty() ? "-" : m.observed.lastCentre;
+    std::string unit = m.observed.lastCenter.empty() ? "-" : m.observed.lastCenter;
     std::fprintf(out, "\r\033[K[%s] %s, leg %ld, next %s, %s | %.0f ft AGL, GS %.0f kt, VS %+.0f fpm",
                  ClockText(m.time).c_str(), phase.c_str(), leg, next.c_str(), unit.c_str(), live->status.aglFeet,
                  live->status.groundKnots, live->status.verticalFeetPerMinute);

@@ -258,9 +258,9 @@ std::string UniqueName(const std::string& ident, std::vector<std::string>* taken
     return name;
 }
 
-PlannedCentre Circle(const std::string& name, const std::string& fullName, double frequency, double lat, double lon,
+PlannedCenter Circle(const std::string& name, const std::string& fullName, double frequency, double lat, double lon,
                      double range, double maxAltitude) {
-    PlannedCentre c;
+    PlannedCenter c;
     c.name = name;
     c.fullName = fullName;
     c.latitude = lat;
@@ -283,7 +283,7 @@ bool SameUnitName(const std::string& a, const std::string& b) {
 
 std::string RegionOf(const std::string& ident) { return ident.empty() ? "?" : std::string(1, UpperAscii(ident[0])); }
 
-void PlanControlUnits(const NavData& data, const Route& route, std::vector<PlannedCentre>* out) {
+void PlanControlUnits(const NavData& data, const Route& route, std::vector<PlannedCenter>* out) {
     out->clear();
     if (route.points.size() < 2 || !route.points.front().airport || !route.points.back().airport) return;
     const Airport& dep = *route.points.front().airport;
@@ -307,7 +307,7 @@ void PlanControlUnits(const NavData& data, const Route& route, std::vector<Plann
     if (enRouteTo > enRouteFrom) stretches = EnRouteStretches(data, line, units, enRouteFrom, enRouteTo);
 
     // In the order flown, then reversed into the host's order.
-    std::vector<PlannedCentre> flown;
+    std::vector<PlannedCenter> flown;
     std::vector<std::string> taken;
     if (hasDep)
         flown.push_back(Circle(UniqueName(dep.ident, &taken), depUnit.fullName, depUnit.frequency, dep.latitude,

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plan/nav_data.h"
-#include "plan/planned_centre.h"
+#include "plan/planned_center.h"
 #include "plan/route.h"
 
 // The units in the order flown: the departure's own departure (else approach) unit,
@@ -18,7 +18,7 @@
 // unit of each stretch is the one chosen there. *out is in the host's order: last
 // stretch first (between centres entered at one test point the plug-in numbers the
 // earlier in the host's order lower, and the later stretch must lose there).
-void PlanControlUnits(const NavData& data, const Route& route, std::vector<PlannedCentre>* out);
+void PlanControlUnits(const NavData& data, const Route& route, std::vector<PlannedCenter>* out);
 
 // Whether two unit names are one unit's: equal once blanks and punctuation are taken
 // out, or, from six letters on, one letter apart ("MC GUIRE", "MC QUIRE").

@@ -313,9 +313,9 @@ bool PlanFlight(const NavData& data, const Route& given, const PlanOptions& opti
         return false;
 
     NearbyAids(data, route.points.front(), out);
-    if (options.centresGiven)
-        out->centres = options.centres;
+    if (options.centersGiven)
+        out->centers = options.centers;
     else
-        PlanControlUnits(data, route, &out->centres);
+        PlanControlUnits(data, route, &out->centers);
     return true;
 }

@@ -9,7 +9,7 @@
 
 #include "plan/aircraft_profile.h"
 #include "plan/nav_data.h"
-#include "plan/planned_centre.h"
+#include "plan/planned_center.h"
 #include "plan/route.h"
 #include "plan/weather_report.h"
 
@@ -23,8 +23,8 @@ struct PlanOptions {
     std::vector<std::string> departureRunways;  // empty: all
     std::vector<std::string> arrivalRunways;
     std::string metarDeparture, metarArrival;
-    bool centresGiven = false;
-    std::vector<PlannedCentre> centres;  // --centres FILE
+    bool centersGiven = false;
+    std::vector<PlannedCenter> centers;  // --centres FILE
     double decimalYear = 0;  // the date for the magnetic model; 0: none (the VORs' variation)
 };
 
@@ -62,7 +62,7 @@ struct PlannedFlight {
     PlannedParams params;
     AircraftProfile aircraft;
     std::vector<PlannedLeg> legs;
-    std::vector<PlannedCentre> centres;
+    std::vector<PlannedCenter> centers;
     std::vector<PlannedNavaid> vors, ndbs;
     double headingCorrection = 0;  // at the arrival: true + correction = magnetic
     std::string variationSource;    // "WMM2025" or "VOR XXX"

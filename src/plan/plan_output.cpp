@@ -113,7 +113,7 @@ Json LegJson(const PlannedLeg& leg) {
     return j;
 }
 
-Json CentreJson(const PlannedCentre& c) {
+Json CenterJson(const PlannedCenter& c) {
     Json j;
     j["latitude"] = c.latitude;
     j["longitude"] = c.longitude;
@@ -152,9 +152,9 @@ std::string FlightFileText(const PlannedFlight& flight, const std::string& iniFi
     Json legs = Json::array();
     for (const PlannedLeg& leg : flight.legs) legs.push_back(LegJson(leg));
     j["legs"] = legs;
-    Json centres = Json::array();
-    for (const PlannedCentre& c : flight.centres) centres.push_back(CentreJson(c));
-    j["centers"] = centres;
+    Json centers = Json::array();
+    for (const PlannedCenter& c : flight.centers) centers.push_back(CenterJson(c));
+    j["centers"] = centers;
     j["navaids"] = Json{{"vor", AidsJson(flight.vors)}, {"ndb", AidsJson(flight.ndbs)}};
     j["starEnabled"] = true;
     j["headingCorrection"] = flight.headingCorrection;
@@ -166,7 +166,7 @@ std::string RunwayIniText(const PlannedFlight& flight) {
     text += "; Runways planned from the navigation data.\n";
     // The plug-in spells a centre's short name; what it stands for is said here.
     bool named = false;
-    for (const PlannedCentre& c : flight.centres) {
+    for (const PlannedCenter& c : flight.centers) {
         if (c.fullName.empty()) continue;
         if (!named) text += "; Control units (the flight file's centres), by the names spelt on the radio:\n";
         named = true;

@@ -141,12 +141,12 @@ const std::vector<std::string>& NamesReadOnReturn(const std::string& label) {
     static const std::vector<std::string> kArrivalRunway{"ARRRUNWAY",  "APPROACHHDG", "ARRIVALILS", "ILSFLAGS",
                                                          "FADIST",     "FAALTITUDE",  "FALAT",
                                                          "FALON",      "ARRRWYLAT",   "ARRRWYLON"};
-    static const std::vector<std::string> kCentre{"CENTERNUM", "CENTER_FREQ"};
+    static const std::vector<std::string> kCenter{"CENTERNUM", "CENTER_FREQ"};
     static const std::vector<std::string> kCheckpoint{"LEG", "NEXTALTITUDE", "NEXTSPEED", "AIRWAYHDG"};
     static const std::vector<std::string> kNone;
     if (label == "CHOOSEDEPRUNWAY") return kDepartureRunway;
     if (label == "CHOOSEARRRUNWAY") return kArrivalRunway;
-    if (label == "CHOOSECENTER") return kCentre;
+    if (label == "CHOOSECENTER") return kCenter;
     if (label == "CHANGECHECKPOINT") return kCheckpoint;
     return kNone;
 }
@@ -166,7 +166,7 @@ void ObserveReturn(const ObservationTarget& to, const std::string& label, const 
     } else if (label == "CHOOSECENTER" && HasVariable(c, "CENTERNUM")) {
         double n = GetVariable(c, "CENTERNUM");
         std::string who = n == 0.0 ? "general en-route control" : "centre " + Var(c, "CENTERNUM");
-        Report(to, &state->lastCentre, "CENTRE", who + " on " + Frequency(c, "CENTER_FREQ"));
+        Report(to, &state->lastCenter, "CENTRE", who + " on " + Frequency(c, "CENTER_FREQ"));
     } else if (label == "CHANGECHECKPOINT" && HasVariable(c, "LEG")) {
         double next = GetVariable(c, "LEG") + 1;
         std::string text = "leg " + Var(c, "LEG") + " begins: to " +

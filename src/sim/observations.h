@@ -21,7 +21,7 @@ using ObservedVariables = std::map<std::string, ObservedValue>;  // by upper-cas
 
 // What was last reported, so that only changes are written to the transcript.
 struct ObservationState {
-    std::string lastCentre, lastDepRunway, lastArrRunway;
+    std::string lastCenter, lastDepRunway, lastArrRunway;
     std::vector<std::string> checkpointIdents;  // by checkpoint number, for the transcript
 };
 

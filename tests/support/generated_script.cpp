@@ -77,7 +77,7 @@ TestFlight MakeFlight(const Variant& v) {
     ndb.frequency = 423.0;
     f.flight.vors = {vor};
     f.flight.ndbs = {ndb};
-    if (v.centres) {
+    if (v.centers) {
         double span = 0.4 * (v.legs - 1);
         CenterEntry a{}, b{};
         a.latitude = b.latitude = 50.0;
@@ -109,7 +109,7 @@ TestFlight MakeFlight(const Variant& v) {
     if (v.dropClimbAndDescent) p->flags |= ADVF_USE_TOC_AND_BOD;
     SetText(p->aircraftId, "N12.ab");
     SetText(p->aircraftCallSign, "Speedbird 12");
-    SetText(p->artccFreq, v.centres && v.legs % 2 ? "" : "128.5");
+    SetText(p->artccFreq, v.centers && v.legs % 2 ? "" : "128.5");
     SetText(p->artccId, "ZNY");
     SetText(p->towerDepartureFreq, "119.9");
     p->arrivalMinAlt = 3000;
@@ -117,7 +117,7 @@ TestFlight MakeFlight(const Variant& v) {
 }
 
 std::string VariantName(const Variant& v) {
-    return std::to_string(v.legs) + " legs" + (v.centres ? ", centres" : "") +
+    return std::to_string(v.legs) + " legs" + (v.centers ? ", centres" : "") +
            (v.runways ? ", runways" : "") + (v.weather ? ", weather" : "") +
            (v.dropClimbAndDescent ? ", without TOC/BOD" : "");
 }

@@ -25,7 +25,7 @@ WeatherBlock SomeWeather(bool storm);
 
 struct Variant {
     int legs;
-    bool centres, runways, weather;
+    bool centers, runways, weather;
     bool dropClimbAndDescent;
 };
 

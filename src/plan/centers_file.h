@@ -8,4 +8,4 @@
 
 #include "plan/flight_plan.h"
 
-bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centres, std::string* error);
+bool ReadCentersFile(const std::string& path, std::vector<PlannedCenter>* centers, std::string* error);

@@ -1,5 +1,5 @@
 // Reading the user's control centre list.
-#include "plan/centres_file.h"
+#include "plan/centers_file.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -26,7 +26,7 @@ struct Limit {
     const char* text;
 };
 // range, frequency, lower and upper altitude.
-const Limit kCentreLimits[4] = {
+const Limit kCenterLimits[4] = {
     {0, 10800, "0 to 10800 nautical miles, half the earth's circumference"},
     {0, 400, "0 to 400 MHz"},
     {-2000, 100000, "-2000 to 100000 feet"},
@@ -35,7 +35,7 @@ const Limit kCentreLimits[4] = {
 
 }  // namespace
 
-bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centres, std::string* error) {
+bool ReadCentersFile(const std::string& path, std::vector<PlannedCenter>* centers, std::string* error) {
     std::string text, reason;
     if (!ReadWholeFile(path, &text, &reason)) {
         *error = path + ": cannot be read: " + reason;
@@ -66,7 +66,7 @@ bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centre
                      std::to_string(fields.size());
             return false;
         }
-        PlannedCentre c;
+        PlannedCenter c;
         c.name = NavDataTextToSingleByte(fields[0], 36);
         double v[6];
         const char* names[6] = {"latitude", "longitude", "range", "frequency", "lower altitude", "upper altitude"};
@@ -82,9 +82,9 @@ bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centre
         }
         // Bounds a centre can have: the script prints each value in full.
         for (int k = 2; k < 6; ++k) {
-            if (v[k] < kCentreLimits[k - 2].low || v[k] > kCentreLimits[k - 2].high) {
+            if (v[k] < kCenterLimits[k - 2].low || v[k] > kCenterLimits[k - 2].high) {
                 *error = where + names[k] + " " + QuotedInput(fields[k + 1]) + " is out of range (" +
-                         kCentreLimits[k - 2].text + ")";
+                         kCenterLimits[k - 2].text + ")";
                 return false;
             }
         }
@@ -99,7 +99,7 @@ bool ReadCentresFile(const std::string& path, std::vector<PlannedCentre>* centre
         c.minAltitude = v[4];
         c.maxAltitude = v[5];
         c.centerType = 1;
-        centres->push_back(c);
+        centers->push_back(c);
     }
     return true;
 }

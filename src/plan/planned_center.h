@@ -3,7 +3,7 @@
 
 #include <string>
 
-struct PlannedCentre {
+struct PlannedCenter {
     std::string name;      // what the plug-in spells: at most 5 characters for derived units
     std::string fullName;  // the unit's name in full, for the summary and the INI file's comments
     double latitude = 0, longitude = 0, frequency = 0;

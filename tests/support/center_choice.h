@@ -10,8 +10,8 @@
 #include "plan/flight_plan.h"
 
 // The host's indexes of the centres in the plug-in's numbering.
-std::vector<size_t> PluginCentreNumbering(const PlannedFlight& flight);
+std::vector<size_t> PluginCenterNumbering(const PlannedFlight& flight);
 
 // The names of the centres called along the legs (sampled every 2 nm), each run of
 // one centre once; "-" where none covers.
-std::vector<std::string> CentresCalledAlong(const PlannedFlight& flight);
+std::vector<std::string> CentersCalledAlong(const PlannedFlight& flight);

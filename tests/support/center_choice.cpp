@@ -1,6 +1,6 @@
 // The plug-in's centre numbering and choice over a planned flight.
 #include "geo/course_steps.h"
-#include "tests/support/centre_choice.h"
+#include "tests/support/center_choice.h"
 
 #include <algorithm>
 
@@ -9,18 +9,18 @@
 
 namespace {
 
-double NmTo(double lat, double lon, const PlannedCentre& c) {
+double NmTo(double lat, double lon, const PlannedCenter& c) {
     return GreatCircleDistance(lat, lon, c.latitude, c.longitude) / 1852.0;
 }
 
 }  // namespace
 
-std::vector<size_t> PluginCentreNumbering(const PlannedFlight& f) {
+std::vector<size_t> PluginCenterNumbering(const PlannedFlight& f) {
     std::vector<size_t> order;
     auto test = [&](double lat, double lon) {
-        for (size_t k = 0; k < f.centres.size(); ++k) {
+        for (size_t k = 0; k < f.centers.size(); ++k) {
             if (std::find(order.begin(), order.end(), k) != order.end()) continue;
-            if (NmTo(lat, lon, f.centres[k]) < f.centres[k].range - 5.0 && f.centres[k].centerType == 1)
+            if (NmTo(lat, lon, f.centers[k]) < f.centers[k].range - 5.0 && f.centers[k].centerType == 1)
                 order.push_back(k);
         }
     };
@@ -36,8 +36,8 @@ std::vector<size_t> PluginCentreNumbering(const PlannedFlight& f) {
     return order;
 }
 
-std::vector<std::string> CentresCalledAlong(const PlannedFlight& f) {
-    std::vector<size_t> numbering = PluginCentreNumbering(f);
+std::vector<std::string> CentersCalledAlong(const PlannedFlight& f) {
+    std::vector<size_t> numbering = PluginCenterNumbering(f);
     std::vector<std::string> called;
     for (size_t i = 1; i < f.legs.size(); ++i) {
         const PlannedLeg& a = f.legs[i - 1];
@@ -49,8 +49,8 @@ std::vector<std::string> CentresCalledAlong(const PlannedFlight& f) {
             PointAlongGreatCircle(a.latitude, a.longitude, b.latitude, b.longitude, static_cast<double>(k) / steps, &lat, &lon);
             std::string name = "-";
             for (size_t n = numbering.size(); n-- > 0;)
-                if (NmTo(lat, lon, f.centres[numbering[n]]) <= f.centres[numbering[n]].range) {
-                    name = f.centres[numbering[n]].name;
+                if (NmTo(lat, lon, f.centers[numbering[n]]) <= f.centers[numbering[n]].range) {
+                    name = f.centers[numbering[n]].name;
                     break;
                 }
             if (called.empty() || called.back() != name) called.push_back(name);
