@@ -85,6 +85,8 @@ TEST(TextUtils, AsciiLetterCase) {
     }
     EXPECT_EQ(UpperAsciiText("eddf 25c caf\xE9 z{}"), "EDDF 25C CAF\xE9 Z{}");
     EXPECT_EQ(UpperAsciiText(""), "");
+    EXPECT_EQ(LowerAsciiText("EDDF 25C CAF\xC9 Z[]@"), "eddf 25c caf\xC9 z[]@");  // [ ] @ border A to Z
+    EXPECT_EQ(LowerAsciiText(""), "");
     char text[] = "lfpg/27r";
     UpperAsciiInPlace(text);
     EXPECT_STREQ(text, "LFPG/27R");

@@ -33,11 +33,6 @@ const AidType kAidTypeTable[] = {
     {"ILS", 194},    {"ILS DME LLZ", 195}, {"ILS DME GS", 211},
 };
 
-std::string UpperText(std::string text) {
-    for (char& c : text) c = UpperAscii(c);
-    return text;
-}
-
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // An optional sign, digits, and optionally a point followed by digits.
@@ -104,7 +99,7 @@ void WriteIlsFrequency(int32_t i, const RunwayEntry& entry) {
 }
 
 void WriteAidFlags(int32_t i, const RunwayEntry& entry) {
-    std::string key = UpperText(HOST_TEXT(entry.aidType));
+    std::string key = UpperAsciiText(HOST_TEXT(entry.aidType));
     for (const AidType& row : kAidTypeTable) {
         if (key == row.name) {
             ScriptPrint("\tIlsFlags%d = %d ; %s\n", i, row.code, key.c_str());

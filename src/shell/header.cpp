@@ -49,9 +49,7 @@ static int32_t ComputeFiledAltitude() {
 
 // The output file's name alone, with ".adv", letters a to z upper-cased.
 static std::string AdventureFileName(const char* outputPath) {
-    std::string name = SplitPath(outputPath ? outputPath : "").name + ".adv";
-    for (char& c : name) c = UpperAscii(c);
-    return name;
+    return UpperAsciiText(SplitPath(outputPath ? outputPath : "").name + ".adv");
 }
 
 static void WriteAircraftLine(long flightLevel) {

@@ -14,6 +14,11 @@ std::string UpperAsciiText(std::string text) {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::string LowerAsciiText(std::string text) {
+    for (char& c : text) c = LowerAscii(c);
+    return text;
+}
+
 bool SameTextIgnoringAsciiCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

@@ -4,12 +4,6 @@
 
 #include "text/ascii_case.h"
 
-static std::string Lower(const std::string& text) {
-    std::string lower = text;
-    for (char& c : lower) c = LowerAscii(c);
-    return lower;
-}
-
 // Edits (insert, delete, replace, swap of neighbours) that turn a into b.
 static size_t EditDistance(const std::string& a, const std::string& b) {
     std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
@@ -33,11 +27,11 @@ static bool EndsWith(const std::string& text, const std::string& tail) {
 std::string DidYouMean(const std::string& name, const std::vector<std::string>& known) {
     // Names far longer than any member cost nothing to refuse and nothing to skip.
     if (name.empty() || name.size() > 64) return "";
-    const std::string wanted = Lower(name);
+    const std::string wanted = LowerAsciiText(name);
     const std::string* best = nullptr;
     size_t bestDistance = std::max<size_t>(1, wanted.size() / 3) + 1;
     for (const std::string& candidate : known) {
-        std::string lower = Lower(candidate);
+        std::string lower = LowerAsciiText(candidate);
         size_t distance = EndsWith(lower, wanted) && wanted.size() >= 3 ? 1 : EditDistance(wanted, lower);
         if (distance < bestDistance) {
             bestDistance = distance;

@@ -68,8 +68,7 @@ static void ReadListing(int dirFd, SoundFolderListing* listing) {
     }
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
-        std::string lower = name;
-        for (char& c : lower) c = LowerAscii(c);
+        std::string lower = LowerAsciiText(name);
         auto found = listing->byLowerCase.find(lower);
         if (found == listing->byLowerCase.end() || name < found->second) listing->byLowerCase[lower] = name;
         listing->names.insert(std::move(name));
@@ -84,8 +83,7 @@ static std::string ListedEntry(int dirFd, const std::string& path, const std::st
     auto [at, added] = listings->try_emplace(path);
     if (added) ReadListing(dirFd, &at->second);
     if (at->second.names.count(name)) return name;
-    std::string lower = name;
-    for (char& c : lower) c = LowerAscii(c);
+    std::string lower = LowerAsciiText(name);
     auto found = at->second.byLowerCase.find(lower);
     return found == at->second.byLowerCase.end() ? std::string() : found->second;
 }

@@ -154,9 +154,7 @@ uint32_t IniProfileAnswer(const std::vector<IniKey>& keys, const char* key,
 }
 
 std::string IniNameKey(const char* name) {
-    std::string folded = TrimmedName(name);
-    for (char& c : folded) c = LowerAscii(c);
-    return folded;
+    return LowerAsciiText(TrimmedName(name));
 }
 
 bool ReadIniFileBytes(const char* path, std::string* bytes) {
