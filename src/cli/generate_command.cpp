@@ -19,7 +19,6 @@
 #include "cli/run_checks.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
-#include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "standin/standin_host.h"
 #include "standin/standin_run.h"

@@ -27,7 +27,6 @@
 #include "platform/posix/posix_config.h"
 #include "platform/posix/replace_file.h"
 #include "shell/adv_params.h"
-#include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "standin/standin_run.h"
 #include "standin/whole_file.h"
