@@ -14,6 +14,7 @@
 #include "flightdata/record_array.h"
 #include "shell/run_state.h"
 #include "standin/standin_host.h"
+#include "standin/standin_run.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ void RunBuildCenterList(benchmark::State& state, const std::vector<PlanLeg>& rou
                         const std::vector<CenterEntry>& hostCenters) {
     StandinFlight flight;
     flight.centers = hostCenters;
-    StandinSetFlight(&flight);
+    StandinRun run;
+    run.flight = &flight;
+    StandinRunScope installed(&run);
     legs = CreateRecordArray(kLegRecords);
     for (const PlanLeg& leg : route) AppendRecord(legs, &leg);
     script = std::fopen("/dev/null", "w");
@@ -61,7 +64,6 @@ void RunBuildCenterList(benchmark::State& state, const std::vector<PlanLeg>& rou
     script = nullptr;
     FreeRecordArray(legs);
     legs = nullptr;
-    StandinSetFlight(nullptr);
 }
 
 void BM_BuildCenterList(benchmark::State& state) {

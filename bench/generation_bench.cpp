@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -25,11 +26,11 @@
 #include "flightdata/plan_leg.h"
 #include "geo/spherical.h"
 #include "host/host_api.h"
-#include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
 #include "shell/generation_run.h"
 #include "standin/flight_file.h"
 #include "standin/standin_host.h"
+#include "standin/standin_run.h"
 
 #ifndef ADVTWK2_SOURCE_DIR
 #define ADVTWK2_SOURCE_DIR "."
@@ -90,6 +91,8 @@ struct Setup {
     FlightFile file;
     std::string folder;
     std::string output;
+    StandinRun run;
+    std::optional<StandinRunScope> installed;  // the flight and settings, for the setup's life
 
     Setup(int legCount, int centerCount) {
         std::string error;
@@ -102,14 +105,14 @@ struct Setup {
         char pattern[] = "/tmp/advtwk2-bench-XXXXXX";
         folder = mkdtemp(pattern) ? pattern : "/tmp";
         output = folder + "/plan.adv";
-        PosixConfig().hostDir = ADVTWK2_SOURCE_DIR "/sample-host";
-        PosixConfig().haveSeed = true;
-        PosixConfig().seed = 20261222;
+        run.flight = &file.flight;
+        run.platform.config.hostDir = ADVTWK2_SOURCE_DIR "/sample-host";
+        run.platform.config.haveSeed = true;
+        run.platform.config.seed = 20261222;
         setenv("SOURCE_DATE_EPOCH", "0", 1);
-        StandinSetFlight(&file.flight);
+        installed.emplace(&run);
     }
     ~Setup() {
-        StandinSetFlight(nullptr);
         unlink(output.c_str());
         unlink((folder + "/plan.brf").c_str());
         rmdir(folder.c_str());

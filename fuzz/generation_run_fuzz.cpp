@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
 #include "shell/generation_run.h"
 #include "standin/standin_host.h"
+#include "standin/standin_run.h"
 #include "support/fuzz_support.h"
 
 namespace {
@@ -108,7 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     flight.vors = ConsumeRecords<NavaidRecord>(input, kMaxNavaids);
     flight.ndbs = ConsumeRecords<NavaidRecord>(input, kMaxNavaids);
 
-    PosixPlatformConfig& config = PosixConfig();
+    StandinRun run;
+    run.flight = &flight;
+    PosixPlatformConfig& config = run.platform.config;
     config.hostDir = folders.host;
     config.haveSeed = true;
     config.seed = input.ConsumeIntegral<uint32_t>();
@@ -118,10 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int takeoff = input.ConsumeBool() ? 1 : 0;
     int landing = input.ConsumeBool() ? 1 : 0;
 
-    StandinSetFlight(&flight);
     const std::string output = folders.output + "/plan.adv";
-    int32_t result = GenerateAdventure(output.c_str(), params, takeoff, landing);
-    StandinSetFlight(nullptr);
+    int32_t result = 0;
+    {
+        StandinRunScope scope(&run);
+        result = GenerateAdventure(output.c_str(), params, takeoff, landing);
+    }
 
     FUZZ_CHECK(result == 1 || result == 2 || result == 7);
     if (result == 1) FUZZ_CHECK(access(output.c_str(), F_OK) == 0);

@@ -10,13 +10,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "flightdata/alloc_seam.h"
-#include "platform/posix/posix_config.h"
 #include "shell/run_state.h"
 #include "shell/write_adv.h"
+#include "standin/standin_run.h"
 #include "tests/support/failing_new.h"
 #include "tests/support/test_support.h"
 
@@ -59,18 +60,19 @@ struct FaultAllocFixture : ::testing::Test {
     TempDir hostDir;
     StandinFlight flight;
     ParamsRecord params;
-    PosixPlatformConfig savedConfig;
+    StandinRun run;
+    std::optional<StandinRunScope> installed;
     std::string out;
     std::string savedEpoch;
     bool hadEpoch = false;
 
     void SetUp() override {
-        savedConfig = PosixConfig();
-        PosixConfig().hostDir = hostDir.path;
-        PosixConfig().interactive = false;
-        PosixConfig().takeoffAnswer = PosixConfig().landingAnswer = 1;
-        PosixConfig().haveSeed = true;
-        PosixConfig().seed = 7;
+        PosixPlatformConfig& config = run.platform.config;
+        config.hostDir = hostDir.path;
+        config.interactive = false;
+        config.takeoffAnswer = config.landingAnswer = 1;
+        config.haveSeed = true;
+        config.seed = 7;
         // Ten legs (the leg list grows past its first eight slots) along 50 N, 60 km
         // apart, and nine centres on the first leg: the centre list grows too.
         for (int i = 0; i < 10; ++i) {
@@ -81,7 +83,8 @@ struct FaultAllocFixture : ::testing::Test {
             std::string name = "CTR" + std::to_string(i);
             flight.centers.push_back(MakeCenter(name.c_str(), 50.0 + 0.1 * i, 8.0));
         }
-        StandinSetFlight(&flight);
+        run.flight = &flight;
+        installed.emplace(&run);
         // Three departure runways (the table grows past its first two slots), one arrival.
         WriteFileBytes(dir.file("flight.ini"),
                        "[DEPARTURE_RWY]\nR1=25C 249\nR2=07L 069\nR3=18 180\n"
@@ -96,8 +99,7 @@ struct FaultAllocFixture : ::testing::Test {
     void TearDown() override {
         FailingNewDisarm();
         PlugAllocFailAfter(0);
-        StandinSetFlight(nullptr);
-        PosixConfig() = savedConfig;
+        installed.reset();
         if (hadEpoch) setenv("SOURCE_DATE_EPOCH", savedEpoch.c_str(), 1);
         else unsetenv("SOURCE_DATE_EPOCH");
     }
@@ -109,7 +111,7 @@ struct FaultAllocFixture : ::testing::Test {
         WriteFileBytes(dir.file("plan.brf"), kEarlierBriefing);
         testing::internal::CaptureStderr();
         // As in a fresh process: the run's own strings have no room left from earlier runs.
-        std::string().swap(PosixReport().placedBriefingPath);
+        std::string().swap(run.platform.report.placedBriefingPath);
         arm();
         int32_t result = WriteAdv(out.c_str(), params.get());
         FailingNewDisarm();

@@ -14,11 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_config.h"
 #include "shell/write_adv.h"
+#include "standin/standin_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/posix_scopes.h"
 #include "tests/support/test_support.h"
@@ -36,25 +37,23 @@ struct FaultDiskFixture : ::testing::Test {
     TempDir hostDir;
     StandinFlight flight;
     ParamsRecord params;
-    PosixPlatformConfig savedConfig;
+    StandinRun run;
+    std::optional<StandinRunScope> installed;
     std::string out;
 
     void SetUp() override {
-        savedConfig = PosixConfig();
-        PosixConfig().hostDir = hostDir.path;
-        PosixConfig().interactive = false;
-        PosixConfig().haveSeed = true;
+        run.platform.config.hostDir = hostDir.path;
+        run.platform.config.interactive = false;
+        run.platform.config.haveSeed = true;
         for (int i = 0; i < 40; ++i) {
             std::string ident = "WP" + std::to_string(i);
             flight.legs.push_back(MakeLeg(0, 50.0, 2.0 + 0.5 * i, 9000, ident.c_str(), "POINT"));
         }
-        StandinSetFlight(&flight);
+        run.flight = &flight;
+        installed.emplace(&run);
         out = dir.file("plan.adv");
     }
-    void TearDown() override {
-        StandinSetFlight(nullptr);
-        PosixConfig() = savedConfig;
-    }
+    void TearDown() override { installed.reset(); }
 
     // Runs over the earlier files in a child whose files may grow to `limit` bytes;
     // returns the child's result (-1 when it did not exit normally) and its messages,

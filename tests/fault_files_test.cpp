@@ -9,11 +9,12 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_config.h"
 #include "shell/write_adv.h"
+#include "standin/standin_run.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -30,15 +31,15 @@ struct FaultFilesFixture : ::testing::Test {
     TempDir hostDir;
     StandinFlight flight;
     ParamsRecord params;
-    PosixPlatformConfig savedConfig;
+    StandinRun run;
+    std::optional<StandinRunScope> installed;
     std::string savedEpoch;
     bool hadEpoch = false;
 
     void SetUp() override {
-        savedConfig = PosixConfig();
-        PosixConfig().hostDir = hostDir.path;
-        PosixConfig().interactive = false;
-        PosixConfig().haveSeed = true;
+        run.platform.config.hostDir = hostDir.path;
+        run.platform.config.interactive = false;
+        run.platform.config.haveSeed = true;
         const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
         hadEpoch = epoch != nullptr;
         savedEpoch = epoch ? epoch : "";
@@ -46,12 +47,12 @@ struct FaultFilesFixture : ::testing::Test {
         flight.legs = {MakeLeg(0, 50.0333, 8.5706, 364, "EDDF", "FRANKFURT MAIN"),
                        MakeLeg(3, 49.9, 7.2, 31000, "NTM", "NATTENHEIM"),
                        MakeLeg(0, 49.0097, 2.5479, 392, "LFPG", "CHARLES DE GAULLE")};
-        StandinSetFlight(&flight);
+        run.flight = &flight;
+        installed.emplace(&run);
         WriteTemplates();
     }
     void TearDown() override {
-        StandinSetFlight(nullptr);
-        PosixConfig() = savedConfig;
+        installed.reset();
         if (hadEpoch) setenv("SOURCE_DATE_EPOCH", savedEpoch.c_str(), 1);
         else unsetenv("SOURCE_DATE_EPOCH");
     }

@@ -10,18 +10,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "flightdata/alloc_seam.h"
-#include "platform/posix/posix_config.h"
 #include "shell/generation_run.h"
 #include "shell/options_dialog.h"
 #include "shell/output_file.h"
 #include "shell/run_state.h"
 #include "shell/script_writer.h"
 #include "shell/write_adv.h"
+#include "standin/standin_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
@@ -34,22 +35,22 @@ struct RunFixture : ::testing::Test {
     TempDir hostDir;  // a host installation without templates
     StandinFlight flight;
     ParamsRecord params;
-    PosixPlatformConfig savedConfig;
+    StandinRun run;
+    std::optional<StandinRunScope> installed;
 
     void SetUp() override {
-        savedConfig = PosixConfig();
-        PosixConfig().hostDir = hostDir.path;
+        run.platform.config.hostDir = hostDir.path;
         flight.legs = {MakeLeg(0, 50.0333, 8.5706, 364, "EDDF", "FRANKFURT MAIN"),
                        MakeLeg(11, 50.1, 8.0, 31000, "", "TOP OF CLIMB"),
                        MakeLeg(3, 49.9, 7.2, 31000, "NTM", "NATTENHEIM"),
                        MakeLeg(12, 49.3, 3.5, 31000, "", "BOTTOM OF DESCENT"),
                        MakeLeg(0, 49.0097, 2.5479, 392, "LFPG", "CHARLES DE GAULLE")};
-        StandinSetFlight(&flight);
+        run.flight = &flight;
+        installed.emplace(&run);
     }
     void TearDown() override {
-        StandinSetFlight(nullptr);
+        installed.reset();
         StandinFaultsToInject() = StandinFaults{};
-        PosixConfig() = savedConfig;
         PlugAllocFailAfter(0);
     }
     int32_t Run(const std::string& output) {
@@ -388,8 +389,8 @@ TEST_F(RunFixture, WriteAdvLetsNoExceptionOut) {
 
 TEST_F(RunFixture, WriteAdvClearsTheSwitchesWhenTheDialogIsNotShown) {
     takeoffAnnounce = landingAnnounce = 1;  // left from an earlier call
-    PosixConfig().takeoffAnswer = PosixConfig().landingAnswer = -1;
-    PosixConfig().interactive = false;
+    run.platform.config.takeoffAnswer = run.platform.config.landingAnswer = -1;
+    run.platform.config.interactive = false;
     EXPECT_EQ(WriteAdv(dir.file("plan.adv").c_str(), params.get()), 1);
     EXPECT_EQ(takeoffAnnounce, 0);
     EXPECT_EQ(landingAnnounce, 0);

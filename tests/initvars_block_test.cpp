@@ -6,6 +6,7 @@
 
 #include "initvars/init_vars.h"
 #include "platform/posix/posix_config.h"
+#include "tests/support/posix_scopes.h"
 #include "shell/script_writer.h"
 #include "tests/support/test_support.h"
 
@@ -13,12 +14,11 @@ namespace {
 
 // Sets the locale's country code for the scope.
 struct CountryCodeScope {
-    PosixPlatformConfig saved = PosixConfig();
     CountryCodeScope(bool have, int code) {
-        PosixConfig().haveCountryCode = have;
-        PosixConfig().countryCode = code;
+        run.config.haveCountryCode = have;
+        run.config.countryCode = code;
     }
-    ~CountryCodeScope() { PosixConfig() = saved; }
+    PosixContextScope run;
 };
 
 std::vector<PlanLeg> TwoLegs() {

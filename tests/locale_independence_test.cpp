@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
 #include "shell/generation_run.h"
 #include "shell/numbers.h"
 #include "shell/text_format.h"
 #include "standin/flight_file.h"
+#include "standin/standin_run.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -32,22 +32,23 @@ Outputs Generate(const std::string& flightPath) {
     FlightFile file;
     std::string error;
     EXPECT_TRUE(LoadFlightFile(flightPath, &file, &error)) << error;
-    const PosixPlatformConfig saved = PosixConfig();
-    PosixConfig().hostDir = std::string(ADVTWK2_SOURCE_DIR) + "/sample-host";
-    PosixConfig().haveSeed = true;
-    PosixConfig().seed = 4242;
-    PosixConfig().haveCountryCode = true;
-    PosixConfig().countryCode = 33;
+    StandinRun run;
+    run.flight = &file.flight;
+    run.platform.config.hostDir = std::string(ADVTWK2_SOURCE_DIR) + "/sample-host";
+    run.platform.config.haveSeed = true;
+    run.platform.config.seed = 4242;
+    run.platform.config.haveCountryCode = true;
+    run.platform.config.countryCode = 33;
     setenv("SOURCE_DATE_EPOCH", "1766400000", 1);
-    StandinSetFlight(&file.flight);
     TempDir dir;
     const std::string output = dir.file("plan.adv");
-    out.result = GenerateAdventure(output.c_str(), reinterpret_cast<AdvParams*>(file.params.data()), 1, 1);
+    {
+        StandinRunScope installed(&run);
+        out.result = GenerateAdventure(output.c_str(), reinterpret_cast<AdvParams*>(file.params.data()), 1, 1);
+    }
     out.script = ReadFileBytes(output);
     out.briefing = ReadFileBytes(dir.file("plan.brf"));
-    StandinSetFlight(nullptr);
     unsetenv("SOURCE_DATE_EPOCH");
-    PosixConfig() = saved;
     return out;
 }
 

@@ -102,10 +102,10 @@ TEST(PosixLocalTime, LocalClockOtherwise) {
 }
 
 TEST(PosixTick, SeedReplacesTheClock) {
-    PosixConfigScope restore;
-    PosixConfig().haveSeed = true;
+    PosixContextScope run;
+    run.config.haveSeed = true;
     for (uint32_t seed : {0u, 1u, 123456789u, 4294967295u}) {
-        PosixConfig().seed = seed;
+        run.config.seed = seed;
         EXPECT_EQ(PlatformTickCount(), seed);
     }
 }
@@ -124,9 +124,9 @@ uint32_t MonotonicMilliseconds() {
 // Without a seed the tick is the monotonic clock in milliseconds: it lies between two
 // readings of that clock (counted modulo 2^32, as the tick wraps).
 TEST(PosixTick, MonotonicMillisecondsWithoutASeed) {
-    PosixConfigScope restore;
-    PosixConfig().haveSeed = false;
-    PosixConfig().seed = 42;
+    PosixContextScope run;
+    run.config.haveSeed = false;
+    run.config.seed = 42;
     uint32_t before = MonotonicMilliseconds();
     uint32_t tick = PlatformTickCount();
     uint32_t after = MonotonicMilliseconds();

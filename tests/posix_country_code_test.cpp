@@ -16,9 +16,9 @@ namespace {
 struct LocaleScope {
     LocaleScope(const char* all, const char* ctype, const char* lang)
         : all("LC_ALL", all), ctype("LC_CTYPE", ctype), lang("LANG", lang) {
-        PosixConfig().haveCountryCode = false;
+        run.config.haveCountryCode = false;
     }
-    PosixConfigScope config;
+    PosixContextScope run;
     EnvScope all, ctype, lang;
 };
 
@@ -99,15 +99,15 @@ TEST(PosixCountryCode, BufferMustHoldTheCodeAndItsNul) {
 
 TEST(PosixCountryCode, CommandLineCodeWins) {
     LocaleScope locale(nullptr, nullptr, "ja_JP.UTF-8");
-    PosixConfig().haveCountryCode = true;
-    PosixConfig().countryCode = 49;
+    locale.run.config.haveCountryCode = true;
+    locale.run.config.countryCode = 49;
     EXPECT_EQ(CountryCode(), "49");
     EXPECT_EQ(CountryCode(2), "");
-    PosixConfig().countryCode = 0;
+    locale.run.config.countryCode = 0;
     EXPECT_EQ(CountryCode(), "0");
     LocaleScope noLocale("C", nullptr, nullptr);
-    PosixConfig().haveCountryCode = true;
-    PosixConfig().countryCode = 358;
+    noLocale.run.config.haveCountryCode = true;
+    noLocale.run.config.countryCode = 358;
     EXPECT_EQ(CountryCode(), "358");
 }
 

@@ -24,7 +24,7 @@ std::string HostPath(size_t size = 260) {
 }  // namespace
 
 TEST(PosixHostPath, JoinsTheFolderAndTheFileNameWithOneSlash) {
-    PosixConfigScope restore;
+    PosixContextScope run;
     const std::string name = kPosixHostExecutableName;
     struct JoinCase {
         const char* hostDir;
@@ -40,7 +40,7 @@ TEST(PosixHostPath, JoinsTheFolderAndTheFileNameWithOneSlash) {
         {"sample-host", "sample-host/" + name, "sample-host/"},
     };
     for (const JoinCase& c : cases) {
-        PosixConfig().hostDir = c.hostDir;
+        run.config.hostDir = c.hostDir;
         std::string path = HostPath();
         EXPECT_EQ(path, c.path) << c.hostDir;
         PathParts parts = SplitPath(path);
@@ -51,11 +51,11 @@ TEST(PosixHostPath, JoinsTheFolderAndTheFileNameWithOneSlash) {
 }
 
 TEST(PosixHostPath, TemplatesAreFoundBesideTheHost) {
-    PosixConfigScope restore;
+    PosixContextScope run;
     TempDir dir;
     ASSERT_EQ(mkdir(dir.file("system").c_str(), 0777), 0);
     WriteFileBytes(dir.file("system/twk2_0.txt"), "; first template\r\n");
-    PosixConfig().hostDir = dir.path;
+    run.config.hostDir = dir.path;
     PathParts parts = SplitPath(HostPath());
     std::string templatePath = parts.drive + parts.folder + "system\\twk2_0.txt";
     FILE* stream = PlatformOpenText(templatePath.c_str(), "rt");
@@ -67,11 +67,11 @@ TEST(PosixHostPath, TemplatesAreFoundBesideTheHost) {
 }
 
 TEST(PosixHostPath, FailsWhenThereIsNoFolderOrNoRoom) {
-    PosixConfigScope restore;
-    PosixConfig().hostDir = "";
+    PosixContextScope run;
+    run.config.hostDir = "";
     EXPECT_EQ(HostPath(), "");
 
-    PosixConfig().hostDir = "/h";
+    run.config.hostDir = "/h";
     const std::string whole = std::string("/h/") + kPosixHostExecutableName;
     EXPECT_EQ(HostPath(whole.size() + 1), whole);
     char small[64];
@@ -82,6 +82,6 @@ TEST(PosixHostPath, FailsWhenThereIsNoFolderOrNoRoom) {
     EXPECT_EQ(PlatformHostExecutablePath(small, 0), 0u);
     EXPECT_EQ(small[0], '\0');
 
-    PosixConfig().hostDir = "/" + std::string(300, 'd');
+    run.config.hostDir = "/" + std::string(300, 'd');
     EXPECT_EQ(HostPath(260), "");
 }

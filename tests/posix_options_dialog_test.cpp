@@ -122,15 +122,15 @@ TEST(PosixOptionsDialog, UnansweredQuestionsAreAskedOnTheTerminal) {
 
 TEST(PosixOptionsDialog, PlatformDialogUsesTheSettings) {
     DialogSwitchesScope restoreSwitches;
-    PosixConfigScope restoreConfig;
-    PosixConfig() = Answers(0, 1, false);
+    PosixContextScope run;
+    run.config = Answers(0, 1, false);
     takeoffAnnounce = 0;
     landingAnnounce = 0;
     EXPECT_EQ(PlatformRunOptionsDialog(), 0);
     EXPECT_EQ(takeoffAnnounce, 0);
     EXPECT_EQ(landingAnnounce, 1);
 
-    PosixConfig() = Answers(-1, -1, false);
+    run.config = Answers(-1, -1, false);
     EXPECT_EQ(PlatformRunOptionsDialog(), -1);
 }
 

@@ -7,20 +7,19 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/posix/posix_config.h"
 #include "shell/run_state.h"
 #include "shell/templates.h"
+#include "tests/support/posix_scopes.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-// A host installation folder for the scope; the previous one comes back afterwards.
+// A host installation folder for the scope; the previous context comes back afterwards.
 struct HostInstallation {
-    HostInstallation() : saved(PosixConfig().hostDir) {
-        PosixConfig().hostDir = dir.path;
+    HostInstallation() {
+        run.config.hostDir = dir.path;
         mkdir(dir.file("system").c_str(), 0700);
     }
-    ~HostInstallation() { PosixConfig().hostDir = saved; }
 
     // The plug-in opens "<folder>\system\twk2_<k>.txt", which the file layer maps to
     // system/twk2_<k>.txt.
@@ -29,7 +28,7 @@ struct HostInstallation {
     }
 
     TempDir dir;
-    std::string saved;
+    PosixContextScope run;
 };
 
 }  // namespace
@@ -75,10 +74,9 @@ TEST(TemplatesCopy, MissingFilesArePassedOver) {
     }
     {
         // A host path that does not fit the 260-byte buffer names no folder.
-        std::string saved = PosixConfig().hostDir;
-        PosixConfig().hostDir = "/" + std::string(300, 'd');
+        PosixContextScope run;
+        run.config.hostDir = "/" + std::string(300, 'd');
         EXPECT_EQ(CaptureScript([] { CopyTemplates(); }), "");
-        PosixConfig().hostDir = saved;
     }
 }
 
@@ -120,8 +118,8 @@ TEST(TemplatesCopy, SampleInstallationReachesTheScriptWithCrLf) {
     for (int k = 0; k < 4; ++k)
         expected += ReadFileBytes(sample + "/system/twk2_" + std::to_string(k) + ".txt");
     ASSERT_NE(expected.find("MainFlow:\n"), std::string::npos);
-    std::string saved = PosixConfig().hostDir;
-    PosixConfig().hostDir = sample;
+    PosixContextScope run;
+    run.config.hostDir = sample;
     TempDir out;
     std::string path = out.file("out.adv");
     FILE* savedScript = script;
@@ -130,6 +128,5 @@ TEST(TemplatesCopy, SampleInstallationReachesTheScriptWithCrLf) {
     CopyTemplates();
     std::fclose(script);
     script = savedScript;
-    PosixConfig().hostDir = saved;
     EXPECT_EQ(ReadFileBytes(path), WithCrLf(expected));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/posix/posix_config.h"
+#include "tests/support/posix_scopes.h"
 #include "shell/run_state.h"
 #include "tests/support/test_support.h"
 #include "weather/weather_area_rules.h"
@@ -17,16 +18,11 @@ namespace {
 
 // Fixes the tick count the sections seed from, for the scope.
 struct SeedScope {
-    explicit SeedScope(uint32_t seed) : savedHave(PosixConfig().haveSeed), savedSeed(PosixConfig().seed) {
-        PosixConfig().haveSeed = true;
-        PosixConfig().seed = seed;
+    explicit SeedScope(uint32_t seed) {
+        run.config.haveSeed = true;
+        run.config.seed = seed;
     }
-    ~SeedScope() {
-        PosixConfig().haveSeed = savedHave;
-        PosixConfig().seed = savedSeed;
-    }
-    bool savedHave;
-    uint32_t savedSeed;
+    PosixContextScope run;
 };
 
 PlanLeg At(double latitude, double longitude) {

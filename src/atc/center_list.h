@@ -1,4 +1,7 @@
 // The en-route control centres along the route and their InitVars variables.
+// Run state (shell/run_state.h): CreateCenterList sets centers; BuildCenterList reads
+// legs, appends to centers (setting runRecordLost when a centre cannot be kept) and,
+// through WriteCenterVars, reads centers and writes script.
 #pragma once
 
 #include <vector>

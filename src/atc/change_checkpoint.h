@@ -1,4 +1,5 @@
 // ChangeCheckpoint and one Chk subroutine per leg.
+// Run state (shell/run_state.h): reads legs; writes script.
 #pragma once
 
 void WriteChangeCheckpoint();

@@ -1,4 +1,6 @@
 // ChooseCenter, SayCenterId and the SayCenter subroutines.
+// Run state (shell/run_state.h): reads centers and rewrites each listed centre's name
+// in its record; writes script.
 #pragma once
 
 struct AdvParams;

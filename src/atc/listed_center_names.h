@@ -1,5 +1,6 @@
 // The names the run's centre list already holds, kept beside the list so that telling
 // whether a centre is listed takes one look-up instead of a walk through the list.
+// Run state: none of its own; the centre list is handed in (the run's centers).
 #pragma once
 
 #include <cstdint>

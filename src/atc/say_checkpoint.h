@@ -1,4 +1,5 @@
 // SayNextCheckpoint and one subroutine per checkpoint.
+// Run state (shell/run_state.h): reads legs; writes script.
 #pragma once
 
 void WriteSayNextCheckpoint();

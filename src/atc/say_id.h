@@ -1,4 +1,5 @@
 // The SayId subroutine: call sign, spelled identification, heavy mark.
+// Run state (shell/run_state.h): writes script; reads nothing else.
 #pragma once
 
 struct AdvParams;

@@ -1,4 +1,6 @@
 // The text briefing beside the script.
+// Run state (shell/run_state.h): reads legs; replaces briefingOutput with the briefing
+// written and closed, or left empty when it cannot be; writes no script.
 #pragma once
 
 struct AdvParams;

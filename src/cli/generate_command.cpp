@@ -19,9 +19,9 @@
 #include "cli/run_checks.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
-#include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "standin/standin_host.h"
+#include "standin/standin_run.h"
 
 static const char kGenerateUsageText[] =
     "usage: advtwk2 generate FLIGHT.json -o OUT.adv [options]\n"
@@ -79,6 +79,7 @@ struct GenerateOptions {
     PlanRequest plan;
     bool voices = false;
     VoicesRequest voicesRequest;
+    PosixPlatformConfig platform;  // what the run is handed (standin/standin_run.h)
 };
 
 static int UsageError(const std::string& message) {
@@ -97,8 +98,7 @@ static std::vector<std::string> GenerateValueOptions() {
 // Parses the arguments into options and the platform settings; returns -1 to go on,
 // else the exit status.
 static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* options) {
-    PosixPlatformConfig& config = PosixConfig();
-    config.hostDir.clear();
+    PosixPlatformConfig& config = options->platform;
     ExpandedArguments expanded;
     ExpandArguments(argc, argv, GenerateValueOptions(), &expanded);
     argc = expanded.argc();
@@ -173,26 +173,26 @@ static size_t KeptLegCount(const FlightFile& flight) {
     return StandinCheckpointLegs(flight.flight, (params->flags & ADVF_USE_TOC_AND_BOD) != 0).size();
 }
 
-static void ReportWritten(const std::string& outputPath) {
+static void ReportWritten(const std::string& outputPath, const PosixRunReport& report) {
     std::printf("advtwk2: wrote the adventure script %s\n", outputPath.c_str());
-    const std::string& briefing = PosixReport().placedBriefingPath;
+    const std::string& briefing = report.placedBriefingPath;
     if (!briefing.empty())
         std::printf("advtwk2: wrote the briefing %s\n", briefing.c_str());
-    else if (PosixReport().briefingLeftOut)
-        std::fprintf(stderr, "advtwk2: warning: no briefing written: %s\n", PosixReport().briefingLeftOut);
+    else if (report.briefingLeftOut)
+        std::fprintf(stderr, "advtwk2: warning: no briefing written: %s\n", report.briefingLeftOut);
 }
 
 int RunGenerateCommand(int argc, char** argv) {
     GenerateOptions options;
     int status = ParseGenerateArguments(argc, argv, &options);
     if (status >= 0) return status;
-    PosixConfig().interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
+    options.platform.interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
     // The script or its briefing written over the flight file would lose the input.
     if (SameFileAs(options.outputPath, options.flightPath) ||
         SameFileAs(BriefingPathFor(options.outputPath), options.flightPath))
         return UsageError("the output " + options.outputPath + " would overwrite the flight file");
     std::string problem;
-    if (!HostFolderUsable(PosixConfig().hostDir, &problem)) {
+    if (!HostFolderUsable(options.platform.hostDir, &problem)) {
         std::fprintf(stderr, "advtwk2: %s\n", problem.c_str());
         return kExitUnreadable;
     }
@@ -233,11 +233,11 @@ int RunGenerateCommand(int argc, char** argv) {
         return kExitRefusedFlight;
     }
     AdvParams* params = reinterpret_cast<AdvParams*>(flight.params.data());
-    WarnAboutMissingInputs(params, PosixConfig().hostDir);
-    PosixReport() = PosixRunReport{};
-    StandinSetFlight(&flight.flight);
-    int32_t result = WriteAdv(options.outputPath.c_str(), params);
-    StandinSetFlight(nullptr);
+    WarnAboutMissingInputs(params, options.platform.hostDir);
+    StandinRun run;
+    run.flight = &flight.flight;
+    run.platform.config = options.platform;
+    int32_t result = StandinWriteAdv(&run, options.outputPath.c_str(), params);
     settlePlanned(result == 1);
     size_t kept = KeptLegCount(flight);
     if (result == kWriteAdvNotWritten && kept < 2) {
@@ -247,7 +247,7 @@ int RunGenerateCommand(int argc, char** argv) {
                      kept == 1 ? "" : "s");
     }
     if (result != 1) return result;
-    ReportWritten(options.outputPath);
+    ReportWritten(options.outputPath, run.platform.report);
     if (options.voices) return MakeScriptVoices(options.outputPath, options.voicesRequest);
     return kExitSuccess;
 }

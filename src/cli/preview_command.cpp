@@ -26,9 +26,9 @@
 #include "platform/posix/posix_config.h"
 #include "platform/posix/replace_file.h"
 #include "shell/adv_params.h"
-#include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "files/whole_file.h"
+#include "standin/standin_run.h"
 #include "text/ascii_case.h"
 #include "text/quoted_input.h"
 #include "voice/flight_audio.h"
@@ -123,6 +123,7 @@ struct PreviewOptions {
     std::string audioPath, phrases;
     bool phrasesGiven = false;  // --phrases, else the host folder's table if there is one
     int sampleRate = kDefaultWaveRate;
+    PosixPlatformConfig platform;  // what the run is handed (standin/standin_run.h)
 };
 
 int UsageError(const std::string& message) {
@@ -155,8 +156,7 @@ bool EndsWith(const std::string& text, const char* tail) {
 
 // Returns -1 to go on, else the exit status.
 int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
-    PosixPlatformConfig& config = PosixConfig();
-    config.hostDir.clear();
+    PosixPlatformConfig& config = options->platform;
     ExpandedArguments expanded;
     std::vector<std::string> valueOptions = {"--flight", "--wind",    "--random-seed", "--max-steps",
                                              "--audio",  "--phrases", "--rate"};
@@ -249,12 +249,15 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
 }
 
 // Generates the script of the flight; returns the run's result (1 success).
-int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* scriptText) {
+int32_t GenerateInto(FlightFile* flight, const PosixPlatformConfig& platform, TempFolder* folder,
+                     std::string* scriptText) {
     if (!MakeTempFolder("advtwk2-preview", {"preview.adv", "preview.brf"}, folder)) return 2;
     std::string scriptPath = folder->path + "/preview.adv";
-    StandinSetFlight(&flight->flight);
-    int32_t result = WriteAdv(scriptPath.c_str(), reinterpret_cast<AdvParams*>(flight->params.data()));
-    StandinSetFlight(nullptr);
+    StandinRun run;
+    run.flight = &flight->flight;
+    run.platform.config = platform;
+    AdvParams* params = reinterpret_cast<AdvParams*>(flight->params.data());
+    int32_t result = StandinWriteAdv(&run, scriptPath.c_str(), params);
     if (result != 1) return result;
     std::string reason;
     if (!ReadWholeFile(scriptPath, scriptText, &reason)) {
@@ -357,8 +360,8 @@ int RunPreviewCommand(int argc, char** argv) {
     PreviewOptions options;
     int status = ParsePreviewArguments(argc, argv, &options);
     if (status >= 0) return status;
-    PosixConfig().interactive = false;
-    PosixPlatformConfig& config = PosixConfig();
+    options.platform.interactive = false;
+    const PosixPlatformConfig& config = options.platform;
     std::string problem;
     if (options.input == options.flightPath && !HostFolderUsable(config.hostDir, &problem)) {
         std::fprintf(stderr, "advtwk2: %s\n", problem.c_str());
@@ -389,7 +392,7 @@ int RunPreviewCommand(int argc, char** argv) {
     TempFolder folder;
     if (generateFromFlight) {
         WarnAboutMissingInputs(params, config.hostDir);
-        int32_t result = GenerateInto(&flight, &folder, &scriptText);
+        int32_t result = GenerateInto(&flight, config, &folder, &scriptText);
         if (result != 1) return result;
     } else if (std::string reason; !ReadWholeFile(options.input, &scriptText, &reason)) {
         std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", options.input.c_str(), reason.c_str());

@@ -1,4 +1,5 @@
 // The checkpoint variables of InitVars.
+// Run state (shell/run_state.h): reads legs; writes script.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // The flight profile variables of InitVars.
+// Run state (shell/run_state.h): reads legs and filedAltitude; writes script (the radio
+// tuning's lines too).
 #pragma once
 
 #include <cstdint>

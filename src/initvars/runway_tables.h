@@ -1,4 +1,6 @@
 // The departure and arrival runway tables from the flight INI file.
+// Run state (shell/run_state.h): sets departureRunways or arrivalRunways and fills it,
+// setting runRecordLost when a runway cannot be kept; writes no script.
 #pragma once
 
 struct AdvParams;

@@ -1,4 +1,6 @@
 // The runway groups of InitVars.
+// Run state (shell/run_state.h): reads legs (the last), departureRunways and
+// arrivalRunways; writes script.
 #pragma once
 
 void WriteRunwayVars();

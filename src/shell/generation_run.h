@@ -1,4 +1,6 @@
 // One generation: gathers the flight, writes the script and the briefing.
+// Run state (shell/run_state.h): sets every member at the start, calls the writers in
+// the file's order, and frees the lists and the outputs not put in place on every way out.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // The generated half's banner, TITLE and DESCRIPTION lines, and the welcome subroutines.
+// Run state (shell/run_state.h): WriteHeader reads legs, sets filedAltitude and writes
+// script; WriteWelcome writes script.
 #pragma once
 
 // Sets filedAltitude.

@@ -1,4 +1,5 @@
 // The commented prologue of the script: the parameter dump and the list of legs.
+// Run state (shell/run_state.h): reads legs; writes script.
 #pragma once
 
 struct AdvParams;

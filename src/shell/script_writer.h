@@ -1,4 +1,6 @@
 // The one write primitive onto the open script, and the three small writers.
+// Run state (shell/run_state.h): ScriptPrint and the writers but WriteReturn write
+// script, nothing when there is none; WriteReturn writes the stream it is given.
 #pragma once
 
 #include <cstdio>

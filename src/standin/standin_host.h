@@ -31,7 +31,9 @@ struct StandinCallCounts {
 // checkpoints the script speaks of without reaching into the plug-in's run.
 std::vector<PlanLeg> StandinCheckpointLegs(const StandinFlight& flight, bool dropClimbAndDescent);
 
-// The flight the host operations answer from; nullptr: an empty host.
+// The flight the host operations answer from; nullptr: an empty host. A host library
+// sets it once for good (standin/win32/); a call from the command-line program hands
+// its flight over for the call only, in a StandinRun (standin/standin_run.h).
 void StandinSetFlight(const StandinFlight* flight);
 const StandinFlight* StandinCurrentFlight();
 StandinCallCounts& StandinCalls();

@@ -1,4 +1,7 @@
 // SetDepWeather, SetRouteWeather and SetArrWeather.
+// Run state (shell/run_state.h): WriteWeatherSection reads legs; WriteWeatherBody reads
+// the leg list it is handed; all three write script. Each area written first seeds the
+// weather draws (weather/weather_random.h) from the tick count.
 #pragma once
 
 #include <cstdint>

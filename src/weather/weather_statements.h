@@ -1,4 +1,5 @@
 // CLOUDS, BARO_PRESSURE, VISIBILITY, TEMPERATURE and WINDS from a WeatherBlock.
+// Run state (shell/run_state.h): writes script, through ScriptPrint; reads nothing else.
 #pragma once
 
 #include <cstddef>

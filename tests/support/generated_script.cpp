@@ -1,15 +1,16 @@
 #include "tests/support/generated_script.h"
 
 #include "adventure/checker.h"
-#include "platform/posix/posix_config.h"
 #include "shell/generation_run.h"
+#include "standin/standin_run.h"
 
 std::string Generate(TestFlight* f) {
     TempDir dir;
-    PosixPlatformConfig saved = PosixConfig();
-    PosixConfig().hostDir = std::string(ADVTWK2_SOURCE_DIR) + "/sample-host";
-    PosixConfig().haveSeed = true;
-    PosixConfig().seed = 7;
+    StandinRun run;
+    run.flight = &f->flight;
+    run.platform.config.hostDir = std::string(ADVTWK2_SOURCE_DIR) + "/sample-host";
+    run.platform.config.haveSeed = true;
+    run.platform.config.seed = 7;
     if (!f->ini.empty()) {
         WriteFileBytes(dir.file("flight.ini"), f->ini);
         SetText(f->params->iniFileName, dir.file("flight.ini").c_str());
@@ -17,10 +18,10 @@ std::string Generate(TestFlight* f) {
     std::string path = dir.file("flight.adv");
     int32_t result = 0;
     {
-        StandinScope scope(&f->flight);
+        StandinRunScope installed(&run);
+        StandinResetCalls();
         result = GenerateAdventure(path.c_str(), f->params.get(), 1, 1);
     }
-    PosixConfig() = saved;
     EXPECT_EQ(result, 1);
     return result == 1 ? ReadFileBytes(path) : std::string();
 }

@@ -1,5 +1,5 @@
 // Scopes that save and restore what the POSIX layer reads: environment variables,
-// its settings and the dialog switches.
+// its run context and the dialog switches.
 #pragma once
 
 #include <cstdlib>
@@ -32,11 +32,16 @@ struct EnvScope {
     bool hadValue = false;
 };
 
-// Restores PosixConfig() at the end of the scope.
-struct PosixConfigScope {
-    PosixConfigScope() : saved(PosixConfig()) {}
-    ~PosixConfigScope() { PosixConfig() = saved; }
-    PosixPlatformConfig saved;
+// A run context of the test's own, in place for the scope: the default settings until
+// the test changes config; the context before comes back at the end.
+struct PosixContextScope {
+    PosixContextScope() : installed(&context) {}
+    PosixContextScope(const PosixContextScope&) = delete;
+    PosixContextScope& operator=(const PosixContextScope&) = delete;
+
+    PosixRunContext context;
+    PosixRunScope installed;
+    PosixPlatformConfig& config = context.config;
 };
 
 // Restores the two dialog switches at the end of the scope.

@@ -29,8 +29,9 @@ int EnvironmentCallingCode() {
 
 int PlatformCountryCodeText(char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
-    int code = PosixConfig().haveCountryCode ? PosixConfig().countryCode : EnvironmentCallingCode();
-    if (!PosixConfig().haveCountryCode && code == 0) return 0;
+    const PosixPlatformConfig& config = PosixCurrentConfig();
+    int code = config.haveCountryCode ? config.countryCode : EnvironmentCallingCode();
+    if (!config.haveCountryCode && code == 0) return 0;
     int n = std::snprintf(buffer, static_cast<size_t>(size), "%d", code);
     if (n >= 0 && n < size) return n + 1;
     buffer[0] = '\0';

@@ -9,7 +9,7 @@
 size_t PlatformHostExecutablePath(char* buffer, size_t size) {
     if (!buffer || size == 0) return 0;
     buffer[0] = '\0';
-    std::string folder = PosixConfig().hostDir;
+    std::string folder = PosixCurrentConfig().hostDir;
     if (folder.empty()) return 0;
     // One separator between folder and name: drop the folder's own trailing ones
     // (a "\" separates as well as a "/"), so "/" alone stays the root.

@@ -78,5 +78,5 @@ long PosixRunOptionsDialog(const PosixPlatformConfig& config, FILE* in, FILE* ou
 // The dialog opens every run: a failure reason kept from an earlier run is dropped here.
 long PlatformRunOptionsDialog() {
     PosixNoteFailure(0);
-    return PosixRunOptionsDialog(PosixConfig(), stdin, stderr);
+    return PosixRunOptionsDialog(PosixCurrentConfig(), stdin, stderr);
 }

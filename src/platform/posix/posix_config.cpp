@@ -1,31 +1,38 @@
-// The POSIX layer's settings, filled by the command-line program before a run.
+// The context of the call under way into the plug-in, installed by PosixRunScope.
 #include "platform/posix/posix_config.h"
 
 #include <new>
 
 #include "platform/platform.h"
 
-PosixPlatformConfig& PosixConfig() {
-    static PosixPlatformConfig config;
-    return config;
+static PosixRunContext* currentRun = nullptr;
+
+PosixRunScope::PosixRunScope(PosixRunContext* context) : saved(currentRun) {
+    context->report = PosixRunReport{};
+    currentRun = context;
 }
 
-PosixRunReport& PosixReport() {
-    static PosixRunReport report;
-    return report;
+PosixRunScope::~PosixRunScope() { currentRun = saved; }
+
+const PosixPlatformConfig& PosixCurrentConfig() {
+    static const PosixPlatformConfig defaults;
+    return currentRun ? currentRun->config : defaults;
 }
 
 // Called once the script and the briefing are in place, where nothing may throw: the
 // run would report a failure over files it has replaced. Without the memory to keep
 // the path, the briefing goes unreported.
 void PlatformBriefingPlaced(const char* path) {
+    if (!currentRun) return;
     try {
-        PosixReport().placedBriefingPath = path;
+        currentRun->report.placedBriefingPath = path;
     } catch (const std::bad_alloc&) {
-        PosixReport().placedBriefingPath.clear();
+        currentRun->report.placedBriefingPath.clear();
     }
 }
 
-void PlatformBriefingLeftOut(const char* reason) { PosixReport().briefingLeftOut = reason; }
+void PlatformBriefingLeftOut(const char* reason) {
+    if (currentRun) currentRun->report.briefingLeftOut = reason;
+}
 
 const char kPosixHostExecutableName[] = "RVP.EXE";

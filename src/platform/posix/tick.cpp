@@ -6,7 +6,8 @@
 #include "platform/posix/posix_config.h"
 
 uint32_t PlatformTickCount() {
-    if (PosixConfig().haveSeed) return PosixConfig().seed;
+    const PosixPlatformConfig& config = PosixCurrentConfig();
+    if (config.haveSeed) return config.seed;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     uint64_t milliseconds = static_cast<uint64_t>(now.tv_sec) * 1000u +
