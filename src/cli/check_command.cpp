@@ -8,7 +8,7 @@
 #include "adventure/checker.h"
 #include "adventure/play_paths.h"
 #include "adventure/statement_table.h"
-#include "cli/argument_forms.h"
+#include "cli/option_table.h"
 #include "cli/exit_status.h"
 #include "standin/whole_file.h"
 #include "text/quoted_input.h"
@@ -70,34 +70,20 @@ static std::vector<CheckFinding> SoundFindings(const std::string& script, const 
 }
 
 int RunCheckCommand(int argc, char** argv) {
-    ExpandedArguments expanded;
-    ExpandArguments(argc, argv, {"--sounds"}, &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
-    std::vector<std::string> scripts;
     std::string sounds;
-    bool haveSounds = false;
-    bool operandsOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (operandsOnly || !IsOptionWord(arg)) {
-            scripts.push_back(arg);
-        } else if (arg == "--") {
-            operandsOnly = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kCheckUsage, stdout);
-            std::fputs("\nThe statements, as check and preview read them:\n", stdout);
-            for (int k = 0; k < kAdventureStatementCount; ++k)
-                std::printf("  %-16s%s\n", kAdventureStatements[k].word, kAdventureStatements[k].meaning);
-            return kExitSuccess;
-        } else if (arg == "--sounds") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') return CheckUsageError("--sounds needs a folder");
-            sounds = argv[++i];
-            haveSounds = true;
-        } else {
-            return CheckUsageError(UnknownOptionMessage(arg, {"--help"}));
-        }
+    std::vector<OptionRow> rows = {HelpRow(), PathRow("--sounds", nullptr, "needs a folder", &sounds)};
+    ParsedLine line;
+    ParseEnd end = ParseCommandLine(argc, argv, rows, false, &line);
+    if (end == ParseEnd::Help) {
+        std::fputs(kCheckUsage, stdout);
+        std::fputs("\nThe statements, as check and preview read them:\n", stdout);
+        for (int k = 0; k < kAdventureStatementCount; ++k)
+            std::printf("  %-16s%s\n", kAdventureStatements[k].word, kAdventureStatements[k].meaning);
+        return kExitSuccess;
     }
+    if (end != ParseEnd::Go) return CheckUsageError(line.error);
+    const std::vector<std::string>& scripts = line.operands;
+    const bool haveSounds = !sounds.empty();
     if (scripts.size() != 1) return CheckUsageError("check takes one script");
     const bool fromInput = scripts[0] == "-";
     const std::string path = fromInput ? "standard input" : scripts[0];

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
+#include "cli/option_table.h"
 #include "cli/option_values.h"
 #include "cli/plan_command.h"
 #include "cli/preview_command.h"
@@ -87,71 +87,36 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-bool ParseClock(const std::string& text, std::string* out) {
-    if (text.size() != 5 || text[2] != ':') return false;
-    for (int i : {0, 1, 3, 4})
-        if (text[i] < '0' || text[i] > '9') return false;
-    if (std::stoi(text.substr(0, 2)) > 23 || std::stoi(text.substr(3)) > 59) return false;
-    *out = text;
-    return true;
-}
-
 // Returns -1 to go on, else the exit status.
 int ParseFlyArguments(int argc, char** argv, FlyOptions* o) {
-    ExpandedArguments expanded;
-    std::vector<std::string> valueOptions = {"--flight", "--sounds", "--fgfs", "--random-seed", "--max-steps",
-                                             "--time"};
-    valueOptions.insert(valueOptions.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
-    ExpandArguments(argc, argv, valueOptions, &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
-    bool operandsOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i], text, problem;
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) return false;
-            *out = argv[++i];
-            return true;
-        };
-        if (operandsOnly || !IsOptionWord(arg)) {
-            if (!o->script.empty()) return UsageError("unexpected argument " + arg);
-            o->script = arg;
-            continue;
-        }
-        if (arg == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        PlanOptionResult planned = TakePlanOption(argc, argv, &i, &o->plan, &problem);
-        if (planned == PlanOptionResult::Invalid) return UsageError(problem);
-        if (planned == PlanOptionResult::Taken) continue;
-        if (arg == "-h" || arg == "--help") {
-            std::string usage = kFlyUsage;
-            usage.replace(usage.find("KDEFAULTSTEPS"), 13, std::to_string(kDefaultStepsWithoutWait));
-            std::fputs(usage.c_str(), stdout);
-            return kExitSuccess;
-        } else if (arg == "--flight") {
-            if (!value(&o->flightPath) || o->flightPath.empty()) return UsageError("--flight needs a flight file");
-        } else if (arg == "--sounds") {
-            if (!value(&o->sounds) || o->sounds.empty()) return UsageError("--sounds needs a folder");
-        } else if (arg == "--fgfs") {
-            if (!value(&text) || !ParseFgfsAddress(text, &o->host, &o->port))
-                return UsageError("--fgfs needs HOST:PORT, a port from 1 to 65535");
-        } else if (arg == "--time") {
-            if (!value(&text) || !ParseClock(text, &o->time)) return UsageError("--time needs HH:MM, 00:00 to 23:59");
-        } else if (arg == "--print-fgfs-command") {
-            o->printCommand = true;
-        } else if (arg == "--random-seed" || arg == "--max-steps") {
-            uint32_t n = 0;
-            if (!value(&text) || !ParseUnsigned32(text, &n) || (arg == "--max-steps" && n == 0))
-                return UsageError(arg + " needs a number from " + (arg == "--max-steps" ? "1" : "0") +
-                                  " to 4294967295");
-            if (arg == "--max-steps") o->maxSteps = n;
-            else o->randomSeed = n, o->haveRandomSeed = true;
-        } else {
-            return UsageError(UnknownOptionMessage(arg, {"--help", "--print-fgfs-command"}));
-        }
+    OptionRow fgfs = ValueRow(OptionKind::Address, "--fgfs", "needs HOST:PORT, a port from 1 to 65535");
+    fgfs.text = &o->host;
+    fgfs.integer = &o->port;
+    OptionRow time = ValueRow(OptionKind::Clock, "--time", "needs HH:MM, 00:00 to 23:59");
+    time.text = &o->time;
+    std::vector<OptionRow> rows = {
+        HelpRow(),
+        PathRow("--flight", nullptr, "needs a flight file", &o->flightPath),
+        PathRow("--sounds", nullptr, "needs a folder", &o->sounds),
+        fgfs,
+        time,
+        FlagRow("--print-fgfs-command", &o->printCommand),
+        NumberRow("--random-seed", "needs a number from 0 to 4294967295", 0, UINT32_MAX, &o->randomSeed,
+                  &o->haveRandomSeed),
+        NumberRow("--max-steps", "needs a number from 1 to 4294967295", 1, UINT32_MAX, &o->maxSteps),
+    };
+    AddPlanOptionRows(&o->plan, &rows);
+    ParsedLine line;
+    ParseEnd end = ParseCommandLine(argc, argv, rows, true, &line);
+    if (end == ParseEnd::Help) {
+        std::string usage = kFlyUsage;
+        usage.replace(usage.find("KDEFAULTSTEPS"), 13, std::to_string(kDefaultStepsWithoutWait));
+        std::fputs(usage.c_str(), stdout);
+        return kExitSuccess;
     }
+    if (end == ParseEnd::Refused) return UsageError(line.error);
+    if (end == ParseEnd::ExtraOperand) return UsageError("unexpected argument " + line.word);
+    if (!line.operands.empty()) o->script = line.operands[0];
     if (o->script.empty() && !o->printCommand) return UsageError("no script given");
     if (o->flightPath.empty()) return UsageError("the flight is needed: --flight FLIGHT.json");
     std::string planOption = FirstPlanOption(o->plan);

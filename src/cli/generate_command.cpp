@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
-#include "cli/option_values.h"
+#include "cli/option_table.h"
 #include "cli/piped_input.h"
 #include "cli/plan_command.h"
 #include "plan/plan_output.h"
@@ -86,68 +85,32 @@ static int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-// The options of generate that take a value, in every spelling.
-static std::vector<std::string> GenerateValueOptions() {
-    std::vector<std::string> options = {"-o", "--output", "--voices", "--phrases", "--rate"};
-    options.insert(options.end(), kHostValueOptions.begin(), kHostValueOptions.end());
-    options.insert(options.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
-    return options;
-}
-
 // Parses the arguments into options and the platform settings; returns -1 to go on,
 // else the exit status.
 static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* options) {
     PosixPlatformConfig& config = PosixConfig();
-    config.hostDir.clear();
-    ExpandedArguments expanded;
-    ExpandArguments(argc, argv, GenerateValueOptions(), &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
-    bool operandsOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) return false;
-            *out = argv[++i];
-            return true;
-        };
-        if (operandsOnly || !IsOptionWord(arg)) {
-            if (!options->flightPath.empty()) return UsageError("unexpected argument " + arg);
-            options->flightPath = arg;
-            continue;
-        }
-        if (arg == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        std::string problem;
-        HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
-        if (host == HostOptionResult::Invalid) return UsageError(problem);
-        if (host == HostOptionResult::Taken) continue;
-        PlanOptionResult planned = TakePlanOption(argc, argv, &i, &options->plan, &problem);
-        if (planned == PlanOptionResult::Invalid) return UsageError(problem);
-        if (planned == PlanOptionResult::Taken) continue;
-        if (arg == "-h" || arg == "--help") {
-            std::printf(kGenerateUsageText, kPlanOptionsHelp);
-            return kExitSuccess;
-        } else if (arg == "-o" || arg == "--output") {
-            if (!value(&options->outputPath) || options->outputPath.empty())
-                return UsageError(arg + " needs a path");
-        } else if (arg == "--voices") {
-            if (!value(&options->voicesRequest.folder)) return UsageError("--voices needs a folder");
-            options->voices = true;
-        } else if (arg == "--phrases") {
-            if (!value(&options->voicesRequest.phrases)) return UsageError("--phrases needs a file");
-        } else if (arg == "--rate") {
-            std::string text;
-            if (!value(&text) || !ParseSampleRate(text, &options->voicesRequest.sampleRate))
-                return UsageError("--rate needs a number from 8000 to 96000");
-        } else {
-            std::vector<std::string> flags = kHostFlagOptions;
-            flags.push_back("--help");
-            return UsageError(UnknownOptionMessage(arg, flags));
-        }
+    HostChoices host;
+    uint64_t rate = static_cast<uint64_t>(options->voicesRequest.sampleRate);
+    std::vector<OptionRow> rows = {
+        HelpRow(),
+        PathRow("--output", "-o", "needs a path", &options->outputPath),
+        TextRow("--voices", nullptr, "needs a folder", &options->voicesRequest.folder, &options->voices),
+        TextRow("--phrases", nullptr, "needs a file", &options->voicesRequest.phrases),
+        NumberRow("--rate", "needs a number from 8000 to 96000", 8000, 96000, &rate),
+    };
+    AddHostOptionRows(&host, &rows);
+    AddPlanOptionRows(&options->plan, &rows);
+    ParsedLine line;
+    ParseEnd end = ParseCommandLine(argc, argv, rows, true, &line);
+    ApplyHostChoices(host, &config);
+    switch (end) {
+        case ParseEnd::Help: std::printf(kGenerateUsageText, kPlanOptionsHelp); return kExitSuccess;
+        case ParseEnd::Refused: return UsageError(line.error);
+        case ParseEnd::ExtraOperand: return UsageError("unexpected argument " + line.word);
+        case ParseEnd::Go: break;
     }
+    options->voicesRequest.sampleRate = static_cast<int>(rate);
+    if (!line.operands.empty()) options->flightPath = line.operands[0];
     if (options->flightPath.empty()) return UsageError("no flight file given");
     if (options->outputPath.empty()) return UsageError("no output given (-o OUT.adv)");
     if (options->outputPath == "-")

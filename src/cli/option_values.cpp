@@ -1,4 +1,8 @@
+// Reading the values of command-line options.
 #include "cli/option_values.h"
+
+#include <cmath>
+#include <cstdlib>
 
 bool ParseUnsigned32(const std::string& text, uint32_t* value) {
     if (text.empty() || text.size() > 10) return false;
@@ -9,5 +13,35 @@ bool ParseUnsigned32(const std::string& text, uint32_t* value) {
     }
     if (number > UINT32_MAX) return false;
     *value = static_cast<uint32_t>(number);
+    return true;
+}
+
+namespace {
+
+bool ParseNumber(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value)) return false;
+    *out = value;
+    return true;
+}
+
+}  // namespace
+
+bool ParseWind(const std::string& text, double* direction, double* knots) {
+    size_t slash = text.find('/');
+    if (slash == std::string::npos) return false;
+    if (!ParseNumber(text.substr(0, slash), direction) || !ParseNumber(text.substr(slash + 1), knots))
+        return false;
+    return *direction >= 0.0 && *direction <= 360.0 && *knots >= 0.0 && *knots <= 200.0;
+}
+
+bool ParseClock(const std::string& text, std::string* out) {
+    if (text.size() != 5 || text[2] != ':') return false;
+    for (int i : {0, 1, 3, 4})
+        if (text[i] < '0' || text[i] > '9') return false;
+    if (std::stoi(text.substr(0, 2)) > 23 || std::stoi(text.substr(3)) > 59) return false;
+    *out = text;
     return true;
 }

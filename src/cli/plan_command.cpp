@@ -12,7 +12,6 @@
 #include <ctime>
 #include <fstream>
 
-#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "cli/option_text.h"
 #include "cli/option_values.h"
@@ -102,33 +101,14 @@ const PlanField kPlanFields[] = {
     {"--metar-dep", &PlanRequest::metarDep},    {"--metar-arr", &PlanRequest::metarArr},
     {"--centres", &PlanRequest::centresFile},   {"--date", &PlanRequest::date}};
 
-std::vector<std::string> PlanFieldNames() {
-    std::vector<std::string> names;
-    for (const PlanField& o : kPlanFields) names.push_back(o.name);
-    return names;
-}
-
 }  // namespace
 
-const std::vector<std::string> kPlanValueOptions = PlanFieldNames();
-
-PlanOptionResult TakePlanOption(int argc, char** argv, int* index, PlanRequest* request, std::string* error) {
-    std::string arg = argv[*index];
+void AddPlanOptionRows(PlanRequest* request, std::vector<OptionRow>* rows) {
     for (const PlanField& o : kPlanFields) {
-        if (arg != o.name) continue;
-        if (*index + 1 >= argc) {
-            *error = arg + " needs a value";
-            return PlanOptionResult::Invalid;
-        }
-        if (std::find(request->given.begin(), request->given.end(), arg) != request->given.end()) {
-            *error = arg + " is given twice";
-            return PlanOptionResult::Invalid;
-        }
-        request->given.push_back(arg);
-        request->*o.field = argv[++*index];
-        return PlanOptionResult::Taken;
+        OptionRow row = TextRow(o.name, nullptr, "needs a value", &(request->*o.field));
+        row.once = true;
+        rows->push_back(row);
     }
-    return PlanOptionResult::NotPlanOption;
 }
 
 std::string FirstPlanOption(const PlanRequest& r) {
@@ -466,49 +446,28 @@ static int PlanUsageError(const std::string& message) {
 }
 
 int RunPlanCommand(int argc, char** argv) {
-    std::vector<std::string> valueOptions = kPlanValueOptions;
-    valueOptions.insert(valueOptions.end(), {"-o", "--output"});
-    ExpandedArguments expanded;
-    ExpandArguments(argc, argv, valueOptions, &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
     PlanRequest request;
-    request.summary = true;
     request.helpCommand = "plan";
-    std::string input, output;
-    bool operandsOnly = false, quiet = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (operandsOnly || !IsOptionWord(arg)) {
-            if (!input.empty())
-                return PlanUsageError("unexpected argument " + arg + " (quote the route line as one argument)");
-            input = arg;
-            continue;
-        }
-        if (arg == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        std::string problem;
-        PlanOptionResult taken = TakePlanOption(argc, argv, &i, &request, &problem);
-        if (taken == PlanOptionResult::Invalid) return PlanUsageError(problem);
-        if (taken == PlanOptionResult::Taken) continue;
-        if (arg == "-h" || arg == "--help") {
-            std::printf(kPlanUsage, kPlanOptionsHelp);
-            return kExitSuccess;
-        } else if (arg == "-o" || arg == "--output") {
-            if (i + 1 >= argc) return PlanUsageError(arg + " needs a path");
-            if (!output.empty()) return PlanUsageError("-o (--output) is given twice");
-            output = argv[++i];
-            if (output.empty()) return PlanUsageError(arg + " needs a path");
-        } else if (arg == "--quiet") {
-            if (quiet) return PlanUsageError("--quiet is given twice");
-            quiet = true;
-            request.summary = false;
-        } else {
-            return PlanUsageError(UnknownOptionMessage(arg, {"--help"}));
-        }
+    std::string output;
+    bool quiet = false;
+    std::vector<OptionRow> rows = {HelpRow()};
+    OptionRow outputRow = PathRow("--output", "-o", "needs a path", &output);
+    outputRow.once = true;
+    OptionRow quietRow = FlagRow("--quiet", &quiet);
+    quietRow.once = true;
+    rows.push_back(outputRow);
+    rows.push_back(quietRow);
+    AddPlanOptionRows(&request, &rows);
+    ParsedLine line;
+    switch (ParseCommandLine(argc, argv, rows, true, &line)) {
+        case ParseEnd::Help: std::printf(kPlanUsage, kPlanOptionsHelp); return kExitSuccess;
+        case ParseEnd::Refused: return PlanUsageError(line.error);
+        case ParseEnd::ExtraOperand:
+            return PlanUsageError("unexpected argument " + line.word + " (quote the route line as one argument)");
+        case ParseEnd::Go: break;
     }
+    request.summary = !quiet;
+    std::string input = line.operands.empty() ? "" : line.operands[0];
     if (input.empty()) return PlanUsageError("no route or plan file given");
     if (output.empty()) return PlanUsageError("no output given (-o FLIGHT.json)");
     if (output == "-")

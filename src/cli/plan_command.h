@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_table.h"
+
 struct PlannedFlightFiles;
 
 // The planning choices given on the command line, as written.
@@ -13,19 +15,12 @@ struct PlanRequest {
     std::string navdata;
     std::string cruise, aircraft, aircraftFile, callsign, registration, flightNumber, flags;
     std::string depRunways, arrRunways, metarDep, metarArr, centresFile, date;
-    std::vector<std::string> given;  // the options taken so far: each may be given once
     bool summary = false;            // plan: end with the summary on standard error
     std::string helpCommand;         // "plan": a usage error names its --help, on its one line
 };
 
-enum class PlanOptionResult { NotPlanOption, Taken, Invalid };
-
-// Takes argv[*index] when it is one of the planning options, moving *index past its
-// value; on Invalid, *error says what is wrong (an option given twice is).
-PlanOptionResult TakePlanOption(int argc, char** argv, int* index, PlanRequest* request, std::string* error);
-
-// The planning options, all of which take a value (for the "--name=value" form).
-extern const std::vector<std::string> kPlanValueOptions;
+// The planning options' rows, filling *request; each may be given once.
+void AddPlanOptionRows(PlanRequest* request, std::vector<OptionRow>* rows);
 
 // The first planning option given, as "--cruise", or "" when none is.
 std::string FirstPlanOption(const PlanRequest& request);

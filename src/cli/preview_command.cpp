@@ -10,11 +10,10 @@
 #include <utility>
 
 #include "adventure/builtins.h"
-#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "cli/heard_lines.h"
 #include "cli/host_options.h"
-#include "cli/option_values.h"
+#include "cli/option_table.h"
 #include "cli/piped_input.h"
 #include "cli/plan_command.h"
 #include "cli/voices_command.h"
@@ -117,7 +116,7 @@ struct PreviewOptions {
     PlanRequest plan;
     bool haveRandomSeed = false;
     uint64_t randomSeed = 0;
-    double windDirection = 0.0, windKnots = 0.0;
+    double wind[2] = {0.0, 0.0};  // direction, knots
     bool windGiven = false;
     uint64_t maxSteps = kDefaultStepsWithoutWait;
     std::string audioPath, phrases;
@@ -130,23 +129,6 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-bool ParseNumber(const std::string& text, double* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value)) return false;
-    *out = value;
-    return true;
-}
-
-bool ParseWind(const std::string& text, double* direction, double* knots) {
-    size_t slash = text.find('/');
-    if (slash == std::string::npos) return false;
-    if (!ParseNumber(text.substr(0, slash), direction) || !ParseNumber(text.substr(slash + 1), knots))
-        return false;
-    return *direction >= 0.0 && *direction <= 360.0 && *knots >= 0.0 && *knots <= 200.0;
-}
-
 bool EndsWith(const std::string& text, const char* tail) {
     size_t n = std::strlen(tail);
     if (text.size() < n) return false;
@@ -156,77 +138,37 @@ bool EndsWith(const std::string& text, const char* tail) {
 // Returns -1 to go on, else the exit status.
 int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     PosixPlatformConfig& config = PosixConfig();
-    config.hostDir.clear();
-    ExpandedArguments expanded;
-    std::vector<std::string> valueOptions = {"--flight", "--wind",    "--random-seed", "--max-steps",
-                                             "--audio",  "--phrases", "--rate"};
-    valueOptions.insert(valueOptions.end(), kHostValueOptions.begin(), kHostValueOptions.end());
-    valueOptions.insert(valueOptions.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
-    ExpandArguments(argc, argv, valueOptions, &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
-    bool operandsOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string text;
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) return false;
-            *out = argv[++i];
-            return true;
-        };
-        if (operandsOnly || !IsOptionWord(arg)) {
-            if (!options->input.empty()) return UsageError("unexpected argument " + arg);
-            options->input = arg;
-            continue;
-        }
-        if (arg == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        std::string problem;
-        HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
-        if (host == HostOptionResult::Invalid) return UsageError(problem);
-        if (host == HostOptionResult::Taken) continue;
-        PlanOptionResult planned = TakePlanOption(argc, argv, &i, &options->plan, &problem);
-        if (planned == PlanOptionResult::Invalid) return UsageError(problem);
-        if (planned == PlanOptionResult::Taken) continue;
-        if (arg == "-h" || arg == "--help") {
-            std::string usage = kPreviewUsage;
-            usage.replace(usage.find(kStepsMark), sizeof kStepsMark - 1, std::to_string(kDefaultStepsWithoutWait));
-            std::fputs(usage.c_str(), stdout);
-            return kExitSuccess;
-        } else if (arg == "--flight") {
-            if (!value(&options->flightPath)) return UsageError("--flight needs a flight file");
-        } else if (arg == "--wind") {
-            if (!value(&text) || !ParseWind(text, &options->windDirection, &options->windKnots))
-                return UsageError("--wind needs DIR/KT: a direction 0 to 360 and a speed 0 to 200");
-            options->windGiven = true;
-        } else if (arg == "--audio") {
-            if (!value(&options->audioPath) || options->audioPath.empty())
-                return UsageError("--audio needs a file");
-        } else if (arg == "--phrases") {
-            if (!value(&options->phrases)) return UsageError("--phrases needs a file");
-            options->phrasesGiven = true;
-        } else if (arg == "--rate") {
-            if (!value(&text) || !ParseSampleRate(text, &options->sampleRate))
-                return UsageError("--rate needs a number from 8000 to 96000");
-        } else if (arg == "--random-seed" || arg == "--max-steps") {
-            uint32_t n = 0;
-            if (!value(&text) || !ParseUnsigned32(text, &n) || (arg == "--max-steps" && n == 0))
-                return UsageError(arg + " needs a number from " + (arg == "--max-steps" ? "1" : "0") +
-                                  " to 4294967295");
-            if (arg == "--max-steps") {
-                options->maxSteps = n;
-            } else {
-                options->randomSeed = n;
-                options->haveRandomSeed = true;
-            }
-        } else {
-            std::vector<std::string> flags = kHostFlagOptions;
-            flags.push_back("--help");
-            return UsageError(UnknownOptionMessage(arg, flags));
-        }
+    HostChoices host;
+    uint64_t rate = static_cast<uint64_t>(options->sampleRate);
+    OptionRow wind = ValueRow(OptionKind::Wind, "--wind", "needs DIR/KT: a direction 0 to 360 and a speed 0 to 200");
+    wind.pair = options->wind;
+    wind.flag = &options->windGiven;
+    std::vector<OptionRow> rows = {
+        HelpRow(),
+        TextRow("--flight", nullptr, "needs a flight file", &options->flightPath),
+        wind,
+        NumberRow("--random-seed", "needs a number from 0 to 4294967295", 0, UINT32_MAX, &options->randomSeed,
+                  &options->haveRandomSeed),
+        NumberRow("--max-steps", "needs a number from 1 to 4294967295", 1, UINT32_MAX, &options->maxSteps),
+        PathRow("--audio", nullptr, "needs a file", &options->audioPath),
+        TextRow("--phrases", nullptr, "needs a file", &options->phrases, &options->phrasesGiven),
+        NumberRow("--rate", "needs a number from 8000 to 96000", 8000, 96000, &rate),
+    };
+    AddHostOptionRows(&host, &rows);
+    AddPlanOptionRows(&options->plan, &rows);
+    ParsedLine line;
+    ParseEnd end = ParseCommandLine(argc, argv, rows, true, &line);
+    ApplyHostChoices(host, &config);
+    if (end == ParseEnd::Help) {
+        std::string usage = kPreviewUsage;
+        usage.replace(usage.find(kStepsMark), sizeof kStepsMark - 1, std::to_string(kDefaultStepsWithoutWait));
+        std::fputs(usage.c_str(), stdout);
+        return kExitSuccess;
     }
+    if (end == ParseEnd::Refused) return UsageError(line.error);
+    if (end == ParseEnd::ExtraOperand) return UsageError("unexpected argument " + line.word);
+    options->sampleRate = static_cast<int>(rate);
+    if (!line.operands.empty()) options->input = line.operands[0];
     if (options->input.empty()) return UsageError("no flight file or script given");
     // "-" is a flight file on standard input.
     bool isFlight = options->input == "-" || EndsWith(options->input, ".json") || IsPlanInput(options->input);
@@ -414,8 +356,8 @@ int RunPreviewCommand(int argc, char** argv) {
     settings.randomSeed = options.haveRandomSeed ? options.randomSeed
                           : config.haveSeed      ? config.seed
                                                  : PlatformTickCount();
-    settings.windDirection = options.windDirection;
-    settings.windKnots = options.windKnots;
+    settings.windDirection = options.wind[0];
+    settings.windKnots = options.wind[1];
     settings.windGiven = options.windGiven;
     settings.stepsWithoutWait = options.maxSteps;
     settings.phrases = havePhrases ? &phrases : nullptr;

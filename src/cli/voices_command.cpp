@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "adventure/play_paths.h"
-#include "cli/argument_forms.h"
+#include "cli/option_table.h"
 #include "cli/default_host_dir.h"
 #include "cli/exit_status.h"
-#include "cli/option_values.h"
 #include "standin/whole_file.h"
 #include "text/quoted_input.h"
 #include "voice/phrase_table.h"
@@ -61,13 +60,6 @@ static const char kVoicesUsage[] =
 std::string DefaultPhraseTable() {
     std::string hostDir = FindDefaultHostDir(nullptr);
     return hostDir.empty() ? std::string() : hostDir + "/voices.txt";
-}
-
-bool ParseSampleRate(const std::string& text, int* rate) {
-    uint32_t value = 0;
-    if (!ParseUnsigned32(text, &value) || value < 8000 || value > 96000) return false;
-    *rate = static_cast<int>(value);
-    return true;
 }
 
 int LoadPhraseTable(const std::string& path, PhraseTable* table) {
@@ -149,40 +141,24 @@ static int UsageError(const std::string& message) {
 }
 
 int RunVoicesCommand(int argc, char** argv) {
-    ExpandedArguments expanded;
-    ExpandArguments(argc, argv, {"-o", "--output", "--phrases", "--rate"}, &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
-    std::string scriptPath;
     VoicesRequest request;
-    bool operandsOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (operandsOnly || !IsOptionWord(arg)) {
-            if (!scriptPath.empty()) return UsageError("expected one script");
-            scriptPath = arg;
-        } else if (arg == "--") {
-            operandsOnly = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kVoicesUsage, stdout);
-            return kExitSuccess;
-        } else if (arg == "-o" || arg == "--output") {
-            if (!hasValue) return UsageError(arg + " needs a folder");
-            request.folder = argv[++i];
-        } else if (arg == "--phrases") {
-            if (!hasValue) return UsageError("--phrases needs a file");
-            request.phrases = argv[++i];
-        } else if (arg == "--rate") {
-            if (!hasValue || !ParseSampleRate(argv[i + 1], &request.sampleRate))
-                return UsageError("--rate needs a number from 8000 to 96000");
-            ++i;
-        } else if (arg == "--force") {
-            request.force = true;
-        } else {
-            return UsageError(UnknownOptionMessage(arg, {"--help", "--force"}));
-        }
+    uint64_t rate = static_cast<uint64_t>(request.sampleRate);
+    std::vector<OptionRow> rows = {
+        HelpRow(),
+        TextRow("--output", "-o", "needs a folder", &request.folder),
+        TextRow("--phrases", nullptr, "needs a file", &request.phrases),
+        NumberRow("--rate", "needs a number from 8000 to 96000", 8000, 96000, &rate),
+        FlagRow("--force", &request.force),
+    };
+    ParsedLine line;
+    switch (ParseCommandLine(argc, argv, rows, true, &line)) {
+        case ParseEnd::Help: std::fputs(kVoicesUsage, stdout); return kExitSuccess;
+        case ParseEnd::Refused: return UsageError(line.error);
+        case ParseEnd::ExtraOperand: return UsageError("expected one script");
+        case ParseEnd::Go: break;
     }
+    request.sampleRate = static_cast<int>(rate);
+    std::string scriptPath = line.operands.empty() ? "" : line.operands[0];
     if (scriptPath.empty()) return UsageError("expected a script");
     if (request.folder.empty()) return UsageError("expected -o DIR");
     if (request.phrases.empty()) request.phrases = DefaultPhraseTable();

@@ -27,7 +27,4 @@ struct SpeechEngine;
 // resampling library loads; else tells why on standard error as "prefix: why".
 bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& prefix);
 
-// Parses "--rate N" values: 8000 to 96000 samples a second.
-bool ParseSampleRate(const std::string& text, int* rate);
-
 int RunVoicesCommand(int argc, char** argv);
