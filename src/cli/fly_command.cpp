@@ -12,13 +12,13 @@
 #include "cli/exit_status.h"
 #include "cli/option_table.h"
 #include "cli/option_values.h"
-#include "cli/plan_command.h"
+#include "cli/plan_options.h"
 #include "cli/preview_command.h"
-#include "cli/temp_folder.h"
 #include "fgfs/props_client.h"
 #include "fly/live_run.h"
 #include "fly/live_sounds.h"
 #include "platform/posix/ini_reader.h"
+#include "platform/posix/temp_folder.h"
 #include "shell/adv_params.h"
 #include "standin/flight_file.h"
 #include "sim/transcript.h"
@@ -265,10 +265,8 @@ int RunFlyCommand(int argc, char** argv) {
     if (status >= 0) return status;
     TempFolder planFolder;
     if (IsPlanInput(o.flightPath)) {
-        if (!MakeTempFolder("advtwk2-plan", {"flight.json", "flight.ini"}, &planFolder)) return 2;
-        int planned = PlanToFiles(o.plan, o.flightPath, planFolder.path + "/flight.json", planFolder.path + "/flight.ini");
-        if (planned != kExitSuccess) return planned;
-        o.flightPath = planFolder.path + "/flight.json";
+        PlanEnd end = PlanIntoTempFolder(o.plan, o.flightPath, &planFolder, &o.flightPath);
+        if (end != PlanEnd::Planned) return PlanExitStatus(end);
     }
     FlightFile flight;
     std::string error;

@@ -11,9 +11,11 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_table.h"
-#include "cli/piped_input.h"
-#include "cli/plan_command.h"
+#include "plan/piped_input.h"
+#include "cli/plan_options.h"
+#include "plan/piped_input.h"
 #include "plan/plan_output.h"
+#include "plan/plan_step.h"
 #include "cli/voices_command.h"
 #include "cli/run_checks.h"
 #include "platform/posix/posix_config.h"
@@ -170,8 +172,8 @@ int RunGenerateCommand(int argc, char** argv) {
         if (planned == options.outputPath) return UsageError("the script must not be named .json when planning");
         if (SameFileAs(planned, options.flightPath) || SameFileAs(plannedIni, options.flightPath))
             return UsageError("the planned " + planned + " and " + plannedIni + " would overwrite the plan file");
-        status = PlanToFiles(options.plan, options.flightPath, planned, plannedIni, &plannedFiles);
-        if (status != kExitSuccess) return status;
+        PlanEnd end = PlanToFiles(options.plan, options.flightPath, planned, plannedIni, &plannedFiles);
+        if (end != PlanEnd::Planned) return PlanExitStatus(end);
         planning = true;
         options.flightPath = planned;
     }

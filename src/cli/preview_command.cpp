@@ -14,17 +14,17 @@
 #include "cli/heard_lines.h"
 #include "cli/host_options.h"
 #include "cli/option_table.h"
-#include "cli/piped_input.h"
-#include "cli/plan_command.h"
+#include "plan/piped_input.h"
+#include "cli/plan_options.h"
 #include "cli/voices_command.h"
 #include "cli/run_checks.h"
-#include "cli/temp_folder.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/text_utils.h"
 #include "platform/platform.h"
 #include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_config.h"
 #include "platform/posix/replace_file.h"
+#include "platform/posix/temp_folder.h"
 #include "shell/adv_params.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
@@ -192,7 +192,10 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
 
 // Generates the script of the flight; returns the run's result (1 success).
 int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* scriptText) {
-    if (!MakeTempFolder("advtwk2-preview", {"preview.adv", "preview.brf"}, folder)) return 2;
+    if (std::string why; !MakeTempFolder("advtwk2-preview", {"preview.adv", "preview.brf"}, folder, &why)) {
+        std::fprintf(stderr, "advtwk2: %s\n", why.c_str());
+        return 2;
+    }
     std::string scriptPath = folder->path + "/preview.adv";
     StandinSetFlight(&flight->flight);
     int32_t result = WriteAdv(scriptPath.c_str(), reinterpret_cast<AdvParams*>(flight->params.data()));
@@ -310,11 +313,8 @@ int RunPreviewCommand(int argc, char** argv) {
     TempFolder planFolder;
     bool generateFromFlight = options.input == options.flightPath;
     if (IsPlanInput(options.flightPath)) {
-        if (!MakeTempFolder("advtwk2-plan", {"flight.json", "flight.ini"}, &planFolder)) return 2;
-        int planned = PlanToFiles(options.plan, options.flightPath, planFolder.path + "/flight.json",
-                                  planFolder.path + "/flight.ini");
-        if (planned != kExitSuccess) return planned;
-        options.flightPath = planFolder.path + "/flight.json";
+        PlanEnd end = PlanIntoTempFolder(options.plan, options.flightPath, &planFolder, &options.flightPath);
+        if (end != PlanEnd::Planned) return PlanExitStatus(end);
     }
 
     FlightFile flight;
