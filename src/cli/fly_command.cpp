@@ -13,6 +13,7 @@
 #include "cli/option_table.h"
 #include "cli/option_values.h"
 #include "cli/plan_options.h"
+#include "cli/step_status.h"
 #include "cli/preview_command.h"
 #include "fgfs/props_client.h"
 #include "fly/live_run.h"

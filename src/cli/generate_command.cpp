@@ -16,8 +16,9 @@
 #include "plan/piped_input.h"
 #include "plan/plan_output.h"
 #include "plan/plan_step.h"
-#include "cli/voices_command.h"
+#include "voice/script_voices.h"
 #include "cli/run_checks.h"
+#include "cli/step_status.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
 #include "shell/write_adv.h"
@@ -213,6 +214,6 @@ int RunGenerateCommand(int argc, char** argv) {
     }
     if (result != 1) return result;
     ReportWritten(options.outputPath);
-    if (options.voices) return MakeScriptVoices(options.outputPath, options.voicesRequest);
+    if (options.voices) return VoicesExitStatus(MakeScriptVoices(options.outputPath, options.voicesRequest));
     return kExitSuccess;
 }

@@ -11,6 +11,7 @@
 #include "cli/option_table.h"
 #include "cli/plan_options.h"
 #include "cli/run_checks.h"
+#include "cli/step_status.h"
 #include "plan/plan_output.h"
 #include "plan/plan_step.h"
 

@@ -1,8 +1,6 @@
 // The planning options that plan, generate, preview and fly share: their rows, their
-// help and the exit status of the planning step.
+// help.
 #include "cli/plan_options.h"
-
-#include "cli/exit_status.h"
 
 const char kPlanOptionsHelp[] =
     "  --navdata DIR               navigation data: a FlightGear data root or a folder\n"
@@ -59,15 +57,4 @@ std::string FirstPlanOption(const PlanRequest& r) {
     for (const PlanField& o : kPlanFields)
         if (!(r.*o.field).empty()) return o.name;
     return "";
-}
-
-int PlanExitStatus(PlanEnd end) {
-    switch (end) {
-        case PlanEnd::Planned: return kExitSuccess;
-        case PlanEnd::BadRequest: return kExitUsage;
-        case PlanEnd::Refused: return kExitRefusedFlight;
-        case PlanEnd::NoNavData: return kExitUnreadable;
-        case PlanEnd::NotWritten: return kExitNotWritten;
-    }
-    return kExitRefusedFlight;
 }

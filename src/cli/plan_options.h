@@ -16,6 +16,3 @@ std::string FirstPlanOption(const PlanRequest& request);
 
 // The planning options' lines of the commands' help.
 extern const char kPlanOptionsHelp[];
-
-// The exit status of a planning step: 0, 64, 1, 66 or 2 (the files not written).
-int PlanExitStatus(PlanEnd end);

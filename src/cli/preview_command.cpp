@@ -16,8 +16,9 @@
 #include "cli/option_table.h"
 #include "plan/piped_input.h"
 #include "cli/plan_options.h"
-#include "cli/voices_command.h"
+#include "voice/script_voices.h"
 #include "cli/run_checks.h"
+#include "cli/step_status.h"
 #include "flightdata/plan_leg.h"
 #include "flightdata/text_utils.h"
 #include "platform/platform.h"
@@ -345,11 +346,11 @@ int RunPreviewCommand(int argc, char** argv) {
     bool havePhrases = false;
     bool phrasesNeeded = options.phrasesGiven || !options.audioPath.empty();
     if (!options.phrases.empty() && (phrasesNeeded || access(options.phrases.c_str(), F_OK) == 0)) {
-        int loaded = LoadPhraseTable(options.phrases, &phrases);
-        if (loaded >= 0 && phrasesNeeded) return loaded;
-        if (loaded >= 0)
+        VoicesEnd loaded = LoadPhraseTable(options.phrases, &phrases);
+        if (loaded != VoicesEnd::Done && phrasesNeeded) return VoicesExitStatus(loaded);
+        if (loaded != VoicesEnd::Done)
             std::fprintf(stderr, "advtwk2: %s: the transcript has no HEARD lines\n", options.phrases.c_str());
-        havePhrases = loaded < 0;
+        havePhrases = loaded == VoicesEnd::Done;
     }
 
     PreviewSettings settings;
