@@ -18,7 +18,7 @@
 #include "adventure/play_paths.h"
 #include "adventure/lines.h"
 #include "adventure/statement_table.h"
-#include "cli/preview_command.h"
+#include "preview/preview_run.h"
 #include "geo/spherical.h"
 #include "sim/aircraft.h"
 #include "sim/transcript.h"

@@ -14,7 +14,7 @@
 #include "cli/option_values.h"
 #include "cli/plan_options.h"
 #include "cli/step_status.h"
-#include "cli/preview_command.h"
+#include "preview/preview_run.h"
 #include "fgfs/props_client.h"
 #include "fly/live_run.h"
 #include "fly/live_sounds.h"

@@ -1,38 +1,34 @@
+// advtwk2 preview: the options read, the flight planned or loaded, the script generated
+// or read, the preview run (preview/preview_run.h), the transcript printed.
 #include "cli/preview_command.h"
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <utility>
+#include <string>
+#include <vector>
 
-#include "adventure/builtins.h"
 #include "cli/exit_status.h"
-#include "cli/heard_lines.h"
 #include "cli/host_options.h"
 #include "cli/option_table.h"
-#include "plan/piped_input.h"
 #include "cli/plan_options.h"
-#include "voice/script_voices.h"
 #include "cli/run_checks.h"
 #include "cli/step_status.h"
-#include "flightdata/plan_leg.h"
 #include "flightdata/text_utils.h"
+#include "plan/piped_input.h"
+#include "plan/plan_step.h"
 #include "platform/platform.h"
-#include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_config.h"
-#include "platform/posix/replace_file.h"
 #include "platform/posix/temp_folder.h"
+#include "preview/preview_audio.h"
+#include "preview/preview_run.h"
+#include "preview/preview_script.h"
 #include "shell/adv_params.h"
-#include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "standin/whole_file.h"
-#include "text/quoted_input.h"
-#include "voice/flight_audio.h"
 #include "voice/phrase_table.h"
+#include "voice/script_voices.h"
 #include "voice/wave_file.h"
 
 // The text of --help; kStepsMark stands for the default of --max-steps.
@@ -191,113 +187,7 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     return -1;
 }
 
-// Generates the script of the flight; returns the run's result (1 success).
-int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* scriptText) {
-    if (std::string why; !MakeTempFolder("advtwk2-preview", {"preview.adv", "preview.brf"}, folder, &why)) {
-        std::fprintf(stderr, "advtwk2: %s\n", why.c_str());
-        return 2;
-    }
-    std::string scriptPath = folder->path + "/preview.adv";
-    StandinSetFlight(&flight->flight);
-    int32_t result = WriteAdv(scriptPath.c_str(), reinterpret_cast<AdvParams*>(flight->params.data()));
-    StandinSetFlight(nullptr);
-    if (result != 1) return result;
-    std::string reason;
-    if (!ReadWholeFile(scriptPath, scriptText, &reason)) {
-        std::fprintf(stderr, "advtwk2: the generated script cannot be read: %s\n", reason.c_str());
-        return 2;
-    }
-    return 1;
-}
-
-// The --audio track of the transcript's sounds; the exit status.
-int WriteFlightAudio(const PreviewOptions& options, const PhraseTable& table, const AdventureTranscript& transcript) {
-    SpeechEngine engine;
-    if (!SpeechReady(engine, options.sampleRate, "advtwk2: " + options.audioPath)) return 2;
-    std::vector<TimedSound> sounds;
-    for (const PlayedSound& s : transcript.sounds) sounds.push_back({s.time, s.path});
-    std::vector<float> track;
-    std::vector<std::string> unsaid;
-    std::string error;
-    if (!RenderFlightAudio(engine, table, sounds, options.sampleRate, &track, &unsaid, &error)) {
-        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), error.c_str());
-        return 2;
-    }
-    for (const std::string& path : unsaid)
-        std::fprintf(stderr, "advtwk2: %s: no phrase in the phrase table, left out of %s\n", QuotedInput(path).c_str(),
-                     options.audioPath.c_str());
-    std::string wave;
-    if (!EncodeWave(track, options.sampleRate, &wave, &error)) {
-        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), error.c_str());
-        return 2;
-    }
-    if (!PosixWriteFileReplacing(options.audioPath, wave, &error)) {
-        std::fprintf(stderr, "advtwk2: %s: cannot write: %s\n", options.audioPath.c_str(), error.c_str());
-        return 2;
-    }
-    return kExitSuccess;
-}
-
-std::string EndText(RunEnd end) {
-    switch (end) {
-        case RunEnd::EndOfScript: return "END";
-        case RunEnd::FlightOver: return "END";
-        case RunEnd::StepLimit: return "STOPPED";
-        case RunEnd::Fault: return "FAULT";
-        default: return "END";
-    }
-}
-
 }  // namespace
-
-std::vector<SimCheckpoint> PreviewCheckpoints(const StandinFlight& flight, const AdvParams* params) {
-    std::vector<SimCheckpoint> plan;
-    bool dropClimbAndDescent = (params->flags & ADVF_USE_TOC_AND_BOD) != 0;
-    for (const PlanLeg& host : StandinCheckpointLegs(flight, dropClimbAndDescent)) {
-        const PlanLeg* leg = &host;
-        SimCheckpoint c;
-        char ident[sizeof leg->ident + 1] = {};
-        std::memcpy(ident, leg->ident, sizeof leg->ident);
-        c.ident = ident;
-        while (!c.ident.empty() && c.ident.back() == ' ') c.ident.pop_back();
-        while (!c.ident.empty() && c.ident.front() == ' ') c.ident.erase(0, 1);
-        c.latitude = leg->latitude;
-        c.longitude = leg->longitude;
-        c.altitudeFeet = leg->altitude;
-        c.speedKnots = leg->speed;
-        plan.push_back(c);
-    }
-    return plan;
-}
-
-RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint>& plan,
-                  const PreviewSettings& settings, SimFlight* flight, AdventureMachine* machine) {
-    *flight = BuildSimFlight(plan);
-    LoadAdventure(scriptText, machine);
-    machine->flight = flight;
-    machine->world.windDirection = settings.windDirection;
-    machine->world.windKnots = settings.windKnots;
-    machine->world.windFromDepartureWeather = !settings.windGiven;
-    machine->world.windFromArrivalWeather = !settings.windGiven;
-    machine->stepsWithoutTimeLimit = settings.stepsWithoutWait;
-    machine->observed.checkpointIdents.clear();
-    for (const SimCheckpoint& c : plan) machine->observed.checkpointIdents.push_back(c.ident);
-    SeedRandom(machine, settings.randomSeed);
-    RunEnd end = RunAdventure(machine);
-    // The adventure is over, the flight is not: the aircraft goes on to the gate.
-    if (end == RunEnd::EndOfScript && machine->time < flight->endTime) {
-        AddTranscriptLine(&machine->transcript, machine->time, "END", machine->endMessage);
-        machine->end = RunEnd::Running;
-        AdvanceTime(machine, flight->endTime - machine->time);
-        machine->end = end;
-        machine->endMessage = "the aircraft is parked at the gate";
-    }
-    std::string message = machine->endMessage;
-    if (end == RunEnd::Fault) message = "runtime fault at line " + std::to_string(machine->endLine) + ": " + message;
-    AddTranscriptLine(&machine->transcript, machine->time, EndText(end), message);
-    if (settings.phrases) AddHeardLines(*settings.phrases, &machine->transcript);
-    return end;
-}
 
 int RunPreviewCommand(int argc, char** argv) {
     PreviewOptions options;
@@ -332,7 +222,7 @@ int RunPreviewCommand(int argc, char** argv) {
     TempFolder folder;
     if (generateFromFlight) {
         WarnAboutMissingInputs(params, config.hostDir);
-        int32_t result = GenerateInto(&flight, &folder, &scriptText);
+        int32_t result = GeneratePreviewScript(&flight, &folder, &scriptText);
         if (result != 1) return result;
     } else if (std::string reason; !ReadWholeFile(options.input, &scriptText, &reason)) {
         std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", options.input.c_str(), reason.c_str());
@@ -366,6 +256,7 @@ int RunPreviewCommand(int argc, char** argv) {
     AdventureMachine machine;
     RunPreview(scriptText, plan, settings, &sim, &machine);
     std::fputs(TranscriptText(machine.transcript).c_str(), stdout);
-    if (!options.audioPath.empty()) return WriteFlightAudio(options, phrases, machine.transcript);
+    if (!options.audioPath.empty() && !WritePreviewAudio(options.audioPath, options.sampleRate, phrases, machine.transcript))
+        return kExitNotWritten;
     return kExitSuccess;
 }

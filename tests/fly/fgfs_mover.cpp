@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/preview_command.h"
+#include "preview/preview_run.h"
 #include "fgfs/props_client.h"
 #include "shell/adv_params.h"
 #include "sim/transcript.h"
