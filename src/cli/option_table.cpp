@@ -4,6 +4,7 @@
 #include "cli/argument_forms.h"
 #include "cli/option_values.h"
 #include "fgfs/props_client.h"
+#include "fly/fgfs_start.h"
 #include "text/decimal_number.h"
 
 OptionRow HelpRow() {

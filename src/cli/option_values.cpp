@@ -24,12 +24,3 @@ bool ParseWind(const std::string& text, double* direction, double* knots) {
         return false;
     return *direction >= 0.0 && *direction <= 360.0 && *knots >= 0.0 && *knots <= 200.0;
 }
-
-bool ParseClock(const std::string& text, std::string* out) {
-    if (text.size() != 5 || text[2] != ':') return false;
-    for (int i : {0, 1, 3, 4})
-        if (text[i] < '0' || text[i] > '9') return false;
-    if (std::stoi(text.substr(0, 2)) > 23 || std::stoi(text.substr(3)) > 59) return false;
-    *out = text;
-    return true;
-}

@@ -6,6 +6,3 @@
 
 // "DIR/KT": a direction from 0 to 360 degrees and a speed from 0 to 200 knots.
 bool ParseWind(const std::string& text, double* direction, double* knots);
-
-// "HH:MM" from 00:00 to 23:59, copied to *out.
-bool ParseClock(const std::string& text, std::string* out);
