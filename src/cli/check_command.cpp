@@ -1,3 +1,5 @@
+// advtwk2 check: the options read, the script checked (adventure/checker.h) and its
+// sounds looked for (voice/sound_findings.h), the findings printed.
 #include "cli/check_command.h"
 
 #include <algorithm>
@@ -6,14 +8,11 @@
 #include <vector>
 
 #include "adventure/checker.h"
-#include "adventure/play_paths.h"
 #include "adventure/statement_table.h"
-#include "cli/option_table.h"
 #include "cli/exit_status.h"
+#include "cli/option_table.h"
 #include "standin/whole_file.h"
-#include "text/quoted_input.h"
-#include "voice/sound_folder.h"
-#include "voice/sound_paths.h"
+#include "voice/sound_findings.h"
 
 static const char kCheckUsage[] =
     "usage: advtwk2 check SCRIPT.adv [--sounds DIR]\n"
@@ -43,30 +42,6 @@ static const char kCheckUsage[] =
 static int CheckUsageError(const std::string& message) {
     std::fprintf(stderr, "advtwk2: %s (try 'advtwk2 check --help')\n", message.c_str());
     return kExitUsage;
-}
-
-// One finding per distinct PLAY path that has no usable file under folder.
-static std::vector<CheckFinding> SoundFindings(const std::string& script, const std::string& folder) {
-    std::vector<CheckFinding> findings;
-    SoundFolderListings listings;  // each folder read once
-    std::vector<PlayPath> plays = CollectPlayPaths(script);
-    std::vector<std::string> paths;
-    for (const PlayPath& p : plays) paths.push_back(p.path);
-    for (size_t i : FirstOfEachSoundFile(paths)) {
-        const std::string& path = plays[i].path;
-        std::vector<std::string> elements;
-        std::string problem;
-        if (!SplitSoundPath(path, &elements, &problem)) {
-            findings.push_back({plays[i].line, false, problem + ": " + QuotedInput(path)});
-            continue;
-        }
-        SoundFileState state = FindSoundFile(folder, elements, &listings, &problem);
-        if (state == SoundFileState::Missing)
-            findings.push_back({plays[i].line, false, "sound file " + QuotedInput(path) + " is not in " + folder});
-        if (state == SoundFileState::Unusable)
-            findings.push_back({plays[i].line, false, "sound file " + QuotedInput(path) + ": " + problem});
-    }
-    return findings;
 }
 
 int RunCheckCommand(int argc, char** argv) {
