@@ -1,3 +1,5 @@
+// advtwk2 generate: the options read, a route planned first (plan/plan_step.h), the
+// plug-in called as a host calls it, what it wrote told, the voices made when asked.
 #include "cli/generate_command.h"
 
 #include <unistd.h>
@@ -11,19 +13,18 @@
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
 #include "cli/option_table.h"
-#include "plan/piped_input.h"
 #include "cli/plan_options.h"
+#include "cli/run_checks.h"
+#include "cli/step_status.h"
 #include "plan/piped_input.h"
 #include "plan/plan_output.h"
 #include "plan/plan_step.h"
-#include "voice/script_voices.h"
-#include "cli/run_checks.h"
-#include "cli/step_status.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
 #include "shell/write_adv.h"
 #include "standin/flight_file.h"
 #include "standin/standin_host.h"
+#include "voice/script_voices.h"
 
 static const char kGenerateUsageText[] =
     "usage: advtwk2 generate FLIGHT.json -o OUT.adv [options]\n"
