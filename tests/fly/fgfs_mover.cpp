@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "preview/preview_run.h"
 #include "fgfs/props_client.h"
+#include "preview/preview_run.h"
 #include "shell/adv_params.h"
 #include "sim/transcript.h"
 #include "standin/flight_file.h"
