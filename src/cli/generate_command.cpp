@@ -93,7 +93,6 @@ static int UsageError(const std::string& message) {
 // else the exit status.
 static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* options) {
     PosixPlatformConfig& config = PosixConfig();
-    HostChoices host;
     uint64_t rate = static_cast<uint64_t>(options->voicesRequest.sampleRate);
     std::vector<OptionRow> rows = {
         HelpRow(),
@@ -102,11 +101,8 @@ static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* option
         TextRow("--phrases", nullptr, "needs a file", &options->voicesRequest.phrases),
         NumberRow("--rate", "needs a number from 8000 to 96000", 8000, 96000, &rate),
     };
-    AddHostOptionRows(&host, &rows);
-    AddPlanOptionRows(&options->plan, &rows);
     ParsedLine line;
-    ParseEnd end = ParseCommandLine(argc, argv, rows, true, &line);
-    ApplyHostChoices(host, &config);
+    ParseEnd end = ParseGeneratingCommand(argc, argv, rows, &options->plan, &config, &line);
     switch (end) {
         case ParseEnd::Help: std::printf(kGenerateUsageText, kPlanOptionsHelp); return kExitSuccess;
         case ParseEnd::Refused: return UsageError(line.error);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cli/default_host_dir.h"
+#include "cli/plan_options.h"
 #include "platform/posix/posix_config.h"
 
 void AddHostOptionRows(HostChoices* choices, std::vector<OptionRow>* rows) {
@@ -30,6 +31,16 @@ void ApplyHostChoices(const HostChoices& choices, PosixPlatformConfig* config) {
         config->countryCode = static_cast<int>(choices.countryCode);
         config->haveCountryCode = true;
     }
+}
+
+ParseEnd ParseGeneratingCommand(int argc, char** argv, std::vector<OptionRow> rows, PlanRequest* plan,
+                                PosixPlatformConfig* config, ParsedLine* line) {
+    HostChoices host;
+    AddHostOptionRows(&host, &rows);
+    AddPlanOptionRows(plan, &rows);
+    ParseEnd end = ParseCommandLine(argc, argv, rows, true, line);
+    ApplyHostChoices(host, config);
+    return end;
 }
 
 bool SettleHostDir(PosixPlatformConfig* config, std::string* error) {

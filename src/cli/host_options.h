@@ -29,6 +29,12 @@ void AddHostOptionRows(HostChoices* choices, std::vector<OptionRow>* rows);
 // choices give.
 void ApplyHostChoices(const HostChoices& choices, PosixPlatformConfig* config);
 
+struct PlanRequest;
+// The parse of a command that generates a script: its own rows with the host options'
+// and the planning options' added, the host options' values then put into *config.
+ParseEnd ParseGeneratingCommand(int argc, char** argv, std::vector<OptionRow> rows, PlanRequest* plan,
+                                PosixPlatformConfig* config, ParsedLine* line);
+
 // Gives config->hostDir its default when --host-dir was not given (cli/default_host_dir.h);
 // false with *error set when no host folder is found.
 bool SettleHostDir(PosixPlatformConfig* config, std::string* error);

@@ -135,7 +135,6 @@ bool EndsWith(const std::string& text, const char* tail) {
 // Returns -1 to go on, else the exit status.
 int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     PosixPlatformConfig& config = PosixConfig();
-    HostChoices host;
     uint64_t rate = static_cast<uint64_t>(options->sampleRate);
     OptionRow wind = ValueRow(OptionKind::Wind, "--wind", "needs DIR/KT: a direction 0 to 360 and a speed 0 to 200");
     wind.pair = options->wind;
@@ -151,11 +150,8 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
         TextRow("--phrases", nullptr, "needs a file", &options->phrases, &options->phrasesGiven),
         NumberRow("--rate", "needs a number from 8000 to 96000", 8000, 96000, &rate),
     };
-    AddHostOptionRows(&host, &rows);
-    AddPlanOptionRows(&options->plan, &rows);
     ParsedLine line;
-    ParseEnd end = ParseCommandLine(argc, argv, rows, true, &line);
-    ApplyHostChoices(host, &config);
+    ParseEnd end = ParseGeneratingCommand(argc, argv, rows, &options->plan, &config, &line);
     if (end == ParseEnd::Help) {
         std::string usage = kPreviewUsage;
         usage.replace(usage.find(kStepsMark), sizeof kStepsMark - 1, std::to_string(kDefaultStepsWithoutWait));
