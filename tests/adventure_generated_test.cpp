@@ -16,7 +16,7 @@
 #include "adventure/lines.h"
 #include "adventure/statements.h"
 #include "flightdata/center_entry.h"
-#include "cli/preview_command.h"
+#include "preview/preview_run.h"
 #include "tests/support/generated_script.h"
 #include "tests/support/test_support.h"
 #include "text/ascii_case.h"

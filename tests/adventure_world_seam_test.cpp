@@ -7,7 +7,7 @@
 
 #include "adventure/interpreter.h"
 #include "adventure/world_reads.h"
-#include "cli/preview_command.h"
+#include "preview/preview_run.h"
 #include "sim/transcript.h"
 #include "tests/support/generated_script.h"
 

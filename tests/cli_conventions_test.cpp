@@ -161,6 +161,9 @@ TEST(CliConventions, AValueOnAnOptionWithoutOneIsNamed) {
         {"check plan.adv --help=1", "option --help takes no value (try 'advtwk2 check --help')"},
         {"voices plan.adv -o sounds --force=1", "option --force takes no value (try 'advtwk2 voices --help')"},
         {"plan 'EDDF LFPG' -o f.json --help=1", "option --help takes no value (try 'advtwk2 plan --help')"},
+        {"plan 'EDDF LFPG' -o f.json --quiet=1", "option --quiet takes no value (try 'advtwk2 plan --help')"},
+        {"fly plan.adv --flight eddf-lfpg.json --print-fgfs-command=1",
+         "option --print-fgfs-command takes no value (try 'advtwk2 fly --help')"},
         {"--version=1", "option --version takes no value (try 'advtwk2 --help')"},
         {"--help=x", "option --help takes no value (try 'advtwk2 --help')"},
         {"generate eddf-lfpg.json -o plan.adv --takeoff=1", "unknown option --takeoff=1 (try 'advtwk2 generate --help')"},
@@ -174,6 +177,64 @@ TEST(CliConventions, AValueOnAnOptionWithoutOneIsNamed) {
         EXPECT_EQ(r.out, "") << c.args;
     }
     EXPECT_FALSE(FileExists(example.dir.file("plan.adv")));
+}
+
+// Every command reads its options by the same rules: the first fault ends the reading
+// (so -h after a fault does not show the help), a missing or unfit value is named as it
+// was typed (-o or --output), options that need a path refuse an empty one while those
+// of a plain text take it, and an empty operand counts as none given.
+TEST(CliConventions, EveryCommandReadsItsOptionsByTheSameRules) {
+    ExampleFolder example;
+    struct Case {
+        const char* args;
+        const char* message;  // the whole line after "advtwk2: "
+    } cases[] = {
+        {"generate eddf-lfpg.json -o", "-o needs a path (try 'advtwk2 generate --help')"},
+        {"generate eddf-lfpg.json --output", "--output needs a path (try 'advtwk2 generate --help')"},
+        {"generate eddf-lfpg.json --output=", "--output needs a path (try 'advtwk2 generate --help')"},
+        {"generate eddf-lfpg.json -o x.adv --seed x --bogus",
+         "--seed needs a number from 0 to 4294967295 (try 'advtwk2 generate --help')"},
+        {"generate eddf-lfpg.json -o x.adv --bogus --seed x", "unknown option --bogus (try 'advtwk2 generate --help')"},
+        {"generate eddf-lfpg.json -o x.adv --bogus -h", "unknown option --bogus (try 'advtwk2 generate --help')"},
+        {"generate eddf-lfpg.json -o x.adv --country-code 100000",
+         "--country-code needs a number from 0 to 99999 (try 'advtwk2 generate --help')"},
+        {"generate eddf-lfpg.json -o x.adv --rate=7999",
+         "--rate needs a number from 8000 to 96000 (try 'advtwk2 generate --help')"},
+        {"generate eddf-lfpg.json -o x.adv --host-dir ''", "--host-dir needs a folder (try 'advtwk2 generate --help')"},
+        {"generate eddf-lfpg.json other.json -o x.adv", "unexpected argument other.json (try 'advtwk2 generate --help')"},
+        {"generate '' -o x.adv --host-dir /nonexistent -- eddf-lfpg.json",
+         "host folder /nonexistent does not exist"},
+        {"generate eddf-lfpg.json -o x.adv --cruise 1 --cruise 2",
+         "--cruise is given twice (try 'advtwk2 generate --help')"},
+        {"preview eddf-lfpg.json --max-steps=0", "--max-steps needs a number from 1 to 4294967295 (try 'advtwk2 preview --help')"},
+        {"preview eddf-lfpg.json --random-seed 4294967296",
+         "--random-seed needs a number from 0 to 4294967295 (try 'advtwk2 preview --help')"},
+        {"preview eddf-lfpg.json --wind 361/10",
+         "--wind needs DIR/KT: a direction 0 to 360 and a speed 0 to 200 (try 'advtwk2 preview --help')"},
+        {"preview eddf-lfpg.json --audio ''", "--audio needs a file (try 'advtwk2 preview --help')"},
+        {"preview plan.adv --flight ''", "a script needs its flight: --flight FLIGHT.json (try 'advtwk2 preview --help')"},
+        {"fly plan.adv --flight ''", "--flight needs a flight file (try 'advtwk2 fly --help')"},
+        {"fly plan.adv --flight eddf-lfpg.json --fgfs localhost:0",
+         "--fgfs needs HOST:PORT, a port from 1 to 65535 (try 'advtwk2 fly --help')"},
+        {"fly plan.adv --flight eddf-lfpg.json --time=12:60", "--time needs HH:MM, 00:00 to 23:59 (try 'advtwk2 fly --help')"},
+        {"fly plan.adv --flight eddf-lfpg.json --time 12:00", "--time goes with --print-fgfs-command (try 'advtwk2 fly --help')"},
+        {"voices plan.adv --output", "--output needs a folder (try 'advtwk2 voices --help')"},
+        {"voices plan.adv other.adv -o sounds", "expected one script (try 'advtwk2 voices --help')"},
+        {"voices plan.adv -o ''", "expected -o DIR (try 'advtwk2 voices --help')"},
+        {"check a.adv b.adv --bogus", "unknown option --bogus (try 'advtwk2 check --help')"},
+        {"check a.adv b.adv", "check takes one script (try 'advtwk2 check --help')"},
+        {"check a.adv --sounds=", "--sounds needs a folder (try 'advtwk2 check --help')"},
+        {"plan 'EDDF LFPG' -o a.json --output=b.json", "-o (--output) is given twice (try 'advtwk2 plan --help')"},
+        {"plan 'EDDF LFPG' -o ''", "-o needs a path (try 'advtwk2 plan --help')"},
+        {"plan 'EDDF LFPG' -o a.json --navdata", "--navdata needs a value (try 'advtwk2 plan --help')"},
+    };
+    for (const Case& c : cases) {
+        ProgramResult r = RunProgram(example.dir, c.args);
+        EXPECT_EQ(r.err, std::string("advtwk2: ") + c.message + "\n") << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_NE(r.status, 0) << c.args;
+    }
+    EXPECT_FALSE(FileExists(example.dir.file("x.adv")));
 }
 
 TEST(CliConventions, ScriptToStandardOutputIsRefusedClearly) {

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "adventure/builtins.h"
-#include "adventure/play_paths.h"
 #include "adventure/lines.h"
+#include "adventure/play_paths.h"
 #include "adventure/statement_table.h"
-#include "cli/preview_command.h"
 #include "geo/spherical.h"
+#include "preview/preview_run.h"
 #include "sim/simulated_aircraft.h"
 #include "sim/transcript.h"
 #include "standin/flight_file.h"

@@ -1,3 +1,5 @@
+// advtwk2 check: the options read, the script checked (adventure/checker.h) and its
+// sounds looked for (voice/sound_findings.h), the findings printed.
 #include "cli/check_command.h"
 
 #include <algorithm>
@@ -6,14 +8,11 @@
 #include <vector>
 
 #include "adventure/checker.h"
-#include "adventure/play_paths.h"
 #include "adventure/statement_table.h"
-#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
+#include "cli/option_table.h"
 #include "files/whole_file.h"
-#include "text/quoted_input.h"
-#include "voice/sound_folder.h"
-#include "voice/sound_paths.h"
+#include "voice/sound_findings.h"
 
 static const char kCheckUsage[] =
     "usage: advtwk2 check SCRIPT.adv [--sounds DIR]\n"
@@ -45,59 +44,21 @@ static int CheckUsageError(const std::string& message) {
     return kExitUsage;
 }
 
-// One finding per distinct PLAY path that has no usable file under folder.
-static std::vector<CheckFinding> SoundFindings(const std::string& script, const std::string& folder) {
-    std::vector<CheckFinding> findings;
-    SoundFolderListings listings;  // each folder read once
-    std::vector<PlayPath> plays = CollectPlayPaths(script);
-    std::vector<std::string> paths;
-    for (const PlayPath& p : plays) paths.push_back(p.path);
-    for (size_t i : FirstOfEachSoundFile(paths)) {
-        const std::string& path = plays[i].path;
-        std::vector<std::string> elements;
-        std::string problem;
-        if (!SplitSoundPath(path, &elements, &problem)) {
-            findings.push_back({plays[i].line, false, problem + ": " + QuotedInput(path)});
-            continue;
-        }
-        SoundFileState state = FindSoundFile(folder, elements, &listings, &problem);
-        if (state == SoundFileState::Missing)
-            findings.push_back({plays[i].line, false, "sound file " + QuotedInput(path) + " is not in " + folder});
-        if (state == SoundFileState::Unusable)
-            findings.push_back({plays[i].line, false, "sound file " + QuotedInput(path) + ": " + problem});
-    }
-    return findings;
-}
-
 int RunCheckCommand(int argc, char** argv) {
-    ExpandedArguments expanded;
-    ExpandArguments(argc, argv, {"--sounds"}, &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
-    std::vector<std::string> scripts;
     std::string sounds;
-    bool haveSounds = false;
-    bool operandsOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (operandsOnly || !IsOptionWord(arg)) {
-            scripts.push_back(arg);
-        } else if (arg == "--") {
-            operandsOnly = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kCheckUsage, stdout);
-            std::fputs("\nThe statements, as check and preview read them:\n", stdout);
-            for (int k = 0; k < kAdventureStatementCount; ++k)
-                std::printf("  %-16s%s\n", kAdventureStatements[k].word, kAdventureStatements[k].meaning);
-            return kExitSuccess;
-        } else if (arg == "--sounds") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') return CheckUsageError("--sounds needs a folder");
-            sounds = argv[++i];
-            haveSounds = true;
-        } else {
-            return CheckUsageError(UnknownOptionMessage(arg, {"--help"}));
-        }
+    std::vector<OptionRow> rows = {HelpRow(), PathRow("--sounds", nullptr, "needs a folder", &sounds)};
+    ParsedLine line;
+    ParseEnd end = ParseCommandLine(argc, argv, rows, false, &line);
+    if (end == ParseEnd::Help) {
+        std::fputs(kCheckUsage, stdout);
+        std::fputs("\nThe statements, as check and preview read them:\n", stdout);
+        for (int k = 0; k < kAdventureStatementCount; ++k)
+            std::printf("  %-16s%s\n", kAdventureStatements[k].word, kAdventureStatements[k].meaning);
+        return kExitSuccess;
     }
+    if (end != ParseEnd::Go) return CheckUsageError(line.error);
+    const std::vector<std::string>& scripts = line.operands;
+    const bool haveSounds = !sounds.empty();
     if (scripts.size() != 1) return CheckUsageError("check takes one script");
     const bool fromInput = scripts[0] == "-";
     const std::string path = fromInput ? "standard input" : scripts[0];

@@ -1,27 +1,23 @@
 // advtwk2 fly: the options, the flight and the script read, the FlightGear command line
-// printed, or the live run started (fly/live_run.h) with its exit status.
+// printed (fly/fgfs_start.h), or the live flight flown (fly/live_flight.h) and its end
+// told with the exit status.
 #include "cli/fly_command.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstring>
-#include <ctime>
+#include <string>
+#include <vector>
 
-#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
-#include "cli/option_values.h"
-#include "cli/plan_command.h"
-#include "cli/preview_command.h"
-#include "cli/temp_folder.h"
-#include "fgfs/props_client.h"
-#include "fly/live_run.h"
-#include "fly/live_sounds.h"
-#include "platform/posix/ini_reader.h"
+#include "cli/option_table.h"
+#include "cli/plan_options.h"
+#include "cli/step_status.h"
+#include "fly/fgfs_start.h"
+#include "fly/live_flight.h"
+#include "plan/plan_step.h"
+#include "platform/posix/temp_folder.h"
+#include "preview/preview_run.h"
 #include "shell/adv_params.h"
 #include "standin/flight_file.h"
-#include "sim/transcript.h"
 #include "files/whole_file.h"
 
 static const char kFlyUsage[] =
@@ -73,13 +69,10 @@ static const char kFlyUsage[] =
 namespace {
 
 struct FlyOptions {
-    std::string script, flightPath, sounds, time;
-    std::string host = "127.0.0.1";
-    int port = 5401;
+    std::string script, flightPath, time;
     PlanRequest plan;
-    bool haveRandomSeed = false, printCommand = false;
-    uint64_t randomSeed = 0;
-    uint64_t maxSteps = kDefaultStepsWithoutWait;
+    bool printCommand = false;
+    LiveFlightRequest live;
 };
 
 int UsageError(const std::string& message) {
@@ -87,71 +80,36 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-bool ParseClock(const std::string& text, std::string* out) {
-    if (text.size() != 5 || text[2] != ':') return false;
-    for (int i : {0, 1, 3, 4})
-        if (text[i] < '0' || text[i] > '9') return false;
-    if (std::stoi(text.substr(0, 2)) > 23 || std::stoi(text.substr(3)) > 59) return false;
-    *out = text;
-    return true;
-}
-
 // Returns -1 to go on, else the exit status.
 int ParseFlyArguments(int argc, char** argv, FlyOptions* o) {
-    ExpandedArguments expanded;
-    std::vector<std::string> valueOptions = {"--flight", "--sounds", "--fgfs", "--random-seed", "--max-steps",
-                                             "--time"};
-    valueOptions.insert(valueOptions.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
-    ExpandArguments(argc, argv, valueOptions, &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
-    bool operandsOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i], text, problem;
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) return false;
-            *out = argv[++i];
-            return true;
-        };
-        if (operandsOnly || !IsOptionWord(arg)) {
-            if (!o->script.empty()) return UsageError("unexpected argument " + arg);
-            o->script = arg;
-            continue;
-        }
-        if (arg == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        PlanOptionResult planned = TakePlanOption(argc, argv, &i, &o->plan, &problem);
-        if (planned == PlanOptionResult::Invalid) return UsageError(problem);
-        if (planned == PlanOptionResult::Taken) continue;
-        if (arg == "-h" || arg == "--help") {
-            std::string usage = kFlyUsage;
-            usage.replace(usage.find("KDEFAULTSTEPS"), 13, std::to_string(kDefaultStepsWithoutWait));
-            std::fputs(usage.c_str(), stdout);
-            return kExitSuccess;
-        } else if (arg == "--flight") {
-            if (!value(&o->flightPath) || o->flightPath.empty()) return UsageError("--flight needs a flight file");
-        } else if (arg == "--sounds") {
-            if (!value(&o->sounds) || o->sounds.empty()) return UsageError("--sounds needs a folder");
-        } else if (arg == "--fgfs") {
-            if (!value(&text) || !ParseFgfsAddress(text, &o->host, &o->port))
-                return UsageError("--fgfs needs HOST:PORT, a port from 1 to 65535");
-        } else if (arg == "--time") {
-            if (!value(&text) || !ParseClock(text, &o->time)) return UsageError("--time needs HH:MM, 00:00 to 23:59");
-        } else if (arg == "--print-fgfs-command") {
-            o->printCommand = true;
-        } else if (arg == "--random-seed" || arg == "--max-steps") {
-            uint32_t n = 0;
-            if (!value(&text) || !ParseUnsigned32(text, &n) || (arg == "--max-steps" && n == 0))
-                return UsageError(arg + " needs a number from " + (arg == "--max-steps" ? "1" : "0") +
-                                  " to 4294967295");
-            if (arg == "--max-steps") o->maxSteps = n;
-            else o->randomSeed = n, o->haveRandomSeed = true;
-        } else {
-            return UsageError(UnknownOptionMessage(arg, {"--help", "--print-fgfs-command"}));
-        }
+    OptionRow fgfs = ValueRow(OptionKind::Address, "--fgfs", "needs HOST:PORT, a port from 1 to 65535");
+    fgfs.text = &o->live.host;
+    fgfs.integer = &o->live.port;
+    OptionRow time = ValueRow(OptionKind::Clock, "--time", "needs HH:MM, 00:00 to 23:59");
+    time.text = &o->time;
+    std::vector<OptionRow> rows = {
+        HelpRow(),
+        PathRow("--flight", nullptr, "needs a flight file", &o->flightPath),
+        PathRow("--sounds", nullptr, "needs a folder", &o->live.sounds),
+        fgfs,
+        time,
+        FlagRow("--print-fgfs-command", &o->printCommand),
+        NumberRow("--random-seed", "needs a number from 0 to 4294967295", 0, UINT32_MAX, &o->live.randomSeed,
+                  &o->live.haveRandomSeed),
+        NumberRow("--max-steps", "needs a number from 1 to 4294967295", 1, UINT32_MAX, &o->live.maxSteps),
+    };
+    AddPlanOptionRows(&o->plan, &rows);
+    ParsedLine line;
+    ParseEnd end = ParseCommandLine(argc, argv, rows, true, &line);
+    if (end == ParseEnd::Help) {
+        std::string usage = kFlyUsage;
+        usage.replace(usage.find("KDEFAULTSTEPS"), 13, std::to_string(kDefaultStepsWithoutWait));
+        std::fputs(usage.c_str(), stdout);
+        return kExitSuccess;
     }
+    if (end == ParseEnd::Refused) return UsageError(line.error);
+    if (end == ParseEnd::ExtraOperand) return UsageError("unexpected argument " + line.word);
+    if (!line.operands.empty()) o->script = line.operands[0];
     if (o->script.empty() && !o->printCommand) return UsageError("no script given");
     if (o->flightPath.empty()) return UsageError("the flight is needed: --flight FLIGHT.json");
     std::string planOption = FirstPlanOption(o->plan);
@@ -159,137 +117,6 @@ int ParseFlyArguments(int argc, char** argv, FlyOptions* o) {
         return UsageError(planOption + " goes with a route or a plan file, not with a flight file");
     if (!o->time.empty() && !o->printCommand) return UsageError("--time goes with --print-fgfs-command");
     return -1;
-}
-
-// The first runway of the flight INI file's departure table, or empty.
-std::string FirstDepartureRunway(const AdvParams* params, const std::string& flightPath) {
-    char name[sizeof params->iniFileName + 1] = {};
-    std::memcpy(name, params->iniFileName, sizeof params->iniFileName);
-    std::string ini = name;
-    if (ini.empty()) return "";
-    // A relative INI name is beside the flight file, as the stand-in host reads it.
-    if (ini[0] != '/') {
-        size_t slash = flightPath.rfind('/');
-        ini = (slash == std::string::npos ? std::string() : flightPath.substr(0, slash + 1)) + ini;
-    }
-    std::string bytes, reason;
-    if (!ReadWholeFile(ini, &bytes, &reason)) return "";
-    std::vector<IniKey> keys = IniSectionKeys(bytes, "DEPARTURE_RWY");
-    if (keys.empty()) return "";
-    std::string value = keys.front().value;
-    return value.substr(0, value.find_first_of(" \t"));
-}
-
-// The departure runway the script's wind rule picks: the preview's first choice, with
-// the departure weather's wind (calm without one); empty when the script picks none.
-std::string PickedDepartureRunway(const std::string& scriptText, const std::vector<SimCheckpoint>& plan) {
-    PreviewSettings settings;
-    SimFlight sim;
-    AdventureMachine machine;
-    RunPreview(scriptText, plan, settings, &sim, &machine);
-    const std::string head = "departure runway ";
-    for (const TranscriptLine& line : machine.transcript.lines) {
-        if (line.kind != "RUNWAY" || line.text.compare(0, head.size(), head) != 0) continue;
-        std::string rest = line.text.substr(head.size());
-        return rest.substr(0, rest.find(','));
-    }
-    return "";
-}
-
-// "HH:MM" of a METAR's time group (DDHHMMZ), or empty.
-std::string MetarClock(const std::string& metar) {
-    size_t at = 0;
-    while ((at = metar.find('Z', at + 1)) != std::string::npos) {
-        if (at < 6) continue;
-        std::string group = metar.substr(at - 6, 6);
-        bool digits = group.find_first_not_of("0123456789") == std::string::npos;
-        bool alone = (at == 6 || metar[at - 7] == ' ') && (at + 1 == metar.size() || metar[at + 1] == ' ');
-        std::string clock = group.substr(2, 2) + ":" + group.substr(4, 2);
-        std::string checked;
-        if (digits && alone && ParseClock(clock, &checked)) return checked;
-    }
-    return "";
-}
-
-void PrintFgfsCommand(const FlyOptions& o, const std::vector<SimCheckpoint>& plan, const std::string& runway) {
-    std::string line = "fgfs --airport=" + plan.front().ident;
-    if (!runway.empty()) line += " --runway=" + runway;
-    line += " --telnet=" + std::to_string(o.port);
-    std::string clock = !o.time.empty() ? o.time : MetarClock(o.plan.metarDep);
-    if (!clock.empty()) {
-        std::time_t now = std::time(nullptr);
-        std::tm utc{};
-        gmtime_r(&now, &utc);
-        char date[64];
-        std::snprintf(date, sizeof date, " --start-date-gmt=%04d:%02d:%02d:%s:00", utc.tm_year + 1900, utc.tm_mon + 1,
-                      utc.tm_mday, clock.c_str());
-        line += date;
-    }
-    std::puts(line.c_str());
-}
-
-volatile int gFlyStop = 0;
-volatile int gFlySignal = 0;
-
-void OnFlySignal(int number) {
-    gFlySignal = number;
-    gFlyStop = 1;
-}
-
-// SIGINT, SIGTERM and SIGHUP stop the run at its next wait instead of ending the process
-// at once; the earlier handlers come back at the end of the scope.
-struct FlySignalsCaught {
-    struct sigaction before[3];
-    static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
-    FlySignalsCaught() {
-        struct sigaction a {};
-        a.sa_handler = OnFlySignal;
-        sigemptyset(&a.sa_mask);
-        for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &a, &before[i]);
-    }
-    ~FlySignalsCaught() {
-        for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &before[i], nullptr);
-    }
-};
-
-int Fly(const FlyOptions& o, const std::string& scriptText, const std::vector<SimCheckpoint>& plan) {
-    LiveSounds sounds;
-    sounds.folder = o.sounds;
-    sounds.stop = &gFlyStop;
-    LiveSettings settings;
-    settings.plan = plan;
-    settings.randomSeed = o.haveRandomSeed ? o.randomSeed : static_cast<uint64_t>(std::time(nullptr));
-    settings.stepsWithoutWait = o.maxSteps;
-    settings.status = isatty(STDERR_FILENO) ? stderr : nullptr;
-    settings.sounds = &sounds;
-    settings.stop = &gFlyStop;
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    settings.day = utc.tm_mday;
-    settings.hour = utc.tm_hour;
-    settings.minute = utc.tm_min;
-
-    FlySignalsCaught caught;
-    FgfsConnection connection;
-    connection.stop = &gFlyStop;
-    std::string error;
-    FgfsResult connected = FgfsConnect(o.host, o.port, kFgfsAnswerSeconds, &connection, &error);
-    LiveEnd end = connected == FgfsResult::Ok ? LiveEnd::Finished
-                  : connected == FgfsResult::NoAnswer ? LiveEnd::NoAnswer
-                  : connected == FgfsResult::Interrupted ? LiveEnd::Interrupted
-                                                         : LiveEnd::Unavailable;
-    AdventureMachine machine;
-    if (end == LiveEnd::Finished) end = RunLive(scriptText, settings, &connection, &machine, &error);
-    if (end == LiveEnd::Finished && gFlyStop) end = LiveEnd::Interrupted;  // while the last sounds played
-    switch (end) {
-        case LiveEnd::Finished: return kExitSuccess;
-        case LiveEnd::Unavailable: std::fprintf(stderr, "advtwk2: %s\n", error.c_str()); return kExitUnavailable;
-        case LiveEnd::NoAnswer: std::fprintf(stderr, "advtwk2: %s\n", error.c_str()); return kExitTempFail;
-        case LiveEnd::Interrupted: break;
-    }
-    std::fputs("advtwk2: interrupted; the radios are left as they are\n", stderr);
-    return 128 + (gFlySignal ? gFlySignal : SIGINT);
 }
 
 }  // namespace
@@ -300,10 +127,8 @@ int RunFlyCommand(int argc, char** argv) {
     if (status >= 0) return status;
     TempFolder planFolder;
     if (IsPlanInput(o.flightPath)) {
-        if (!MakeTempFolder("advtwk2-plan", {"flight.json", "flight.ini"}, &planFolder)) return 2;
-        int planned = PlanToFiles(o.plan, o.flightPath, planFolder.path + "/flight.json", planFolder.path + "/flight.ini");
-        if (planned != kExitSuccess) return planned;
-        o.flightPath = planFolder.path + "/flight.json";
+        PlanEnd end = PlanIntoTempFolder(o.plan, o.flightPath, &planFolder, &o.flightPath);
+        if (end != PlanEnd::Planned) return PlanExitStatus(end);
     }
     FlightFile flight;
     std::string error;
@@ -325,9 +150,16 @@ int RunFlyCommand(int argc, char** argv) {
         }
     }
     if (o.printCommand) {
-        std::string runway = scriptText.empty() ? "" : PickedDepartureRunway(scriptText, plan);
-        PrintFgfsCommand(o, plan, runway.empty() ? FirstDepartureRunway(params, o.flightPath) : runway);
+        std::puts(FgfsStartCommand(scriptText, plan, params, o.flightPath, o.live.port, o.time, o.plan.metarDep).c_str());
         return kExitSuccess;
     }
-    return Fly(o, scriptText, plan);
+    int signalNumber = 0;
+    switch (FlyLive(o.live, scriptText, plan, &error, &signalNumber)) {
+        case LiveEnd::Finished: return kExitSuccess;
+        case LiveEnd::Unavailable: std::fprintf(stderr, "advtwk2: %s\n", error.c_str()); return kExitUnavailable;
+        case LiveEnd::NoAnswer: std::fprintf(stderr, "advtwk2: %s\n", error.c_str()); return kExitTempFail;
+        case LiveEnd::Interrupted: break;
+    }
+    std::fputs("advtwk2: interrupted; the radios are left as they are\n", stderr);
+    return 128 + signalNumber;
 }

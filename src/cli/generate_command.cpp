@@ -1,3 +1,5 @@
+// advtwk2 generate: the options read, a route planned first (plan/plan_step.h), the
+// plug-in called as a host calls it, what it wrote told, the voices made when asked.
 #include "cli/generate_command.h"
 
 #include <unistd.h>
@@ -8,20 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
 #include "cli/host_options.h"
-#include "cli/option_values.h"
-#include "cli/piped_input.h"
-#include "cli/plan_command.h"
-#include "plan/plan_output.h"
-#include "cli/voices_command.h"
+#include "cli/option_table.h"
+#include "cli/plan_options.h"
 #include "cli/run_checks.h"
+#include "cli/step_status.h"
+#include "plan/piped_input.h"
+#include "plan/plan_output.h"
+#include "plan/plan_step.h"
 #include "platform/posix/posix_config.h"
 #include "shell/adv_params.h"
 #include "standin/flight_file.h"
 #include "standin/standin_host.h"
 #include "standin/standin_run.h"
+#include "voice/script_voices.h"
 
 static const char kGenerateUsageText[] =
     "usage: advtwk2 generate FLIGHT.json -o OUT.adv [options]\n"
@@ -87,67 +90,28 @@ static int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-// The options of generate that take a value, in every spelling.
-static std::vector<std::string> GenerateValueOptions() {
-    std::vector<std::string> options = {"-o", "--output", "--voices", "--phrases", "--rate"};
-    options.insert(options.end(), kHostValueOptions.begin(), kHostValueOptions.end());
-    options.insert(options.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
-    return options;
-}
-
 // Parses the arguments into options and the platform settings; returns -1 to go on,
 // else the exit status.
 static int ParseGenerateArguments(int argc, char** argv, GenerateOptions* options) {
     PosixPlatformConfig& config = options->platform;
-    ExpandedArguments expanded;
-    ExpandArguments(argc, argv, GenerateValueOptions(), &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
-    bool operandsOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) return false;
-            *out = argv[++i];
-            return true;
-        };
-        if (operandsOnly || !IsOptionWord(arg)) {
-            if (!options->flightPath.empty()) return UsageError("unexpected argument " + arg);
-            options->flightPath = arg;
-            continue;
-        }
-        if (arg == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        std::string problem;
-        HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
-        if (host == HostOptionResult::Invalid) return UsageError(problem);
-        if (host == HostOptionResult::Taken) continue;
-        PlanOptionResult planned = TakePlanOption(argc, argv, &i, &options->plan, &problem);
-        if (planned == PlanOptionResult::Invalid) return UsageError(problem);
-        if (planned == PlanOptionResult::Taken) continue;
-        if (arg == "-h" || arg == "--help") {
-            std::printf(kGenerateUsageText, kPlanOptionsHelp);
-            return kExitSuccess;
-        } else if (arg == "-o" || arg == "--output") {
-            if (!value(&options->outputPath) || options->outputPath.empty())
-                return UsageError(arg + " needs a path");
-        } else if (arg == "--voices") {
-            if (!value(&options->voicesRequest.folder)) return UsageError("--voices needs a folder");
-            options->voices = true;
-        } else if (arg == "--phrases") {
-            if (!value(&options->voicesRequest.phrases)) return UsageError("--phrases needs a file");
-        } else if (arg == "--rate") {
-            std::string text;
-            if (!value(&text) || !ParseSampleRate(text, &options->voicesRequest.sampleRate))
-                return UsageError("--rate needs a number from 8000 to 96000");
-        } else {
-            std::vector<std::string> flags = kHostFlagOptions;
-            flags.push_back("--help");
-            return UsageError(UnknownOptionMessage(arg, flags));
-        }
+    uint64_t rate = static_cast<uint64_t>(options->voicesRequest.sampleRate);
+    std::vector<OptionRow> rows = {
+        HelpRow(),
+        PathRow("--output", "-o", "needs a path", &options->outputPath),
+        TextRow("--voices", nullptr, "needs a folder", &options->voicesRequest.folder, &options->voices),
+        TextRow("--phrases", nullptr, "needs a file", &options->voicesRequest.phrases),
+        NumberRow("--rate", "needs a number from 8000 to 96000", 8000, 96000, &rate),
+    };
+    ParsedLine line;
+    ParseEnd end = ParseGeneratingCommand(argc, argv, rows, &options->plan, &config, &line);
+    switch (end) {
+        case ParseEnd::Help: std::printf(kGenerateUsageText, kPlanOptionsHelp); return kExitSuccess;
+        case ParseEnd::Refused: return UsageError(line.error);
+        case ParseEnd::ExtraOperand: return UsageError("unexpected argument " + line.word);
+        case ParseEnd::Go: break;
     }
+    options->voicesRequest.sampleRate = static_cast<int>(rate);
+    if (!line.operands.empty()) options->flightPath = line.operands[0];
     if (options->flightPath.empty()) return UsageError("no flight file given");
     if (options->outputPath.empty()) return UsageError("no output given (-o OUT.adv)");
     if (options->outputPath == "-")
@@ -207,8 +171,8 @@ int RunGenerateCommand(int argc, char** argv) {
         if (planned == options.outputPath) return UsageError("the script must not be named .json when planning");
         if (SameFileAs(planned, options.flightPath) || SameFileAs(plannedIni, options.flightPath))
             return UsageError("the planned " + planned + " and " + plannedIni + " would overwrite the plan file");
-        status = PlanToFiles(options.plan, options.flightPath, planned, plannedIni, &plannedFiles);
-        if (status != kExitSuccess) return status;
+        PlanEnd end = PlanToFiles(options.plan, options.flightPath, planned, plannedIni, &plannedFiles);
+        if (end != PlanEnd::Planned) return PlanExitStatus(end);
         planning = true;
         options.flightPath = planned;
     }
@@ -248,6 +212,6 @@ int RunGenerateCommand(int argc, char** argv) {
     }
     if (result != 1) return result;
     ReportWritten(options.outputPath, run.platform.report);
-    if (options.voices) return MakeScriptVoices(options.outputPath, options.voicesRequest);
+    if (options.voices) return VoicesExitStatus(MakeScriptVoices(options.outputPath, options.voicesRequest));
     return kExitSuccess;
 }

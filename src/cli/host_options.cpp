@@ -1,49 +1,46 @@
+// The host options' rows and their settings of the POSIX platform.
 #include "cli/host_options.h"
 
 #include <cstdint>
 
 #include "cli/default_host_dir.h"
-#include "cli/option_values.h"
+#include "cli/plan_options.h"
 #include "platform/posix/posix_config.h"
 
-const std::vector<std::string> kHostValueOptions = {"--host-dir", "--seed", "--country-code"};
-const std::vector<std::string> kHostFlagOptions = {"--takeoff-announce", "--no-takeoff-announce",
-                                                   "--landing-announce", "--no-landing-announce"};
+void AddHostOptionRows(HostChoices* choices, std::vector<OptionRow>* rows) {
+    rows->push_back(ChoiceRow("--takeoff-announce", &choices->takeoffAnswer, 1));
+    rows->push_back(ChoiceRow("--no-takeoff-announce", &choices->takeoffAnswer, 0));
+    rows->push_back(ChoiceRow("--landing-announce", &choices->landingAnswer, 1));
+    rows->push_back(ChoiceRow("--no-landing-announce", &choices->landingAnswer, 0));
+    rows->push_back(PathRow("--host-dir", nullptr, "needs a folder", &choices->hostDir));
+    rows->push_back(NumberRow("--seed", "needs a number from 0 to 4294967295", 0, UINT32_MAX, &choices->seed,
+                              &choices->haveSeed));
+    rows->push_back(NumberRow("--country-code", "needs a number from 0 to 99999", 0, 99999,
+                              &choices->countryCode, &choices->haveCountryCode));
+}
 
-HostOptionResult TakeHostOption(int argc, char** argv, int* index, PosixPlatformConfig* config,
-                                std::string* error) {
-    const std::string arg = argv[*index];
-    std::string text;
-    auto value = [&](std::string* out) {
-        if (*index + 1 >= argc) return false;
-        *out = argv[++*index];
-        return true;
-    };
-    auto invalid = [&](const char* message) {
-        *error = message;
-        return HostOptionResult::Invalid;
-    };
-    if (arg == "--takeoff-announce" || arg == "--no-takeoff-announce") {
-        config->takeoffAnswer = arg[2] == 'n' ? 0 : 1;
-    } else if (arg == "--landing-announce" || arg == "--no-landing-announce") {
-        config->landingAnswer = arg[2] == 'n' ? 0 : 1;
-    } else if (arg == "--host-dir") {
-        if (!value(&config->hostDir) || config->hostDir.empty())
-            return invalid("--host-dir needs a folder");
-    } else if (arg == "--seed") {
-        if (!value(&text) || !ParseUnsigned32(text, &config->seed))
-            return invalid("--seed needs a number from 0 to 4294967295");
+void ApplyHostChoices(const HostChoices& choices, PosixPlatformConfig* config) {
+    config->hostDir = choices.hostDir;
+    if (choices.takeoffAnswer >= 0) config->takeoffAnswer = choices.takeoffAnswer;
+    if (choices.landingAnswer >= 0) config->landingAnswer = choices.landingAnswer;
+    if (choices.haveSeed) {
+        config->seed = static_cast<uint32_t>(choices.seed);
         config->haveSeed = true;
-    } else if (arg == "--country-code") {
-        uint32_t code = 0;
-        if (!value(&text) || !ParseUnsigned32(text, &code) || code > 99999)
-            return invalid("--country-code needs a number from 0 to 99999");
-        config->countryCode = static_cast<int>(code);
-        config->haveCountryCode = true;
-    } else {
-        return HostOptionResult::NotHostOption;
     }
-    return HostOptionResult::Taken;
+    if (choices.haveCountryCode) {
+        config->countryCode = static_cast<int>(choices.countryCode);
+        config->haveCountryCode = true;
+    }
+}
+
+ParseEnd ParseGeneratingCommand(int argc, char** argv, std::vector<OptionRow> rows, PlanRequest* plan,
+                                PosixPlatformConfig* config, ParsedLine* line) {
+    HostChoices host;
+    AddHostOptionRows(&host, &rows);
+    AddPlanOptionRows(plan, &rows);
+    ParseEnd end = ParseCommandLine(argc, argv, rows, true, line);
+    ApplyHostChoices(host, config);
+    return end;
 }
 
 bool SettleHostDir(PosixPlatformConfig* config, std::string* error) {

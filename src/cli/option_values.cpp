@@ -1,13 +1,26 @@
+// Reading the values of command-line options.
 #include "cli/option_values.h"
 
-bool ParseUnsigned32(const std::string& text, uint32_t* value) {
-    if (text.empty() || text.size() > 10) return false;
-    uint64_t number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        number = number * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (number > UINT32_MAX) return false;
-    *value = static_cast<uint32_t>(number);
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool ParseNumber(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value)) return false;
+    *out = value;
     return true;
+}
+
+}  // namespace
+
+bool ParseWind(const std::string& text, double* direction, double* knots) {
+    size_t slash = text.find('/');
+    if (slash == std::string::npos) return false;
+    if (!ParseNumber(text.substr(0, slash), direction) || !ParseNumber(text.substr(slash + 1), knots))
+        return false;
+    return *direction >= 0.0 && *direction <= 360.0 && *knots >= 0.0 && *knots <= 200.0;
 }

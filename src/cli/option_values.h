@@ -1,8 +1,8 @@
-// Reading the numbers of command-line option values.
+// Reading the values of command-line options that are more than a number or a text
+// (decimal numbers: text/decimal_number.h).
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-// A decimal number from 0 to 4294967295, digits only.
-bool ParseUnsigned32(const std::string& text, uint32_t* value);
+// "DIR/KT": a direction from 0 to 360 degrees and a speed from 0 to 200 knots.
+bool ParseWind(const std::string& text, double* direction, double* knots);

@@ -1,60 +1,19 @@
-// The plan command and the planning options shared with generate and preview.
+// advtwk2 plan: the options read, the planning step called, the files named.
 #include "cli/plan_command.h"
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <fstream>
+#include <string>
+#include <vector>
 
-#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
-#include "cli/option_text.h"
-#include "cli/option_values.h"
-#include "cli/piped_input.h"
+#include "cli/option_table.h"
+#include "cli/plan_options.h"
 #include "cli/run_checks.h"
-#include "plan/aircraft_profile.h"
-#include "plan/centers_file.h"
-#include "plan/flight_plan.h"
-#include "plan/nav_data.h"
-#include "plan/nav_data_cache.h"
-#include "plan/plan_files.h"
+#include "cli/step_status.h"
 #include "plan/plan_output.h"
-#include "plan/route.h"
-#include "plan/wmm.h"
-#include "shell/adv_params.h"
-#include "text/nearest_name.h"
-#include "text/ascii_case.h"
-#include "text/quoted_input.h"
-
-const char kPlanOptionsHelp[] =
-    "  --navdata DIR               navigation data: a FlightGear data root or a folder\n"
-    "                              holding apt.dat, nav.dat, fix.dat, awy.dat (plain or\n"
-    "                              .gz); default: $FG_ROOT, /usr/share/games/flightgear,\n"
-    "                              then the cache that scripts/navdata.sh fills\n"
-    "  --cruise FL310|31000        cruise altitude (default: the highest level of the\n"
-    "                              direction that the route's length and the aircraft allow)\n"
-    "  --aircraft TYPE             a preset: A320 (default), B738, B744, B77W, CRJ9, AT72, C172\n"
-    "  --aircraft-file FILE        your own aircraft (JSON; see docs/plan.md)\n"
-    "  --callsign NAME             the spoken airline or radio name (Lufthansa)\n"
-    "  --registration REG          the identification spelt after it (DAIPX), or\n"
-    "  --flight-number N           the flight number (1028)\n"
-    "  --flags LIST|N              option bits as in the flight file: a number or names\n"
-    "                              separated by commas (ADVF_DEBUG_STRINGS,ADVF_FLY_SID)\n"
-    "  --dep-runway R[,R...]       only these departure runways (25C,25L)\n"
-    "  --arr-runway R[,R...]       only these arrival runways\n"
-    "  --metar-dep TEXT            departure weather from a METAR\n"
-    "  --metar-arr TEXT            arrival weather from a METAR\n"
-    "  --centres FILE              your own control centres (CSV: name, latitude,\n"
-    "                              longitude, range, frequency, lower, upper altitude)\n"
-    "                              instead of those derived from the airports' units\n"
-    "  --date YYYY-MM-DD           the date of the magnetic variation (default:\n"
-    "                              SOURCE_DATE_EPOCH when set, else today)\n";
+#include "plan/plan_step.h"
 
 static const char kPlanUsage[] =
     "usage: advtwk2 plan ROUTE|PLANFILE -o FLIGHT.json [options]\n"
@@ -82,433 +41,34 @@ static const char kPlanUsage[] =
     "planned, an unreadable plan or data file; 2 the files cannot be written; 66 no\n"
     "navigation data found; 64 a usage error.\n";
 
-// The files of the plan could not be written (as generate's script).
-constexpr int kExitNotWritten = 2;
-
-namespace {
-
-// Each planning option and the field of the request it fills: one list for taking
-// them, for naming the first one given and for their "--name=value" form.
-struct PlanField {
-    const char* name;
-    std::string PlanRequest::*field;
-};
-const PlanField kPlanFields[] = {
-    {"--navdata", &PlanRequest::navdata},       {"--cruise", &PlanRequest::cruise},
-    {"--aircraft", &PlanRequest::aircraft},     {"--aircraft-file", &PlanRequest::aircraftFile},
-    {"--callsign", &PlanRequest::callsign},     {"--registration", &PlanRequest::registration},
-    {"--flight-number", &PlanRequest::flightNumber}, {"--flags", &PlanRequest::flags},
-    {"--dep-runway", &PlanRequest::depRunways}, {"--arr-runway", &PlanRequest::arrRunways},
-    {"--metar-dep", &PlanRequest::metarDep},    {"--metar-arr", &PlanRequest::metarArr},
-    {"--centres", &PlanRequest::centersFile},   {"--date", &PlanRequest::date}};
-
-std::vector<std::string> PlanFieldNames() {
-    std::vector<std::string> names;
-    for (const PlanField& o : kPlanFields) names.push_back(o.name);
-    return names;
-}
-
-}  // namespace
-
-const std::vector<std::string> kPlanValueOptions = PlanFieldNames();
-
-PlanOptionResult TakePlanOption(int argc, char** argv, int* index, PlanRequest* request, std::string* error) {
-    std::string arg = argv[*index];
-    for (const PlanField& o : kPlanFields) {
-        if (arg != o.name) continue;
-        if (*index + 1 >= argc) {
-            *error = arg + " needs a value";
-            return PlanOptionResult::Invalid;
-        }
-        if (std::find(request->given.begin(), request->given.end(), arg) != request->given.end()) {
-            *error = arg + " is given twice";
-            return PlanOptionResult::Invalid;
-        }
-        request->given.push_back(arg);
-        request->*o.field = argv[++*index];
-        return PlanOptionResult::Taken;
-    }
-    return PlanOptionResult::NotPlanOption;
-}
-
-std::string FirstPlanOption(const PlanRequest& r) {
-    for (const PlanField& o : kPlanFields)
-        if (!(r.*o.field).empty()) return o.name;
-    return "";
-}
-
-namespace {
-
-// A name ending .fms, .pln or .xml, with no blank in it.
-bool NamesAPlanFile(const std::string& input) {
-    if (input.find_first_of(" \t") != std::string::npos) return false;
-    size_t dot = input.find_last_of('.');
-    if (dot == std::string::npos) return false;
-    std::string extension = input.substr(dot);
-    for (char& c : extension) c = LowerAscii(c);
-    return extension == ".fms" || extension == ".pln" || extension == ".xml";
-}
-
-}  // namespace
-
-bool IsPlanInput(const std::string& argument) {
-    if (const PipedInput* piped = PipedInputOf(argument))
-        return piped->ok && PlanFileKindOf(piped->text) != PlanFileKind::Unknown;
-    struct stat info;
-    if (stat(argument.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) return false;
-        std::string extension = argument.substr(std::min(argument.size(), argument.find_last_of('.')));
-        for (char& c : extension) c = LowerAscii(c);
-        if (extension == ".fms" || extension == ".pln" || extension == ".xml") return true;
-        std::ifstream in(argument, std::ios::binary);
-        std::string head(65536, '\0');
-        in.read(&head[0], static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<size_t>(in.gcount()));
-        return PlanFileKindOf(head) != PlanFileKind::Unknown;
-    }
-    // A plan file's name that names no file is reported as such by the planner.
-    return argument.find_first_of(" \t") != std::string::npos || NamesAPlanFile(argument);
-}
-
-namespace {
-
-std::vector<std::string> SplitList(const std::string& text) {
-    std::vector<std::string> items;
-    std::string current;
-    for (char c : text + ",") {
-        if (c == ',' || c == ' ') {
-            if (!current.empty()) items.push_back(current);
-            current.clear();
-        } else {
-            current += UpperAscii(c);
-        }
-    }
-    return items;
-}
-
-bool ParseCruise(const std::string& text, int* feet) {
-    std::string t = text;
-    bool level = t.size() > 2 && (t[0] == 'F' || t[0] == 'f') && (t[1] == 'L' || t[1] == 'l');
-    if (level) t = t.substr(2);
-    uint32_t n = 0;
-    if (!ParseUnsigned32(t, &n)) return false;
-    long value = level ? static_cast<long>(n) * 100 : static_cast<long>(n);
-    if (value < 1000 || value > 60000) return false;
-    *feet = static_cast<int>(value);
-    return true;
-}
-
-bool ParseFlags(const std::string& text, uint32_t* flags, std::string* unknown) {
-    uint32_t n = 0;
-    if (ParseUnsigned32(text, &n)) {
-        *flags = n;
-        return true;
-    }
-    *flags = 0;
-    for (const std::string& name : SplitList(text)) {
-        bool found = false;
-        for (const AdvFlagInfo& info : kAdvFlags)
-            if (name == info.name) {
-                *flags |= info.bit;
-                found = true;
-            }
-        if (!found) {
-            *unknown = name;
-            return false;
-        }
-    }
-    return true;
-}
-
-// The days of month m (1 to 12) of year y in the Gregorian calendar.
-int DaysInMonth(int y, int m) {
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
-// The decimal year of --date, else of SOURCE_DATE_EPOCH, else of today (UTC).
-bool PlanDate(const std::string& date, double* year) {
-    if (!date.empty()) {
-        int y = 0, m = 0, d = 0;
-        char extra = 0;
-        if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3 || y < 1900 || y > 2200 || m < 1 ||
-            m > 12 || d < 1 || d > DaysInMonth(y, m))
-            return false;
-        *year = DecimalYear(y, m, d);
-        return true;
-    }
-    std::time_t now = std::time(nullptr);
-    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (epoch && *epoch) {
-        char* end = nullptr;
-        long long seconds = std::strtoll(epoch, &end, 10);
-        if (*end == '\0' && seconds >= 0) now = static_cast<std::time_t>(seconds);
-    }
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    *year = DecimalYear(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
-    return true;
-}
-
-// The usage problems of the options, before any data is loaded; "" when none.
-std::string CheckRequest(const PlanRequest& r, PlanOptions* options) {
-    if (!r.cruise.empty() && !ParseCruise(r.cruise, &options->cruiseFeet))
-        return "--cruise needs FL10 to FL600 or 1000 to 60000 (feet)";
-    if (!r.aircraft.empty() && !r.aircraftFile.empty()) return "--aircraft and --aircraft-file exclude each other";
-    FindAircraftPreset("A320", &options->aircraft);
-    if (!r.aircraft.empty() && !FindAircraftPreset(r.aircraft, &options->aircraft)) {
-        std::string list;
-        for (const std::string& t : AircraftPresetTypes()) list += (list.empty() ? "" : ", ") + t;
-        return "--aircraft: no preset " + QuotedInput(r.aircraft) + " (presets: " + list + ")";
-    }
-    if (!r.registration.empty() && !r.flightNumber.empty())
-        return "--registration and --flight-number exclude each other";
-    // Typed in the terminal's encoding; held as the host's single bytes, as data texts are.
-    options->aircraftId = OptionText(!r.registration.empty() ? r.registration : r.flightNumber);
-    if (options->aircraftId.size() > 30) return "the registration or flight number is longer than 30 characters";
-    options->callsign = OptionText(r.callsign);
-    if (options->callsign.size() > 255) return "--callsign is longer than 255 characters";
-    if (!r.flags.empty()) {
-        std::string unknown;
-        if (!ParseFlags(r.flags, &options->flags, &unknown)) {
-            std::vector<std::string> names;
-            for (const AdvFlagInfo& info : kAdvFlags) names.push_back(info.name);
-            return "--flags needs a number or flag names as in the flight file (ADVF_DEBUG_STRINGS,...)" +
-                   (unknown.empty() ? std::string() : ": " + QuotedInput(unknown) + " is none" + DidYouMean(unknown, names));
-        }
-        options->flagsGiven = true;
-    }
-    options->departureRunways = SplitList(r.depRunways);
-    options->arrivalRunways = SplitList(r.arrRunways);
-    if (!PlanDate(r.date, &options->decimalYear)) return "--date needs a date as YYYY-MM-DD";
-    options->metarDeparture = r.metarDep;
-    options->metarArrival = r.metarArr;
-    return "";
-}
-
-std::string Feet(double feet) {
-    char text[32];
-    if (feet >= 18000)
-        std::snprintf(text, sizeof text, "FL%03ld", std::lround(feet / 100.0));
-    else
-        std::snprintf(text, sizeof text, "%ld ft", std::lround(feet));
-    return text;
-}
-
-std::string Designators(const std::vector<std::string>& values) {
-    std::string list;
-    for (const std::string& v : values) list += (list.empty() ? "" : " ") + v.substr(0, v.find(' '));
-    return list;
-}
-
-// What was planned, in a few lines: the route's length and levels, the runways kept,
-// the variation and the control units with their full names.
-void PrintSummary(const PlannedFlight& f) {
-    const std::string& dep = f.legs.front().ident;
-    const std::string& arr = f.legs.back().ident;
-    std::fprintf(stderr, "advtwk2: planned %s to %s: %.0f nm, cruise %s\n", dep.c_str(), arr.c_str(), f.totalNm,
-                 Feet(f.cruiseFeet).c_str());
-    std::fprintf(stderr, "advtwk2:   top of climb %.0f nm after %s, descent point %.0f nm before %s\n", f.topOfClimbNm,
-                 dep.c_str(), f.totalNm - f.descentPointNm, arr.c_str());
-    if (!f.droppedPoints.empty()) {
-        std::string list;
-        for (const std::string& p : f.droppedPoints) list += (list.empty() ? "" : ", ") + QuotedInput(p);
-        std::fprintf(stderr, "advtwk2:   left out, less than 3 nm from an airport: %s\n", list.c_str());
-    }
-    std::fprintf(stderr, "advtwk2:   runways: %s %s (departure), %s %s (arrival)\n", dep.c_str(),
-                 Designators(f.departureRunwayValues).c_str(), arr.c_str(), Designators(f.arrivalRunwayValues).c_str());
-    if (!f.departureFlow.empty() || !f.arrivalFlow.empty())
-        std::fprintf(stderr, "advtwk2:   runway-use flows: %s %s, %s %s\n", dep.c_str(),
-                     f.departureFlow.empty() ? "none" : QuotedInput(f.departureFlow).c_str(), arr.c_str(),
-                     f.arrivalFlow.empty() ? "none" : QuotedInput(f.arrivalFlow).c_str());
-    std::fprintf(stderr, "advtwk2:   magnetic variation at %s: %.1f degrees %s (%s)\n", arr.c_str(),
-                 std::fabs(f.headingCorrection), f.headingCorrection <= 0 ? "east" : "west", f.variationSource.c_str());
-    if (f.centers.empty()) {
-        std::fprintf(stderr, "advtwk2:   control units: none (the plug-in's general en-route control)\n");
-        return;
-    }
-    std::fprintf(stderr, "advtwk2:   control units, in the order flown:\n");
-    for (size_t i = f.centers.size(); i-- > 0;) {
-        const PlannedCenter& c = f.centers[i];
-        std::fprintf(stderr, "advtwk2:     %-5s %.2f %s\n", c.name.c_str(), c.frequency,
-                     c.fullName.empty() ? "(from --centres)" : c.fullName.c_str());
-    }
-}
-
-// The plan file's runways and cruise where the command line gives none; true when a
-// runway of the plan file is taken. A cruise that does not fit is said and not taken.
-bool TakePlanFileChoices(const PlanRequest& request, const std::string& input, const PlanFileChoices& choices,
-                         PlanOptions* options, std::vector<std::string>* warnings) {
-    if (request.cruise.empty() && !choices.cruiseText.empty()) {
-        std::string text = choices.cruiseText;
-        // "35000.000": a whole number of feet written with decimals.
-        char* end = nullptr;
-        double feet = std::strtod(text.c_str(), &end);
-        if (end != text.c_str() && *end == '\0' && feet == std::floor(feet) && feet >= 0 && feet < 1e6)
-            text = std::to_string(static_cast<long>(feet));
-        if (!ParseCruise(text, &options->cruiseFeet))
-            warnings->push_back(input + ": the plan's cruise altitude " + QuotedInput(choices.cruiseText) +
-                                " is not used: not FL10 to FL600 or 1000 to 60000 ft");
-    }
-    bool taken = false;
-    if (request.depRunways.empty() && !choices.departureRunway.empty()) {
-        options->departureRunways = {choices.departureRunway};
-        taken = true;
-    }
-    if (request.arrRunways.empty() && !choices.arrivalRunway.empty()) {
-        options->arrivalRunways = {choices.arrivalRunway};
-        taken = true;
-    }
-    return taken;
-}
-
-int Fail(const std::string& message, int status) {
-    std::fprintf(stderr, "advtwk2: %s\n", message.c_str());
-    return status;
-}
-
-}  // namespace
-
-int PlanToFiles(const PlanRequest& request, const std::string& input, const std::string& flightPath,
-                const std::string& iniPath, PlannedFlightFiles* pending) {
-    PlanOptions options;
-    std::string problem = CheckRequest(request, &options);
-    if (!problem.empty())
-        return Fail(problem + (request.helpCommand.empty() ? "" : " (try 'advtwk2 " + request.helpCommand + " --help')"),
-                    kExitUsage);
-    std::string error;
-    if (!request.aircraftFile.empty()) {
-        if (!LoadAircraftFile(request.aircraftFile, &options.aircraft, &error)) return Fail(error, kExitRefusedFlight);
-        const AircraftProfile& a = options.aircraft;
-        if (a.takeoffRunwayFeet == 0 || a.landingRunwayFeet == 0)
-            std::fprintf(stderr, "advtwk2: warning: %s gives no %s: runways of any length are listed%s\n",
-                         request.aircraftFile.c_str(),
-                         a.takeoffRunwayFeet == 0 && a.landingRunwayFeet == 0 ? "takeoffRunwayFeet or landingRunwayFeet"
-                         : a.takeoffRunwayFeet == 0                          ? "takeoffRunwayFeet"
-                                                                             : "landingRunwayFeet",
-                         a.takeoffRunwayFeet == 0 && a.landingRunwayFeet == 0 ? ""
-                         : a.takeoffRunwayFeet == 0                          ? " for take-off"
-                                                                             : " for landing");
-    }
-    if (!request.centersFile.empty()) {
-        if (!ReadCentersFile(request.centersFile, &options.centers, &error)) return Fail(error, kExitRefusedFlight);
-        options.centersGiven = true;
-    }
-
-    std::vector<RouteToken> tokens;
-    PlanFileChoices choices;
-    struct stat info;
-    if (const PipedInput* piped = PipedInputOf(input)) {
-        if (!piped->ok) return Fail(input + ": cannot be read: " + piped->reason, kExitRefusedFlight);
-        if (!ReadPlanText(input, piped->text, &tokens, &error, &choices)) return Fail(error, kExitRefusedFlight);
-    } else if (stat(input.c_str(), &info) == 0) {
-        if (!ReadPlanFile(input, &tokens, &error, &choices)) return Fail(error, kExitRefusedFlight);
-    } else if (NamesAPlanFile(input)) {
-        // Without a blank it is no route line: a plan file that is not there.
-        return Fail(input + ": cannot be read: " + std::strerror(errno), kExitRefusedFlight);
-    } else {
-        tokens = RouteLineTokens(input);
-    }
-
-    NavDataFiles files;
-    std::string dir;
-    if (!LocateNavData(request.navdata, &files, &dir)) {
-        if (!request.navdata.empty())
-            return Fail("no navigation data (apt.dat and nav.dat) in " + request.navdata +
-                            "; install the package flightgear-data-base, or run scripts/navdata.sh of the source "
-                            "tree to fetch it",
-                        kExitUnreadable);
-        return Fail("no navigation data found; install the package flightgear-data-base (its files in "
-                    "/usr/share/games/flightgear are read), run scripts/navdata.sh of the source tree to fetch "
-                    "it, or give --navdata DIR",
-                    kExitUnreadable);
-    }
-    NavData data;
-    std::string note;
-    if (!OpenNavData(files, NavIndexFolder(), &data, &note, &error)) return Fail(error, kExitRefusedFlight);
-    if (!note.empty()) std::fprintf(stderr, "advtwk2: %s\n", note.c_str());
-
-    std::vector<std::string> planWarnings;
-    bool planRunways = TakePlanFileChoices(request, input, choices, &options, &planWarnings);
-    Route route;
-    if (!ResolveRoute(data, tokens, &route, &error)) return Fail(error, kExitRefusedFlight);
-    PlannedFlight flight;
-    if (!PlanFlight(data, route, options, &flight, &error)) {
-        // The plan file's runways give way (the command line's never do): planned
-        // again without them, and said why.
-        if (!planRunways) return Fail(error, kExitRefusedFlight);
-        std::string why = error;
-        for (const char* option : {"--dep-runway: ", "--arr-runway: "})
-            if (why.rfind(option, 0) == 0) why = why.substr(std::strlen(option));
-        if (request.depRunways.empty()) options.departureRunways.clear();
-        if (request.arrRunways.empty()) options.arrivalRunways.clear();
-        if (!PlanFlight(data, route, options, &flight, &error)) return Fail(error, kExitRefusedFlight);
-        planWarnings.push_back(input + ": the plan's runways are not used: " + why);
-    }
-    flight.warnings.insert(flight.warnings.begin(), planWarnings.begin(), planWarnings.end());
-    for (const std::string& w : flight.warnings) std::fprintf(stderr, "advtwk2: warning: %s\n", w.c_str());
-    bool written = pending ? WritePlannedFlightPending(flight, flightPath, iniPath, pending, &error)
-                           : WritePlannedFlight(flight, flightPath, iniPath, &error);
-    if (!written) return Fail(error, kExitNotWritten);
-    // The identification plays the call sign's recordings by its name, so an empty one
-    // names none; the planner cannot know the name to speak.
-    if (options.callsign.empty())
-        std::fprintf(stderr, "advtwk2: warning: no --callsign: the flight has no call sign, so the identification "
-                             "plays a recording with no name (twk\\id\\P\\.wav)\n");
-    if (request.summary) PrintSummary(flight);
-    return kExitSuccess;
-}
-
 static int PlanUsageError(const std::string& message) {
     std::fprintf(stderr, "advtwk2: %s (try 'advtwk2 plan --help')\n", message.c_str());
     return kExitUsage;
 }
 
 int RunPlanCommand(int argc, char** argv) {
-    std::vector<std::string> valueOptions = kPlanValueOptions;
-    valueOptions.insert(valueOptions.end(), {"-o", "--output"});
-    ExpandedArguments expanded;
-    ExpandArguments(argc, argv, valueOptions, &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
     PlanRequest request;
-    request.summary = true;
     request.helpCommand = "plan";
-    std::string input, output;
-    bool operandsOnly = false, quiet = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (operandsOnly || !IsOptionWord(arg)) {
-            if (!input.empty())
-                return PlanUsageError("unexpected argument " + arg + " (quote the route line as one argument)");
-            input = arg;
-            continue;
-        }
-        if (arg == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        std::string problem;
-        PlanOptionResult taken = TakePlanOption(argc, argv, &i, &request, &problem);
-        if (taken == PlanOptionResult::Invalid) return PlanUsageError(problem);
-        if (taken == PlanOptionResult::Taken) continue;
-        if (arg == "-h" || arg == "--help") {
-            std::printf(kPlanUsage, kPlanOptionsHelp);
-            return kExitSuccess;
-        } else if (arg == "-o" || arg == "--output") {
-            if (i + 1 >= argc) return PlanUsageError(arg + " needs a path");
-            if (!output.empty()) return PlanUsageError("-o (--output) is given twice");
-            output = argv[++i];
-            if (output.empty()) return PlanUsageError(arg + " needs a path");
-        } else if (arg == "--quiet") {
-            if (quiet) return PlanUsageError("--quiet is given twice");
-            quiet = true;
-            request.summary = false;
-        } else {
-            return PlanUsageError(UnknownOptionMessage(arg, {"--help"}));
-        }
+    std::string output;
+    bool quiet = false;
+    std::vector<OptionRow> rows = {HelpRow()};
+    OptionRow outputRow = PathRow("--output", "-o", "needs a path", &output);
+    outputRow.once = true;
+    OptionRow quietRow = FlagRow("--quiet", &quiet);
+    quietRow.once = true;
+    rows.push_back(outputRow);
+    rows.push_back(quietRow);
+    AddPlanOptionRows(&request, &rows);
+    ParsedLine line;
+    switch (ParseCommandLine(argc, argv, rows, true, &line)) {
+        case ParseEnd::Help: std::printf(kPlanUsage, kPlanOptionsHelp); return kExitSuccess;
+        case ParseEnd::Refused: return PlanUsageError(line.error);
+        case ParseEnd::ExtraOperand:
+            return PlanUsageError("unexpected argument " + line.word + " (quote the route line as one argument)");
+        case ParseEnd::Go: break;
     }
+    request.summary = !quiet;
+    std::string input = line.operands.empty() ? "" : line.operands[0];
     if (input.empty()) return PlanUsageError("no route or plan file given");
     if (output.empty()) return PlanUsageError("no output given (-o FLIGHT.json)");
     if (output == "-")
@@ -519,8 +79,8 @@ int RunPlanCommand(int argc, char** argv) {
     struct stat inputInfo;
     if (stat(input.c_str(), &inputInfo) == 0 && (SameFileAs(output, input) || SameFileAs(iniPath, input)))
         return PlanUsageError("the output " + output + " and " + iniPath + " would overwrite the plan file " + input);
-    int status = PlanToFiles(request, input, output, iniPath);
-    if (status != kExitSuccess) return status;
+    PlanEnd planned = PlanToFiles(request, input, output, iniPath);
+    if (planned != PlanEnd::Planned) return PlanExitStatus(planned);
     std::printf("advtwk2: wrote the flight file %s\n", output.c_str());
     std::printf("advtwk2: wrote the runway file %s\n", iniPath.c_str());
     return kExitSuccess;

@@ -1,38 +1,34 @@
+// advtwk2 preview: the options read, the flight planned or loaded, the script generated
+// or read, the preview run (preview/preview_run.h), the transcript printed.
 #include "cli/preview_command.h"
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <utility>
+#include <string>
+#include <vector>
 
-#include "adventure/builtins.h"
-#include "cli/argument_forms.h"
 #include "cli/exit_status.h"
-#include "cli/heard_lines.h"
 #include "cli/host_options.h"
-#include "cli/option_values.h"
-#include "cli/piped_input.h"
-#include "cli/plan_command.h"
-#include "cli/voices_command.h"
+#include "cli/option_table.h"
+#include "cli/plan_options.h"
 #include "cli/run_checks.h"
-#include "cli/temp_folder.h"
-#include "flightdata/plan_leg.h"
+#include "cli/step_status.h"
+#include "files/whole_file.h"
+#include "plan/piped_input.h"
+#include "plan/plan_step.h"
 #include "platform/platform.h"
-#include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_config.h"
-#include "platform/posix/replace_file.h"
+#include "platform/posix/temp_folder.h"
+#include "preview/preview_audio.h"
+#include "preview/preview_run.h"
+#include "preview/preview_script.h"
 #include "shell/adv_params.h"
 #include "standin/flight_file.h"
-#include "files/whole_file.h"
-#include "standin/standin_run.h"
 #include "text/ascii_case.h"
-#include "text/quoted_input.h"
-#include "voice/flight_audio.h"
 #include "voice/phrase_table.h"
+#include "voice/script_voices.h"
 #include "voice/wave_file.h"
 
 // The text of --help; kStepsMark stands for the default of --max-steps.
@@ -117,7 +113,7 @@ struct PreviewOptions {
     PlanRequest plan;
     bool haveRandomSeed = false;
     uint64_t randomSeed = 0;
-    double windDirection = 0.0, windKnots = 0.0;
+    double wind[2] = {0.0, 0.0};  // direction, knots
     bool windGiven = false;
     uint64_t maxSteps = kDefaultStepsWithoutWait;
     std::string audioPath, phrases;
@@ -131,23 +127,6 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-bool ParseNumber(const std::string& text, double* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value)) return false;
-    *out = value;
-    return true;
-}
-
-bool ParseWind(const std::string& text, double* direction, double* knots) {
-    size_t slash = text.find('/');
-    if (slash == std::string::npos) return false;
-    if (!ParseNumber(text.substr(0, slash), direction) || !ParseNumber(text.substr(slash + 1), knots))
-        return false;
-    return *direction >= 0.0 && *direction <= 360.0 && *knots >= 0.0 && *knots <= 200.0;
-}
-
 bool EndsWith(const std::string& text, const char* tail) {
     size_t n = std::strlen(tail);
     if (text.size() < n) return false;
@@ -157,76 +136,33 @@ bool EndsWith(const std::string& text, const char* tail) {
 // Returns -1 to go on, else the exit status.
 int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     PosixPlatformConfig& config = options->platform;
-    ExpandedArguments expanded;
-    std::vector<std::string> valueOptions = {"--flight", "--wind",    "--random-seed", "--max-steps",
-                                             "--audio",  "--phrases", "--rate"};
-    valueOptions.insert(valueOptions.end(), kHostValueOptions.begin(), kHostValueOptions.end());
-    valueOptions.insert(valueOptions.end(), kPlanValueOptions.begin(), kPlanValueOptions.end());
-    ExpandArguments(argc, argv, valueOptions, &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
-    bool operandsOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string text;
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) return false;
-            *out = argv[++i];
-            return true;
-        };
-        if (operandsOnly || !IsOptionWord(arg)) {
-            if (!options->input.empty()) return UsageError("unexpected argument " + arg);
-            options->input = arg;
-            continue;
-        }
-        if (arg == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        std::string problem;
-        HostOptionResult host = TakeHostOption(argc, argv, &i, &config, &problem);
-        if (host == HostOptionResult::Invalid) return UsageError(problem);
-        if (host == HostOptionResult::Taken) continue;
-        PlanOptionResult planned = TakePlanOption(argc, argv, &i, &options->plan, &problem);
-        if (planned == PlanOptionResult::Invalid) return UsageError(problem);
-        if (planned == PlanOptionResult::Taken) continue;
-        if (arg == "-h" || arg == "--help") {
-            std::string usage = kPreviewUsage;
-            usage.replace(usage.find(kStepsMark), sizeof kStepsMark - 1, std::to_string(kDefaultStepsWithoutWait));
-            std::fputs(usage.c_str(), stdout);
-            return kExitSuccess;
-        } else if (arg == "--flight") {
-            if (!value(&options->flightPath)) return UsageError("--flight needs a flight file");
-        } else if (arg == "--wind") {
-            if (!value(&text) || !ParseWind(text, &options->windDirection, &options->windKnots))
-                return UsageError("--wind needs DIR/KT: a direction 0 to 360 and a speed 0 to 200");
-            options->windGiven = true;
-        } else if (arg == "--audio") {
-            if (!value(&options->audioPath) || options->audioPath.empty())
-                return UsageError("--audio needs a file");
-        } else if (arg == "--phrases") {
-            if (!value(&options->phrases)) return UsageError("--phrases needs a file");
-            options->phrasesGiven = true;
-        } else if (arg == "--rate") {
-            if (!value(&text) || !ParseSampleRate(text, &options->sampleRate))
-                return UsageError("--rate needs a number from 8000 to 96000");
-        } else if (arg == "--random-seed" || arg == "--max-steps") {
-            uint32_t n = 0;
-            if (!value(&text) || !ParseUnsigned32(text, &n) || (arg == "--max-steps" && n == 0))
-                return UsageError(arg + " needs a number from " + (arg == "--max-steps" ? "1" : "0") +
-                                  " to 4294967295");
-            if (arg == "--max-steps") {
-                options->maxSteps = n;
-            } else {
-                options->randomSeed = n;
-                options->haveRandomSeed = true;
-            }
-        } else {
-            std::vector<std::string> flags = kHostFlagOptions;
-            flags.push_back("--help");
-            return UsageError(UnknownOptionMessage(arg, flags));
-        }
+    uint64_t rate = static_cast<uint64_t>(options->sampleRate);
+    OptionRow wind = ValueRow(OptionKind::Wind, "--wind", "needs DIR/KT: a direction 0 to 360 and a speed 0 to 200");
+    wind.pair = options->wind;
+    wind.flag = &options->windGiven;
+    std::vector<OptionRow> rows = {
+        HelpRow(),
+        TextRow("--flight", nullptr, "needs a flight file", &options->flightPath),
+        wind,
+        NumberRow("--random-seed", "needs a number from 0 to 4294967295", 0, UINT32_MAX, &options->randomSeed,
+                  &options->haveRandomSeed),
+        NumberRow("--max-steps", "needs a number from 1 to 4294967295", 1, UINT32_MAX, &options->maxSteps),
+        PathRow("--audio", nullptr, "needs a file", &options->audioPath),
+        TextRow("--phrases", nullptr, "needs a file", &options->phrases, &options->phrasesGiven),
+        NumberRow("--rate", "needs a number from 8000 to 96000", 8000, 96000, &rate),
+    };
+    ParsedLine line;
+    ParseEnd end = ParseGeneratingCommand(argc, argv, rows, &options->plan, &config, &line);
+    if (end == ParseEnd::Help) {
+        std::string usage = kPreviewUsage;
+        usage.replace(usage.find(kStepsMark), sizeof kStepsMark - 1, std::to_string(kDefaultStepsWithoutWait));
+        std::fputs(usage.c_str(), stdout);
+        return kExitSuccess;
     }
+    if (end == ParseEnd::Refused) return UsageError(line.error);
+    if (end == ParseEnd::ExtraOperand) return UsageError("unexpected argument " + line.word);
+    options->sampleRate = static_cast<int>(rate);
+    if (!line.operands.empty()) options->input = line.operands[0];
     if (options->input.empty()) return UsageError("no flight file or script given");
     // "-" is a flight file on standard input.
     bool isFlight = options->input == "-" || EndsWith(options->input, ".json") || IsPlanInput(options->input);
@@ -248,113 +184,7 @@ int ParsePreviewArguments(int argc, char** argv, PreviewOptions* options) {
     return -1;
 }
 
-// Generates the script of the flight; returns the run's result (1 success).
-int32_t GenerateInto(FlightFile* flight, const PosixPlatformConfig& platform, TempFolder* folder,
-                     std::string* scriptText) {
-    if (!MakeTempFolder("advtwk2-preview", {"preview.adv", "preview.brf"}, folder)) return 2;
-    std::string scriptPath = folder->path + "/preview.adv";
-    StandinRun run;
-    run.flight = &flight->flight;
-    run.platform.config = platform;
-    AdvParams* params = reinterpret_cast<AdvParams*>(flight->params.data());
-    int32_t result = StandinWriteAdv(&run, scriptPath.c_str(), params);
-    if (result != 1) return result;
-    std::string reason;
-    if (!ReadWholeFile(scriptPath, scriptText, &reason)) {
-        std::fprintf(stderr, "advtwk2: the generated script cannot be read: %s\n", reason.c_str());
-        return 2;
-    }
-    return 1;
-}
-
-// The --audio track of the transcript's sounds; the exit status.
-int WriteFlightAudio(const PreviewOptions& options, const PhraseTable& table, const AdventureTranscript& transcript) {
-    SpeechEngine engine;
-    if (!SpeechReady(engine, options.sampleRate, "advtwk2: " + options.audioPath)) return 2;
-    std::vector<TimedSound> sounds;
-    for (const PlayedSound& s : transcript.sounds) sounds.push_back({s.time, s.path});
-    std::vector<float> track;
-    std::vector<std::string> unsaid;
-    std::string error;
-    if (!RenderFlightAudio(engine, table, sounds, options.sampleRate, &track, &unsaid, &error)) {
-        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), error.c_str());
-        return 2;
-    }
-    for (const std::string& path : unsaid)
-        std::fprintf(stderr, "advtwk2: %s: no phrase in the phrase table, left out of %s\n", QuotedInput(path).c_str(),
-                     options.audioPath.c_str());
-    std::string wave;
-    if (!EncodeWave(track, options.sampleRate, &wave, &error)) {
-        std::fprintf(stderr, "advtwk2: %s: %s\n", options.audioPath.c_str(), error.c_str());
-        return 2;
-    }
-    if (!PosixWriteFileReplacing(options.audioPath, wave, &error)) {
-        std::fprintf(stderr, "advtwk2: %s: cannot write: %s\n", options.audioPath.c_str(), error.c_str());
-        return 2;
-    }
-    return kExitSuccess;
-}
-
-std::string EndText(RunEnd end) {
-    switch (end) {
-        case RunEnd::EndOfScript: return "END";
-        case RunEnd::FlightOver: return "END";
-        case RunEnd::StepLimit: return "STOPPED";
-        case RunEnd::Fault: return "FAULT";
-        default: return "END";
-    }
-}
-
 }  // namespace
-
-std::vector<SimCheckpoint> PreviewCheckpoints(const StandinFlight& flight, const AdvParams* params) {
-    std::vector<SimCheckpoint> plan;
-    bool dropClimbAndDescent = (params->flags & ADVF_USE_TOC_AND_BOD) != 0;
-    for (const PlanLeg& host : StandinCheckpointLegs(flight, dropClimbAndDescent)) {
-        const PlanLeg* leg = &host;
-        SimCheckpoint c;
-        char ident[sizeof leg->ident + 1] = {};
-        std::memcpy(ident, leg->ident, sizeof leg->ident);
-        c.ident = ident;
-        while (!c.ident.empty() && c.ident.back() == ' ') c.ident.pop_back();
-        while (!c.ident.empty() && c.ident.front() == ' ') c.ident.erase(0, 1);
-        c.latitude = leg->latitude;
-        c.longitude = leg->longitude;
-        c.altitudeFeet = leg->altitude;
-        c.speedKnots = leg->speed;
-        plan.push_back(c);
-    }
-    return plan;
-}
-
-RunEnd RunPreview(const std::string& scriptText, const std::vector<SimCheckpoint>& plan,
-                  const PreviewSettings& settings, SimFlight* flight, AdventureMachine* machine) {
-    *flight = BuildSimFlight(plan);
-    LoadAdventure(scriptText, machine);
-    machine->flight = flight;
-    machine->world.windDirection = settings.windDirection;
-    machine->world.windKnots = settings.windKnots;
-    machine->world.windFromDepartureWeather = !settings.windGiven;
-    machine->world.windFromArrivalWeather = !settings.windGiven;
-    machine->stepsWithoutTimeLimit = settings.stepsWithoutWait;
-    machine->observed.checkpointIdents.clear();
-    for (const SimCheckpoint& c : plan) machine->observed.checkpointIdents.push_back(c.ident);
-    SeedRandom(machine, settings.randomSeed);
-    RunEnd end = RunAdventure(machine);
-    // The adventure is over, the flight is not: the aircraft goes on to the gate.
-    if (end == RunEnd::EndOfScript && machine->time < flight->endTime) {
-        AddTranscriptLine(&machine->transcript, machine->time, "END", machine->endMessage);
-        machine->end = RunEnd::Running;
-        AdvanceTime(machine, flight->endTime - machine->time);
-        machine->end = end;
-        machine->endMessage = "the aircraft is parked at the gate";
-    }
-    std::string message = machine->endMessage;
-    if (end == RunEnd::Fault) message = "runtime fault at line " + std::to_string(machine->endLine) + ": " + message;
-    AddTranscriptLine(&machine->transcript, machine->time, EndText(end), message);
-    if (settings.phrases) AddHeardLines(*settings.phrases, &machine->transcript);
-    return end;
-}
 
 int RunPreviewCommand(int argc, char** argv) {
     PreviewOptions options;
@@ -371,11 +201,8 @@ int RunPreviewCommand(int argc, char** argv) {
     TempFolder planFolder;
     bool generateFromFlight = options.input == options.flightPath;
     if (IsPlanInput(options.flightPath)) {
-        if (!MakeTempFolder("advtwk2-plan", {"flight.json", "flight.ini"}, &planFolder)) return 2;
-        int planned = PlanToFiles(options.plan, options.flightPath, planFolder.path + "/flight.json",
-                                  planFolder.path + "/flight.ini");
-        if (planned != kExitSuccess) return planned;
-        options.flightPath = planFolder.path + "/flight.json";
+        PlanEnd end = PlanIntoTempFolder(options.plan, options.flightPath, &planFolder, &options.flightPath);
+        if (end != PlanEnd::Planned) return PlanExitStatus(end);
     }
 
     FlightFile flight;
@@ -392,7 +219,7 @@ int RunPreviewCommand(int argc, char** argv) {
     TempFolder folder;
     if (generateFromFlight) {
         WarnAboutMissingInputs(params, config.hostDir);
-        int32_t result = GenerateInto(&flight, config, &folder, &scriptText);
+        int32_t result = GeneratePreviewScript(&flight, config, &folder, &scriptText);
         if (result != 1) return result;
     } else if (std::string reason; !ReadWholeFile(options.input, &scriptText, &reason)) {
         std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", options.input.c_str(), reason.c_str());
@@ -406,19 +233,19 @@ int RunPreviewCommand(int argc, char** argv) {
     bool havePhrases = false;
     bool phrasesNeeded = options.phrasesGiven || !options.audioPath.empty();
     if (!options.phrases.empty() && (phrasesNeeded || access(options.phrases.c_str(), F_OK) == 0)) {
-        int loaded = LoadPhraseTable(options.phrases, &phrases);
-        if (loaded >= 0 && phrasesNeeded) return loaded;
-        if (loaded >= 0)
+        VoicesEnd loaded = LoadPhraseTable(options.phrases, &phrases);
+        if (loaded != VoicesEnd::Done && phrasesNeeded) return VoicesExitStatus(loaded);
+        if (loaded != VoicesEnd::Done)
             std::fprintf(stderr, "advtwk2: %s: the transcript has no HEARD lines\n", options.phrases.c_str());
-        havePhrases = loaded < 0;
+        havePhrases = loaded == VoicesEnd::Done;
     }
 
     PreviewSettings settings;
     settings.randomSeed = options.haveRandomSeed ? options.randomSeed
                           : config.haveSeed      ? config.seed
                                                  : PlatformTickCount();
-    settings.windDirection = options.windDirection;
-    settings.windKnots = options.windKnots;
+    settings.windDirection = options.wind[0];
+    settings.windKnots = options.wind[1];
     settings.windGiven = options.windGiven;
     settings.stepsWithoutWait = options.maxSteps;
     settings.phrases = havePhrases ? &phrases : nullptr;
@@ -426,6 +253,7 @@ int RunPreviewCommand(int argc, char** argv) {
     AdventureMachine machine;
     RunPreview(scriptText, plan, settings, &sim, &machine);
     std::fputs(TranscriptText(machine.transcript).c_str(), stdout);
-    if (!options.audioPath.empty()) return WriteFlightAudio(options, phrases, machine.transcript);
+    if (!options.audioPath.empty() && !WritePreviewAudio(options.audioPath, options.sampleRate, phrases, machine.transcript))
+        return kExitNotWritten;
     return kExitSuccess;
 }

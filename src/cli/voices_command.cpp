@@ -1,24 +1,16 @@
-// advtwk2 voices SCRIPT.adv -o DIR: speaks and writes the sound files of a script.
+// advtwk2 voices SCRIPT.adv -o DIR: the options read, the voices step called
+// (voice/script_voices.h).
 #include "cli/voices_command.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
 
-#include "adventure/play_paths.h"
-#include "cli/argument_forms.h"
 #include "cli/default_host_dir.h"
 #include "cli/exit_status.h"
-#include "cli/option_values.h"
-#include "files/whole_file.h"
-#include "text/quoted_input.h"
-#include "voice/phrase_table.h"
-#include "voice/sound_paths.h"
-#include "voice/speech.h"
-#include "voice/voice_files.h"
-#include "voice/voice_libraries.h"
-
-constexpr int kExitWriteFailed = 2;
+#include "cli/option_table.h"
+#include "cli/step_status.h"
+#include "voice/script_voices.h"
 
 static const char kVoicesUsage[] =
     "usage: advtwk2 voices SCRIPT.adv -o DIR [options]\n"
@@ -58,89 +50,10 @@ static const char kVoicesUsage[] =
     "error; 128 + the signal's number when interrupted (SIGINT, SIGTERM, SIGHUP: the file\n"
     "being written is removed).\n";
 
-std::string DefaultPhraseTable() {
+// The phrase table of the default host installation.
+static std::string DefaultPhraseTable() {
     std::string hostDir = FindDefaultHostDir(nullptr);
     return hostDir.empty() ? std::string() : hostDir + "/voices.txt";
-}
-
-bool ParseSampleRate(const std::string& text, int* rate) {
-    uint32_t value = 0;
-    if (!ParseUnsigned32(text, &value) || value < 8000 || value > 96000) return false;
-    *rate = static_cast<int>(value);
-    return true;
-}
-
-int LoadPhraseTable(const std::string& path, PhraseTable* table) {
-    std::string text, error;
-    if (!ReadWholeFile(path, &text, &error)) {
-        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", path.c_str(), error.c_str());
-        return kExitUnreadable;
-    }
-    std::vector<PhraseTableError> errors;
-    *table = ParsePhraseTable(text, &errors);
-    for (const PhraseTableError& e : errors)
-        std::fprintf(stderr, "advtwk2: %s:%d: %s\n", path.c_str(), e.line, e.message.c_str());
-    return errors.empty() ? -1 : kExitRefusedFlight;
-}
-
-bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& prefix) {
-    std::string error;
-    if (!engine.ready) {
-        error = engine.error;
-    } else if ((sampleRate == kSpeechRate || LoadResampleLibrary(&error)) && LoadLoudnessLibrary(&error)) {
-        return true;
-    }
-    std::fprintf(stderr, "%s: %s\n", prefix.c_str(), error.c_str());
-    return false;
-}
-
-int MakeScriptVoices(const std::string& scriptArgument, const VoicesRequest& request) {
-    // "-" is the script on standard input, named so in the messages, as check does.
-    const bool fromInput = scriptArgument == "-";
-    const std::string scriptPath = fromInput ? "standard input" : scriptArgument;
-    std::string script, error;
-    if (!ReadWholeFile(fromInput ? "/dev/stdin" : scriptArgument, &script, &error)) {
-        std::fprintf(stderr, "advtwk2: %s: cannot read: %s\n", scriptPath.c_str(), error.c_str());
-        return kExitUnreadable;
-    }
-    PhraseTable table;
-    int status = LoadPhraseTable(request.phrases, &table);
-    if (status >= 0) return status;
-    std::vector<PlayPath> plays = CollectPlayPaths(script);
-    std::vector<std::string> allPaths;
-    for (const PlayPath& p : plays) allPaths.push_back(p.path);
-    // Each file once, for its first PLAY: a file that cannot be made is told with that line.
-    std::vector<size_t> firsts = FirstOfEachSoundFile(allPaths);
-    std::vector<std::string> paths;
-    for (size_t i : firsts) paths.push_back(plays[i].path);
-
-    SpeechEngine engine;
-    if (!SpeechReady(engine, request.sampleRate, "advtwk2 voices")) return kExitWriteFailed;
-    VoiceFilesOptions options;
-    options.folder = request.folder;
-    options.force = request.force;
-    options.sampleRate = request.sampleRate;
-    int written = 0, present = 0;
-    bool unsaid = false, failed = false;
-    // The paths are distinct already: one result for each, in their order.
-    std::vector<VoiceFileResult> results = WriteVoiceFiles(engine, table, paths, options);
-    for (size_t k = 0; k < results.size(); ++k) {
-        const VoiceFileResult& r = results[k];
-        switch (r.outcome) {
-            case VoiceFileOutcome::Written: ++written; continue;
-            case VoiceFileOutcome::Present: ++present; continue;
-            case VoiceFileOutcome::Refused:
-            case VoiceFileOutcome::NoPhrase: unsaid = true; break;
-            case VoiceFileOutcome::Failed: failed = true; break;
-        }
-        if (r.message.empty()) continue;  // a library already named
-        // Refused, without a phrase or not written: told with the line that plays it.
-        std::fprintf(stderr, "advtwk2: %s:%d: %s: %s\n", scriptPath.c_str(), plays[firsts[k]].line,
-                     QuotedInput(r.path).c_str(), r.message.c_str());
-    }
-    std::printf("%d sound files written, %d already in %s\n", written, present, request.folder.c_str());
-    if (failed) return kExitWriteFailed;
-    return unsaid ? kExitRefusedFlight : kExitSuccess;
 }
 
 static int UsageError(const std::string& message) {
@@ -149,45 +62,29 @@ static int UsageError(const std::string& message) {
 }
 
 int RunVoicesCommand(int argc, char** argv) {
-    ExpandedArguments expanded;
-    ExpandArguments(argc, argv, {"-o", "--output", "--phrases", "--rate"}, &expanded);
-    argc = expanded.argc();
-    argv = expanded.argv.data();
-    std::string scriptPath;
     VoicesRequest request;
-    bool operandsOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (operandsOnly || !IsOptionWord(arg)) {
-            if (!scriptPath.empty()) return UsageError("expected one script");
-            scriptPath = arg;
-        } else if (arg == "--") {
-            operandsOnly = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kVoicesUsage, stdout);
-            return kExitSuccess;
-        } else if (arg == "-o" || arg == "--output") {
-            if (!hasValue) return UsageError(arg + " needs a folder");
-            request.folder = argv[++i];
-        } else if (arg == "--phrases") {
-            if (!hasValue) return UsageError("--phrases needs a file");
-            request.phrases = argv[++i];
-        } else if (arg == "--rate") {
-            if (!hasValue || !ParseSampleRate(argv[i + 1], &request.sampleRate))
-                return UsageError("--rate needs a number from 8000 to 96000");
-            ++i;
-        } else if (arg == "--force") {
-            request.force = true;
-        } else {
-            return UsageError(UnknownOptionMessage(arg, {"--help", "--force"}));
-        }
+    uint64_t rate = static_cast<uint64_t>(request.sampleRate);
+    std::vector<OptionRow> rows = {
+        HelpRow(),
+        TextRow("--output", "-o", "needs a folder", &request.folder),
+        TextRow("--phrases", nullptr, "needs a file", &request.phrases),
+        NumberRow("--rate", "needs a number from 8000 to 96000", 8000, 96000, &rate),
+        FlagRow("--force", &request.force),
+    };
+    ParsedLine line;
+    switch (ParseCommandLine(argc, argv, rows, true, &line)) {
+        case ParseEnd::Help: std::fputs(kVoicesUsage, stdout); return kExitSuccess;
+        case ParseEnd::Refused: return UsageError(line.error);
+        case ParseEnd::ExtraOperand: return UsageError("expected one script");
+        case ParseEnd::Go: break;
     }
+    request.sampleRate = static_cast<int>(rate);
+    std::string scriptPath = line.operands.empty() ? "" : line.operands[0];
     if (scriptPath.empty()) return UsageError("expected a script");
     if (request.folder.empty()) return UsageError("expected -o DIR");
     if (request.phrases.empty()) request.phrases = DefaultPhraseTable();
     if (request.phrases.empty())
         return UsageError("no host folder with system/twk2_0.txt found beside the program, so no "
                           "phrase table: give --phrases FILE");
-    return MakeScriptVoices(scriptPath, request);
+    return VoicesExitStatus(MakeScriptVoices(scriptPath, request));
 }

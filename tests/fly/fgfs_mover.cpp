@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "cli/preview_command.h"
 #include "fgfs/props_client.h"
-#include "files/whole_file.h"
+#include "preview/preview_run.h"
 #include "shell/adv_params.h"
 #include "sim/transcript.h"
 #include "standin/flight_file.h"
+#include "files/whole_file.h"
 
 namespace {
 

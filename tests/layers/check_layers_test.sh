@@ -2,8 +2,9 @@
 # Runs scripts/check-layers.sh on small trees made here: a clean tree passes, and an
 # upward include, a folder placed in no layer, an include circle, an include between
 # the plug-in's folders in a direction not listed, a listed direction no include takes
-# and a malformed directions list are each refused with a line naming the fault. Exit
-# status 0 when every case behaves so, else 1.
+# and a malformed directions list are each refused with a line naming the fault; and by
+# the project's own layers, nothing below cli/ may include it. Exit status 0 when every
+# case behaves so, else 1.
 set -euo pipefail
 script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-layers.sh"
 work=$(mktemp -d)
@@ -94,6 +95,75 @@ check_case direction_of_unplaced_folder 1 \
 check_case no_directions_block 1 \
   "sed -i '/^\`\`\`plugin-directions/,\$d' ../docs/architecture.md" \
   "has no plugin-directions block"
+
+# The project's own layers: a file in any folder below cli/ that includes a cli/ header
+# is refused, with one line naming it, while cli/ including each of those folders passes.
+check_cli_on_top() {
+  local doc folders root output actual line before=$failures
+  doc="$(cd "$(dirname "$script")/.." && pwd)/docs/architecture.md"
+  # The folders of the lines whose layer is below the one naming cli.
+  folders=$(sed -n '/^```layers$/,/^```$/{/^```/d;p}' "$doc" | awk '
+    { level[NR] = $1; line[NR] = $0; for (i = 2; i <= NF; ++i) if ($i == "cli") top = $1 }
+    END {
+      if (top == "") exit
+      for (n = 1; n <= NR; ++n) {
+        if (level[n] + 0 >= top + 0) continue
+        count = split(line[n], f, " ")
+        for (i = 2; i <= count; ++i) print f[i]
+      }
+    }')
+  if [ -z "$folders" ]; then
+    echo "FAIL cli_on_top: no folders below cli/ in the layers block of $doc"
+    failures=$((failures + 1))
+    return
+  fi
+  for direction in down up; do
+    root="$work/cli_on_top_$direction"
+    mkdir -p "$root/scripts" "$root/docs"
+    cp "$script" "$root/scripts/check-layers.sh"
+    # The layers as they are; of the plug-in's directions only shell -> flightdata,
+    # which the tree takes below, since the script refuses a listed direction unused.
+    awk '/^```plugin-directions$/ { print; inblock = 1; next }
+         inblock && /^```$/ { inblock = 0 }
+         inblock && $1 != "shell" { next }
+         inblock && $2 != "flightdata" { next }
+         { print }' "$doc" >"$root/docs/architecture.md"
+    source_file "$root/src/cli/top.h"
+    for folder in $folders; do
+      source_file "$root/src/$folder/below.h"
+      if [ $direction = up ]; then
+        source_file "$root/src/$folder/below.cpp" "$folder/below.h" cli/top.h
+      else
+        printf '#include "%s"\n' "$folder/below.h" >>"$root/src/cli/top.h"
+      fi
+    done
+    printf '#include "%s"\n' flightdata/below.h >>"$root/src/shell/below.h"
+    actual=0
+    output=$(bash "$root/scripts/check-layers.sh" 2>&1) || actual=$?
+    if [ $direction = down ]; then
+      if [ $actual -ne 0 ]; then
+        echo "FAIL cli_on_top: cli/ including the folders below it is refused:"
+        sed 's/^/  | /' <<<"$output"
+        failures=$((failures + 1))
+      fi
+      continue
+    fi
+    local missing=0
+    for folder in $folders; do
+      line="src/$folder/below.cpp:2: $folder (layer "
+      if ! grep -F -- "$line" <<<"$output" | grep -qF "includes cli/top.h of cli (layer"; then
+        echo "FAIL cli_on_top: no refusal of $folder/below.cpp including cli/top.h"
+        missing=$((missing + 1))
+      fi
+    done
+    if [ $actual -ne 1 ] || [ $missing -gt 0 ]; then
+      sed 's/^/  | /' <<<"$output"
+      failures=$((failures + 1))
+    fi
+  done
+  [ $failures -eq $before ] && echo "ok   cli_on_top ($(wc -w <<<"$folders") folders below cli/)"
+}
+check_cli_on_top
 
 if [ $failures -gt 0 ]; then
   echo "check_layers_test: $failures case(s) failed" >&2

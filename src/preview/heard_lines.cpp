@@ -1,5 +1,5 @@
 // The HEARD lines: what each marked transmission says, by the phrase table.
-#include "cli/heard_lines.h"
+#include "preview/heard_lines.h"
 
 #include <algorithm>
 #include <cstddef>

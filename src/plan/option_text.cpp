@@ -1,5 +1,5 @@
 // Option texts as single bytes.
-#include "cli/option_text.h"
+#include "plan/option_text.h"
 
 #include <langinfo.h>
 #include <locale.h>

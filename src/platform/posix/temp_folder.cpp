@@ -1,5 +1,5 @@
-// The commands' temporary folder, noted for removal on an interrupt.
-#include "cli/temp_folder.h"
+// A temporary folder of the program, noted for removal on an interrupt.
+#include "platform/posix/temp_folder.h"
 
 #include <unistd.h>
 
@@ -21,14 +21,14 @@ TempFolder::~TempFolder() {
     PosixForgetTemporary(path.c_str());
 }
 
-bool MakeTempFolder(const char* stem, std::vector<std::string> files, TempFolder* folder) {
+bool MakeTempFolder(const char* stem, std::vector<std::string> files, TempFolder* folder, std::string* error) {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + stem + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     PosixInterruptsHeld held;  // the folder is noted before an interrupt can see it
     if (!mkdtemp(buffer.data())) {
-        std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(errno));
+        *error = std::string("cannot make a temporary folder: ") + std::strerror(errno);
         return false;
     }
     folder->path = buffer.data();
@@ -37,7 +37,7 @@ bool MakeTempFolder(const char* stem, std::vector<std::string> files, TempFolder
     bool noted = PosixNoteTemporary(folder->path.c_str(), true);
     for (const std::string& f : folder->files) noted = PosixNoteTemporary((folder->path + "/" + f).c_str()) && noted;
     if (!noted) {
-        std::fprintf(stderr, "advtwk2: cannot make a temporary folder: %s\n", std::strerror(ENAMETOOLONG));
+        *error = std::string("cannot make a temporary folder: ") + std::strerror(ENAMETOOLONG);
         return false;  // the folder's guard removes it
     }
     return true;

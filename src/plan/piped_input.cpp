@@ -1,5 +1,5 @@
 // Reading an input that can be read only once, once.
-#include "cli/piped_input.h"
+#include "plan/piped_input.h"
 
 #include <sys/stat.h>
 
