@@ -14,8 +14,7 @@
 #include <cstring>
 
 #include "plan/nav_data_image.h"
-#include "platform/posix/interrupt_cleanup.h"
-#include "platform/posix/write_all.h"
+#include "platform/posix/replace_file.h"
 
 namespace {
 
@@ -86,22 +85,9 @@ bool MakeFolders(const std::string& folder) {
 // written, else the system's reason.
 std::string WriteIndex(const std::string& folder, const std::string& path, const std::string& bytes) {
     if (!MakeFolders(folder)) return std::strerror(errno);
-    std::string temp = folder + "/.navdata-index-XXXXXX";
-    int fd;
-    {
-        PosixInterruptsHeld held;  // made and noted at once: an interrupt leaves nothing
-        fd = mkstemp(temp.data());
-        if (fd < 0) return std::strerror(errno);
-        PosixNoteTemporary(temp.c_str());
-    }
-    int problem = 0;
-    if (!PosixWriteAll(fd, bytes.data(), bytes.size())) problem = errno;
-    if (fchmod(fd, 0644) != 0 && !problem) problem = errno;
-    if (close(fd) != 0 && !problem) problem = errno;
-    if (!problem && std::rename(temp.c_str(), path.c_str()) != 0) problem = errno;
-    if (problem) unlink(temp.c_str());
-    PosixForgetTemporary(temp.c_str());
-    return problem ? std::strerror(problem) : "";
+    std::string error;
+    if (!PosixWriteFileReplacing(path, bytes, &error)) return error;
+    return "";
 }
 
 }  // namespace
