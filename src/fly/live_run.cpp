@@ -30,7 +30,7 @@ struct Live {
     std::set<std::string> namedMissing;
     size_t linesShown = 0, soundsPlayed = 0;
     std::vector<std::string> weather;  // the weather statements not yet sent
-    std::string station;
+    WeatherGroup weatherGroup = WeatherGroup::None;  // the group they belong to
     bool statusShown = false;
     bool started = false;  // startElapsed is set
 };
@@ -103,6 +103,34 @@ LiveEnd Read(Live* live) {
     return LiveEnd::Finished;
 }
 
+// A group's first line starts its METAR afresh: FlightGear holds one METAR, so a group
+// that begins before the last one was sent (no WAIT between them) replaces it whole.
+void TakeWeatherLine(Live* live, const std::string& text) {
+    WeatherGroup group = WeatherGroupOf(text);
+    if (group == WeatherGroup::None) {
+        live->weather.push_back(text);
+        return;
+    }
+    live->weather.clear();
+    live->weatherGroup = group;
+}
+
+// The airport whose weather the METAR is: FlightGear takes the station's elevation to
+// bring its temperature and pressure to sea level. The route's weather has no airport
+// of its own: it goes out under the nearer of the two to the aircraft, whose elevation
+// is the better guess for the ground the aircraft flies over near either end.
+std::string MetarStation(const Live& live) {
+    const std::vector<SimCheckpoint>& plan = live.settings.plan;
+    if (plan.empty()) return "XXXX";  // FlightGear's own name for no known station
+    const SimCheckpoint &departure = plan.front(), &arrival = plan.back();
+    if (live.weatherGroup == WeatherGroup::Arrival) return arrival.ident;
+    if (live.weatherGroup != WeatherGroup::Route) return departure.ident;
+    const AdventureWorld& w = live.machine->world;
+    double toDeparture = GreatCircleDistance(w.planeLat, w.planeLon, departure.latitude, departure.longitude);
+    double toArrival = GreatCircleDistance(w.planeLat, w.planeLon, arrival.latitude, arrival.longitude);
+    return toArrival < toDeparture ? arrival.ident : departure.ident;
+}
+
 // Sends what the statements set, shows the new transcript lines, PRINTs and heard
 // transmissions on the screen, plays the new sounds.
 LiveEnd Deliver(Live* live, bool send = true) {
@@ -114,7 +142,7 @@ LiveEnd Deliver(Live* live, bool send = true) {
         // FlightGear's texts are UTF-8; the script's are the host's single bytes.
         if (line.kind == "PRINT" || line.kind == "HEARD")
             sets.push_back({"/sim/screen/green", SingleByteToUtf8(line.text)});
-        if (line.kind == "WEATHER") live->weather.push_back(line.text);
+        if (line.kind == "WEATHER") TakeWeatherLine(live, line.text);
         AdventureTranscript one;
         one.lines.push_back(line);
         ClearStatus(live);
@@ -130,7 +158,7 @@ LiveEnd Deliver(Live* live, bool send = true) {
 
 // The weather the script set since the last WAIT, as FlightGear's METAR.
 LiveEnd SendWeather(Live* live) {
-    std::string metar = ScriptMetar(live->weather, live->station, live->settings.day, live->settings.hour,
+    std::string metar = ScriptMetar(live->weather, MetarStation(*live), live->settings.day, live->settings.hour,
                                     live->settings.minute);
     live->weather.clear();
     if (metar.empty()) return LiveEnd::Finished;
@@ -211,8 +239,7 @@ LiveEnd Run(Live* live) {
 
 LiveEnd RunLive(const std::string& scriptText, const LiveSettings& settings, FgfsConnection* connection,
                 AdventureMachine* machine, std::string* error) {
-    Live live{settings, connection, machine, error, {}, 0.0, {}, {}, 0, 0, {}, {}, false, false};
-    live.station = settings.plan.empty() ? "XXXX" : settings.plan.front().ident;
+    Live live{settings, connection, machine, error, {}, 0.0, {}, {}, 0, 0, {}, WeatherGroup::None, false, false};
     LoadAdventure(scriptText, machine);
     machine->flight = nullptr;
     machine->world.windFromDepartureWeather = false;  // the wind is FlightGear's
