@@ -251,9 +251,9 @@ TEST(FlyLiveRun, TheMetarsStationIsTheAirportWhoseWeatherItIs) {
     }
 }
 
-// FlightGear holds one METAR: a group run before the last one was sent replaces it
-// whole, and nothing of the earlier group (its temperature) is carried over.
-TEST(FlyLiveRun, AGroupRunBeforeTheLastWasSentReplacesIt) {
+// Each group's METAR goes out when its subroutine returns, whole and alone: nothing of an
+// earlier group (the departure's temperature) is carried into the arrival's.
+TEST(FlyLiveRun, EachGroupsMetarGoesOutWhenItsSubroutineReturns) {
     PropsServerBehaviour b;
     b.elapsedStep = 1.0;
     PropsServer server(b);
@@ -265,5 +265,41 @@ TEST(FlyLiveRun, AGroupRunBeforeTheLastWasSentReplacesIt) {
         "SetArrWeather:\n\tVISIBILITY 2.5\n\tRETURN\n",
         &run);
     ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
-    EXPECT_EQ(server.SetsOf("/environment/metar/data"), std::vector<std::string>{"KLAX 311905Z 4000"});
+    EXPECT_EQ(server.SetsOf("/environment/metar/data"),
+              (std::vector<std::string>{"KSFO 311905Z 9999 21/", "KLAX 311905Z 4000"}));
+}
+
+// A runway is chosen by the wind right after the weather that sets it, with no WAIT
+// between: the statement after the group's return reads the wind of its METAR.
+TEST(FlyLiveRun, TheWindIsReadAgainAfterAGroupsMetar) {
+    PropsServerBehaviour b;
+    b.elapsedStep = 1.0;
+    b.metarSetsWind = true;
+    PropsServer server(b);
+    Aircraft(&server);  // 280 degrees, 12 knots
+    LiveRunResult run;
+    Fly(&server,
+        "\tDECLARE w\n\tw = WIND_SURF_DIR\n\tGOSUB SetArrWeather\n\tw = w * 1000000 + WIND_SURF_DIR * 1000 + "
+        "WIND_SURF_VEL\n\tRETURN\n"
+        "SetArrWeather:\n\tWINDS 1, 0, 609.6, steady, 14, 230, 0\n\tRETURN\n",
+        &run);
+    ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
+    EXPECT_EQ(server.SetsOf("/environment/metar/data"), std::vector<std::string>{"KLAX 311905Z 23014KT"});
+    EXPECT_EQ(GetVariable(run.machine, "w"), 280230014.0);  // 280 before, 230 at 14 knots after
+}
+
+// A WAIT inside a group sends what it has set so far; its return sends the group whole.
+TEST(FlyLiveRun, AGroupWithAWaitInsideGoesOutWholeAtItsReturn) {
+    PropsServerBehaviour b;
+    b.elapsedStep = 1.0;
+    PropsServer server(b);
+    Aircraft(&server);
+    LiveRunResult run;
+    Fly(&server,
+        "\tGOSUB SetArrWeather\n\tRETURN\n"
+        "SetArrWeather:\n\tVISIBILITY 2.5\n\tWAIT 1\n\tTEMPERATURE 1, 304.8, 9, 2\n\tRETURN\n",
+        &run);
+    ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
+    EXPECT_EQ(server.SetsOf("/environment/metar/data"),
+              (std::vector<std::string>{"KLAX 311905Z 4000", "KLAX 311905Z 4000 09/"}));
 }

@@ -29,8 +29,11 @@ struct Live {
     Clock::time_point lastRead{};
     std::set<std::string> namedMissing;
     size_t linesShown = 0, soundsPlayed = 0;
-    std::vector<std::string> weather;  // the weather statements not yet sent
-    WeatherGroup weatherGroup = WeatherGroup::None;  // the group they belong to
+    // The weather statements of the group running or last run, the group, the depth of
+    // its subroutine's call (0: outside any), and how many of the lines were sent.
+    std::vector<std::string> weather;
+    WeatherGroup weatherGroup = WeatherGroup::None;
+    size_t weatherDepth = 0, weatherSent = 0;
     bool statusShown = false;
     bool started = false;  // startElapsed is set
 };
@@ -103,8 +106,8 @@ LiveEnd Read(Live* live) {
     return LiveEnd::Finished;
 }
 
-// A group's first line starts its METAR afresh: FlightGear holds one METAR, so a group
-// that begins before the last one was sent (no WAIT between them) replaces it whole.
+// A group's first line (told when its subroutine is called) starts its METAR afresh:
+// nothing of an earlier group's weather is carried into it.
 void TakeWeatherLine(Live* live, const std::string& text) {
     WeatherGroup group = WeatherGroupOf(text);
     if (group == WeatherGroup::None) {
@@ -113,6 +116,15 @@ void TakeWeatherLine(Live* live, const std::string& text) {
     }
     live->weather.clear();
     live->weatherGroup = group;
+    live->weatherDepth = live->machine->calls.size();
+    live->weatherSent = 0;
+}
+
+// Whether the weather group's subroutine has returned with lines not yet sent: the
+// statements after it (a runway chosen by the wind) must read the wind it sets.
+bool WeatherGroupEnded(const Live& live) {
+    return live.weatherDepth > 0 && live.machine->calls.size() < live.weatherDepth &&
+           live.weather.size() > live.weatherSent;
 }
 
 // The airport whose weather the METAR is: FlightGear takes the station's elevation to
@@ -156,12 +168,17 @@ LiveEnd Deliver(Live* live, bool send = true) {
     return r == FgfsResult::Ok ? LiveEnd::Finished : EndOf(r);
 }
 
-// The weather the script set since the last WAIT, as FlightGear's METAR.
+// The weather of the group, as FlightGear's METAR, when it holds lines not yet sent:
+// the whole group's so far (a group with a WAIT inside it goes out twice, the second
+// time whole). The world is read again before the next statement that reads it: the
+// METAR changed FlightGear's wind.
 LiveEnd SendWeather(Live* live) {
+    if (live->weather.size() <= live->weatherSent) return LiveEnd::Finished;
     std::string metar = ScriptMetar(live->weather, MetarStation(*live), live->settings.day, live->settings.hour,
                                     live->settings.minute);
-    live->weather.clear();
+    live->weatherSent = live->weather.size();
     if (metar.empty()) return LiveEnd::Finished;
+    live->lastRead = Clock::time_point{};
     FgfsResult r = FgfsSet(live->connection, {{"/environment/realwx/enabled", "false"}, {"/environment/metar/data", metar}},
                            live->error);
     if (r != FgfsResult::Ok) return EndOf(r);
@@ -225,6 +242,7 @@ LiveEnd Run(Live* live) {
         double before = m->time;
         StepAdventure(m);
         if ((e = Deliver(live)) != LiveEnd::Finished) return e;
+        if (WeatherGroupEnded(*live) && (e = SendWeather(live)) != LiveEnd::Finished) return e;
         if (m->time <= before || m->end != RunEnd::Running) continue;
         // A WAIT: the interpreter counted the time; the simulator's clock must reach it.
         double target = m->time;
@@ -239,7 +257,7 @@ LiveEnd Run(Live* live) {
 
 LiveEnd RunLive(const std::string& scriptText, const LiveSettings& settings, FgfsConnection* connection,
                 AdventureMachine* machine, std::string* error) {
-    Live live{settings, connection, machine, error, {}, 0.0, {}, {}, 0, 0, {}, WeatherGroup::None, false, false};
+    Live live{settings, connection, machine, error, {}, 0.0, {}, {}, 0, 0, {}, WeatherGroup::None, 0, 0, false, false};
     LoadAdventure(scriptText, machine);
     machine->flight = nullptr;
     machine->world.windFromDepartureWeather = false;  // the wind is FlightGear's
