@@ -288,18 +288,28 @@ TEST(FlyLiveRun, TheWindIsReadAgainAfterAGroupsMetar) {
     EXPECT_EQ(GetVariable(run.machine, "w"), 280230014.0);  // 280 before, 230 at 14 knots after
 }
 
-// A WAIT inside a group sends what it has set so far; its return sends the group whole.
-TEST(FlyLiveRun, AGroupWithAWaitInsideGoesOutWholeAtItsReturn) {
-    PropsServerBehaviour b;
-    b.elapsedStep = 1.0;
-    PropsServer server(b);
-    Aircraft(&server);
-    LiveRunResult run;
-    Fly(&server,
-        "\tGOSUB SetArrWeather\n\tRETURN\n"
-        "SetArrWeather:\n\tVISIBILITY 2.5\n\tWAIT 1\n\tTEMPERATURE 1, 304.8, 9, 2\n\tRETURN\n",
-        &run);
-    ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
-    EXPECT_EQ(server.SetsOf("/environment/metar/data"),
-              (std::vector<std::string>{"KLAX 311905Z 4000", "KLAX 311905Z 4000 09/"}));
+// When a group's METARs go out: a WAIT inside it sends what it has set so far and its
+// return the group whole; weather statements after its return wait for the next WAIT.
+TEST(FlyLiveRun, AGroupsMetarGoesOutAtAWaitInsideItAndWholeAtItsReturn) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> metars;
+    } cases[] = {
+        {"\tGOSUB SetArrWeather\n\tRETURN\n"
+         "SetArrWeather:\n\tVISIBILITY 2.5\n\tWAIT 1\n\tTEMPERATURE 1, 304.8, 9, 2\n\tRETURN\n",
+         {"KLAX 311905Z 4000", "KLAX 311905Z 4000 09/"}},
+        {"\tGOSUB SetArrWeather\n\tTEMPERATURE 1, 304.8, 9, 2\n\tBARO_PRESSURE 29.87, 0\n\tWAIT 1\n\tRETURN\n"
+         "SetArrWeather:\n\tVISIBILITY 2.5\n\tRETURN\n",
+         {"KLAX 311905Z 4000", "KLAX 311905Z 4000 09/ A2987"}},
+    };
+    for (const Case& c : cases) {
+        PropsServerBehaviour b;
+        b.elapsedStep = 1.0;
+        PropsServer server(b);
+        Aircraft(&server);
+        LiveRunResult run;
+        Fly(&server, c.script, &run);
+        ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
+        EXPECT_EQ(server.SetsOf("/environment/metar/data"), c.metars) << c.script;
+    }
 }

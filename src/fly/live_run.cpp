@@ -120,11 +120,10 @@ void TakeWeatherLine(Live* live, const std::string& text) {
     live->weatherSent = 0;
 }
 
-// Whether the weather group's subroutine has returned with lines not yet sent: the
-// statements after it (a runway chosen by the wind) must read the wind it sets.
-bool WeatherGroupEnded(const Live& live) {
-    return live.weatherDepth > 0 && live.machine->calls.size() < live.weatherDepth &&
-           live.weather.size() > live.weatherSent;
+// Whether the weather group's subroutine has just returned: its METAR goes out now, for
+// the statements after it (a runway chosen by the wind) read the wind it sets.
+bool WeatherGroupReturned(const Live& live) {
+    return live.weatherDepth > 0 && live.machine->calls.size() < live.weatherDepth;
 }
 
 // The airport whose weather the METAR is: FlightGear takes the station's elevation to
@@ -242,7 +241,10 @@ LiveEnd Run(Live* live) {
         double before = m->time;
         StepAdventure(m);
         if ((e = Deliver(live)) != LiveEnd::Finished) return e;
-        if (WeatherGroupEnded(*live) && (e = SendWeather(live)) != LiveEnd::Finished) return e;
+        if (WeatherGroupReturned(*live)) {
+            live->weatherDepth = 0;  // weather statements after it wait for the next WAIT
+            if ((e = SendWeather(live)) != LiveEnd::Finished) return e;
+        }
         if (m->time <= before || m->end != RunEnd::Running) continue;
         // A WAIT: the interpreter counted the time; the simulator's clock must reach it.
         double target = m->time;
