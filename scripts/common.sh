@@ -29,5 +29,6 @@ release_epoch() {
 }
 
 # The live test of `fly` (scripts/fgfs-live-test.sh) only: FlightGear itself, run under
-# Xvfb in a D-Bus session. Never a dependency of the package.
-FGFS_TEST_PACKAGES=(flightgear xvfb xauth dbus)
+# Xvfb in a D-Bus session, and the test's checks in Python. Never a dependency of the
+# package.
+FGFS_TEST_PACKAGES=(flightgear xvfb xauth dbus python3)

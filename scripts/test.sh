@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the includes against the layers, builds everything and runs every test: the
 # unit tests once as is and once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the Debian package installed into a temporary root, the fuzz targets briefly, and the
-# Windows plug-in's tests under Wine, then the Windows zip made from that cross build.
+# the Debian package installed into a temporary root, the fuzz targets briefly, the
+# Windows plug-in's tests under Wine, then the Windows zip made from that cross build,
+# and last `advtwk2 fly` against a real FlightGear.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -38,3 +39,15 @@ bash scripts/windows-test.sh
 
 # The Windows zip, from the cross build just tested: its files, plug-ins and README.txt.
 bash scripts/zip-test.sh
+
+# `advtwk2 fly` live against FlightGear under Xvfb, with the build tree above (flightgear,
+# xvfb, xauth, dbus and python3 are installed for this test only; about 5 minutes here,
+# bounded at about 35). Its skip (77: FlightGear, Xvfb or D-Bus absent or not
+# installable) is told and passes; a failure fails the test command.
+fgfs_status=0
+bash scripts/fgfs-live-test.sh build || fgfs_status=$?
+case $fgfs_status in
+  0) ;;
+  77) echo "the live FlightGear test was skipped (the reason is above)" ;;
+  *) echo "the live FlightGear test failed ($fgfs_status)"; exit "$fgfs_status" ;;
+esac

@@ -153,7 +153,8 @@ TEST(FlyLiveRun, TheScriptsWeatherIsSetAsAMetarWithLiveWeatherOff) {
         &run);
     ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
     // 1066.8 m is 3500 ft: broken at 035; 10 statute miles are beyond 9999 m.
-    std::string metar = "KSFO 311905Z 25012KT 9999 BKN035 12/07 A2992";
+    // No dew point in the script: the temperature group ends at its solidus.
+    std::string metar = "KSFO 311905Z 25012KT 9999 BKN035 12/ A2992";
     EXPECT_EQ(server.SetsOf("/environment/metar/data"), std::vector<std::string>{metar});
     EXPECT_EQ(server.SetsOf("/environment/realwx/enabled"), std::vector<std::string>{"false"});
     EXPECT_TRUE(run.has("FLY FlightGear's weather set, live weather fetching off: " + metar));
@@ -184,8 +185,131 @@ TEST(FlyMetar, LayersAndCodes) {
         {{"CLOUDS 2, 6705.6, 7924.8, cirrus, scattered2, 0, 0, 0", "CLOUDS 1, 304.8, 900, stratus, overcast, 0, 0, 0"},
          "EDDF 010000Z OVC010 FEW220"},
         {{"CLOUDS 1, 609.6, 9000, thunderstorm, dense, 0, 0, 0"}, "EDDF 010000Z BKN020CB"},
-        {{"TEMPERATURE 1, 304.8, -3, 3"}, "EDDF 010000Z M03/M08"},
+        // The storm layer is numbered first but lies above the stratus (3000 ft over
+        // 1800 ft): the lowest base comes first, whatever the numbers say.
+        {{"CLOUDS 1, 914.4, 7620, thunderstorm, broken5, 0, 0, 0", "CLOUDS 2, 548.64, 1371.6, stratus, overcast, 0, 0, 0"},
+         "EDDF 010000Z OVC018 BKN030CB"},
+        {{"CLOUDS 1, 914.4, 7620, thunderstorm, broken5, 0, 0, 0", "CLOUDS 3, 6705.6, 7924.8, cirrus, scattered2, 0, 0, 0",
+          "CLOUDS 2, 548.64, 1371.6, stratus, overcast, 0, 0, 0"},
+         "EDDF 010000Z OVC018 BKN030CB FEW220"},
+        // Two layers at one base keep the script's order.
+        {{"CLOUDS 2, 914.4, 1500, stratus, scattered4, 0, 0, 0", "CLOUDS 1, 914.4, 7620, thunderstorm, broken5, 0, 0, 0"},
+         "EDDF 010000Z BKN030CB SCT030"},
+        // Temperatures only, no dew point: "M03/" and "00/" as a METAR writes a missing one.
+        {{"TEMPERATURE 1, 304.8, -3, 3"}, "EDDF 010000Z M03/"},
+        {{"TEMPERATURE 2, 3048, -8, 3", "TEMPERATURE 1, 304.8, 0, 3"}, "EDDF 010000Z 00/"},
         {{"BARO_PRESSURE 0, 0"}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ScriptMetar(c.lines, "EDDF", 1, 0, 0), c.metar) << c.metar;
+}
+
+TEST(FlyMetar, WeatherGroupsAreToldByTheirFirstLine) {
+    struct Case {
+        const char* text;
+        WeatherGroup group;
+    } cases[] = {
+        {"the departure weather is set", WeatherGroup::Departure},
+        {"the route weather is set", WeatherGroup::Route},
+        {"the arrival weather is set", WeatherGroup::Arrival},
+        {"CLOUDS 1, 914.4, 7620, thunderstorm, broken5, 0, 0, 0", WeatherGroup::None},
+        {"the weather is set", WeatherGroup::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WeatherGroupOf(c.text), c.group) << c.text;
+}
+
+// The station a METAR goes out under is the airport whose weather it is: the flight goes
+// from KSFO to KLAX; the route's weather takes the airport nearer the aircraft.
+TEST(FlyLiveRun, TheMetarsStationIsTheAirportWhoseWeatherItIs) {
+    struct Case {
+        const char* call;      // the subroutine the script calls, or none
+        double lat, lon;       // the aircraft when the weather goes out
+        const char* station;
+    } cases[] = {
+        {"SetDepWeather", 33.9425, -118.4081, "KSFO"},  // at KLAX, still the departure's
+        {"SetArrWeather", 37.6188056, -122.3754167, "KLAX"},
+        {"SetRouteWeather", 37.2, -121.9, "KSFO"},  // about 33 nm from KSFO, 260 from KLAX
+        {"SetRouteWeather", 34.4, -119.1, "KLAX"},  // about 45 nm from KLAX
+        {nullptr, 33.9425, -118.4081, "KSFO"},      // weather outside the groups
+    };
+    for (const Case& c : cases) {
+        PropsServerBehaviour b;
+        b.elapsedStep = 1.0;
+        PropsServer server(b);
+        Aircraft(&server);
+        server.Set("/position/latitude-deg", std::to_string(c.lat));
+        server.Set("/position/longitude-deg", std::to_string(c.lon));
+        std::string weather = "\tTEMPERATURE 1, 304.8, 21, 2\n";
+        std::string script = c.call ? "\tGOSUB " + std::string(c.call) + "\n\tWAIT 1\n\tRETURN\n" + c.call + ":\n" +
+                                          weather + "\tRETURN\n"
+                                    : weather + "\tWAIT 1\n\tRETURN\n";
+        LiveRunResult run;
+        Fly(&server, script, &run);
+        ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
+        EXPECT_EQ(server.SetsOf("/environment/metar/data"),
+                  std::vector<std::string>{std::string(c.station) + " 311905Z 21/"})
+            << (c.call ? c.call : "no group");
+    }
+}
+
+// Each group's METAR goes out when its subroutine returns, whole and alone: nothing of an
+// earlier group (the departure's temperature) is carried into the arrival's.
+TEST(FlyLiveRun, EachGroupsMetarGoesOutWhenItsSubroutineReturns) {
+    PropsServerBehaviour b;
+    b.elapsedStep = 1.0;
+    PropsServer server(b);
+    Aircraft(&server);
+    LiveRunResult run;
+    Fly(&server,
+        "\tGOSUB SetDepWeather\n\tGOSUB SetArrWeather\n\tWAIT 1\n\tRETURN\n"
+        "SetDepWeather:\n\tTEMPERATURE 1, 304.8, 21, 2\n\tVISIBILITY 10\n\tRETURN\n"
+        "SetArrWeather:\n\tVISIBILITY 2.5\n\tRETURN\n",
+        &run);
+    ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
+    EXPECT_EQ(server.SetsOf("/environment/metar/data"),
+              (std::vector<std::string>{"KSFO 311905Z 9999 21/", "KLAX 311905Z 4000"}));
+}
+
+// A runway is chosen by the wind right after the weather that sets it, with no WAIT
+// between: the statement after the group's return reads the wind of its METAR.
+TEST(FlyLiveRun, TheWindIsReadAgainAfterAGroupsMetar) {
+    PropsServerBehaviour b;
+    b.elapsedStep = 1.0;
+    b.metarSetsWind = true;
+    PropsServer server(b);
+    Aircraft(&server);  // 280 degrees, 12 knots
+    LiveRunResult run;
+    Fly(&server,
+        "\tDECLARE w\n\tw = WIND_SURF_DIR\n\tGOSUB SetArrWeather\n\tw = w * 1000000 + WIND_SURF_DIR * 1000 + "
+        "WIND_SURF_VEL\n\tRETURN\n"
+        "SetArrWeather:\n\tWINDS 1, 0, 609.6, steady, 14, 230, 0\n\tRETURN\n",
+        &run);
+    ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
+    EXPECT_EQ(server.SetsOf("/environment/metar/data"), std::vector<std::string>{"KLAX 311905Z 23014KT"});
+    EXPECT_EQ(GetVariable(run.machine, "w"), 280230014.0);  // 280 before, 230 at 14 knots after
+}
+
+// When a group's METARs go out: a WAIT inside it sends what it has set so far and its
+// return the group whole; weather statements after its return wait for the next WAIT.
+TEST(FlyLiveRun, AGroupsMetarGoesOutAtAWaitInsideItAndWholeAtItsReturn) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> metars;
+    } cases[] = {
+        {"\tGOSUB SetArrWeather\n\tRETURN\n"
+         "SetArrWeather:\n\tVISIBILITY 2.5\n\tWAIT 1\n\tTEMPERATURE 1, 304.8, 9, 2\n\tRETURN\n",
+         {"KLAX 311905Z 4000", "KLAX 311905Z 4000 09/"}},
+        {"\tGOSUB SetArrWeather\n\tTEMPERATURE 1, 304.8, 9, 2\n\tBARO_PRESSURE 29.87, 0\n\tWAIT 1\n\tRETURN\n"
+         "SetArrWeather:\n\tVISIBILITY 2.5\n\tRETURN\n",
+         {"KLAX 311905Z 4000", "KLAX 311905Z 4000 09/ A2987"}},
+    };
+    for (const Case& c : cases) {
+        PropsServerBehaviour b;
+        b.elapsedStep = 1.0;
+        PropsServer server(b);
+        Aircraft(&server);
+        LiveRunResult run;
+        Fly(&server, c.script, &run);
+        ASSERT_EQ(run.end, LiveEnd::Finished) << run.error;
+        EXPECT_EQ(server.SetsOf("/environment/metar/data"), c.metars) << c.script;
+    }
 }

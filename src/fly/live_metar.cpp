@@ -52,6 +52,13 @@ std::string Temperature(long celsius) {
 
 }  // namespace
 
+WeatherGroup WeatherGroupOf(const std::string& text) {
+    if (text == "the departure weather is set") return WeatherGroup::Departure;
+    if (text == "the route weather is set") return WeatherGroup::Route;
+    if (text == "the arrival weather is set") return WeatherGroup::Arrival;
+    return WeatherGroup::None;
+}
+
 std::string ScriptMetar(const std::vector<std::string>& lines, const std::string& station, int day, int hour,
                         int minute) {
     std::map<long, std::vector<std::string>> clouds, winds, temperatures;  // by layer number
@@ -78,18 +85,23 @@ std::string ScriptMetar(const std::vector<std::string>& lines, const std::string
         double metres = std::atof(visibility.c_str()) * 1609.344;
         metar += metres >= 9999.0 ? " 9999" : " " + Format("%04ld", std::lround(metres / 100.0) * 100);
     }
-    std::vector<std::string> layers;
+    // A METAR lists its layers from the lowest up; the script numbers them by kind (a
+    // storm layer first), not by height. Equal bases keep the script's order.
+    std::vector<std::pair<long, std::string>> layers;  // hundreds of feet, the group
     for (const auto& c : clouds) {
         std::string code = CoverCode(c.second[4]);
         if (code.empty()) continue;
-        long hundreds = std::lround(Num(c.second, 1) / kMetresPerFoot / 100.0);
-        metar += " " + code + Format("%03ld", std::max(0L, std::min(hundreds, 999L))) +
-                 (c.second[3] == "thunderstorm" ? "CB" : "");
+        long hundreds = std::max(0L, std::min(std::lround(Num(c.second, 1) / kMetresPerFoot / 100.0), 999L));
+        layers.push_back({hundreds, code + Format("%03ld", hundreds) + (c.second[3] == "thunderstorm" ? "CB" : "")});
     }
-    if (!temperatures.empty()) {
-        long t = std::lround(Num(temperatures.begin()->second, 2));
-        metar += " " + Temperature(t) + "/" + Temperature(t - 5);
-    }
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& layer : layers) metar += " " + layer.second;
+    // The script gives no dew point: the temperature is followed by the solidus alone
+    // (the group of a missing dew point in the US code), which SimGear's parser reads as
+    // the temperature with no dew point; with two more solidi ("12///") it would refuse
+    // the group and lose the temperature too.
+    if (!temperatures.empty()) metar += " " + Temperature(std::lround(Num(temperatures.begin()->second, 2))) + "/";
     double inches = std::atof(pressure.c_str());
     if (inches > 0.0) metar += " " + Format("A%04ld", std::lround(inches * 100.0));
     if (metar.empty()) return "";

@@ -30,8 +30,11 @@ struct Live {
     Clock::time_point lastRead{};
     std::set<std::string> namedMissing;
     size_t linesShown = 0, soundsPlayed = 0;
-    std::vector<std::string> weather;  // the weather statements not yet sent
-    std::string station;
+    // The weather statements of the group running or last run, the group, the depth of
+    // its subroutine's call (0: outside any), and how many of the lines were sent.
+    std::vector<std::string> weather;
+    WeatherGroup weatherGroup = WeatherGroup::None;
+    size_t weatherDepth = 0, weatherSent = 0;
     bool statusShown = false;
     bool started = false;  // startElapsed is set
 };
@@ -104,6 +107,42 @@ LiveEnd Read(Live* live) {
     return LiveEnd::Finished;
 }
 
+// A group's first line (told when its subroutine is called) starts its METAR afresh:
+// nothing of an earlier group's weather is carried into it.
+void TakeWeatherLine(Live* live, const std::string& text) {
+    WeatherGroup group = WeatherGroupOf(text);
+    if (group == WeatherGroup::None) {
+        live->weather.push_back(text);
+        return;
+    }
+    live->weather.clear();
+    live->weatherGroup = group;
+    live->weatherDepth = live->machine->calls.size();
+    live->weatherSent = 0;
+}
+
+// Whether the weather group's subroutine has just returned: its METAR goes out now, for
+// the statements after it (a runway chosen by the wind) read the wind it sets.
+bool WeatherGroupReturned(const Live& live) {
+    return live.weatherDepth > 0 && live.machine->calls.size() < live.weatherDepth;
+}
+
+// The airport whose weather the METAR is: FlightGear takes the station's elevation to
+// bring its temperature and pressure to sea level. The route's weather has no airport
+// of its own: it goes out under the nearer of the two to the aircraft, whose elevation
+// is the better guess for the ground the aircraft flies over near either end.
+std::string MetarStation(const Live& live) {
+    const std::vector<SimCheckpoint>& plan = live.settings.plan;
+    if (plan.empty()) return "XXXX";  // FlightGear's own name for no known station
+    const SimCheckpoint &departure = plan.front(), &arrival = plan.back();
+    if (live.weatherGroup == WeatherGroup::Arrival) return arrival.ident;
+    if (live.weatherGroup != WeatherGroup::Route) return departure.ident;
+    const AdventureWorld& w = live.machine->world;
+    double toDeparture = GreatCircleDistance(w.planeLat, w.planeLon, departure.latitude, departure.longitude);
+    double toArrival = GreatCircleDistance(w.planeLat, w.planeLon, arrival.latitude, arrival.longitude);
+    return toArrival < toDeparture ? arrival.ident : departure.ident;
+}
+
 // Sends what the statements set, shows the new transcript lines, PRINTs and heard
 // transmissions on the screen, plays the new sounds.
 LiveEnd Deliver(Live* live, bool send = true) {
@@ -115,7 +154,7 @@ LiveEnd Deliver(Live* live, bool send = true) {
         // FlightGear's texts are UTF-8; the script's are the host's single bytes.
         if (line.kind == "PRINT" || line.kind == "HEARD")
             sets.push_back({"/sim/screen/green", SingleByteToUtf8(line.text)});
-        if (line.kind == "WEATHER") live->weather.push_back(line.text);
+        if (line.kind == "WEATHER") TakeWeatherLine(live, line.text);
         AdventureTranscript one;
         one.lines.push_back(line);
         ClearStatus(live);
@@ -129,12 +168,17 @@ LiveEnd Deliver(Live* live, bool send = true) {
     return r == FgfsResult::Ok ? LiveEnd::Finished : EndOf(r);
 }
 
-// The weather the script set since the last WAIT, as FlightGear's METAR.
+// The weather of the group, as FlightGear's METAR, when it holds lines not yet sent:
+// the whole group's so far (a group with a WAIT inside it goes out twice, the second
+// time whole). The world is read again before the next statement that reads it: the
+// METAR changed FlightGear's wind.
 LiveEnd SendWeather(Live* live) {
-    std::string metar = ScriptMetar(live->weather, live->station, live->settings.day, live->settings.hour,
+    if (live->weather.size() <= live->weatherSent) return LiveEnd::Finished;
+    std::string metar = ScriptMetar(live->weather, MetarStation(*live), live->settings.day, live->settings.hour,
                                     live->settings.minute);
-    live->weather.clear();
+    live->weatherSent = live->weather.size();
     if (metar.empty()) return LiveEnd::Finished;
+    live->lastRead = Clock::time_point{};
     FgfsResult r = FgfsSet(live->connection, {{"/environment/realwx/enabled", "false"}, {"/environment/metar/data", metar}},
                            live->error);
     if (r != FgfsResult::Ok) return EndOf(r);
@@ -198,6 +242,10 @@ LiveEnd Run(Live* live) {
         double before = m->time;
         StepAdventure(m);
         if ((e = Deliver(live)) != LiveEnd::Finished) return e;
+        if (WeatherGroupReturned(*live)) {
+            live->weatherDepth = 0;  // weather statements after it wait for the next WAIT
+            if ((e = SendWeather(live)) != LiveEnd::Finished) return e;
+        }
         if (m->time <= before || m->end != RunEnd::Running) continue;
         // A WAIT: the interpreter counted the time; the simulator's clock must reach it.
         double target = m->time;
@@ -212,8 +260,7 @@ LiveEnd Run(Live* live) {
 
 LiveEnd RunLive(const std::string& scriptText, const LiveSettings& settings, FgfsConnection* connection,
                 AdventureMachine* machine, std::string* error) {
-    Live live{settings, connection, machine, error, {}, 0.0, {}, {}, 0, 0, {}, {}, false, false};
-    live.station = settings.plan.empty() ? "XXXX" : settings.plan.front().ident;
+    Live live{settings, connection, machine, error, {}, 0.0, {}, {}, 0, 0, {}, WeatherGroup::None, 0, 0, false, false};
     LoadAdventure(scriptText, machine);
     machine->flight = nullptr;
     machine->world.windFromDepartureWeather = false;  // the wind is FlightGear's

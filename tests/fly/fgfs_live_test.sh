@@ -1,13 +1,15 @@
 #!/bin/bash
 # The end-to-end test of `advtwk2 fly` with a real FlightGear (Debian's flightgear,
 # installed for tests only): FlightGear runs with --fdm=null under Xvfb inside a D-Bus
-# session; advtwk2_fgfs_mover flies its aircraft along the preview's path for the example
-# flight at a speed-up while `advtwk2 fly` runs the example's script with SDL's disk
-# sound driver. Checked: the transcript's events are the preview's, in order, within a
-# tolerance of simulator time; FlightGear's radios hold what the transcript tuned;
-# the messages reach /sim/screen/green in order and none /sim/messages/atc; the METARs
-# reach /environment/metar/data; the recorded audio is the preview's sounds in order
-# (a report's altitude as FlightGear held it);
+# session; advtwk2_fgfs_mover flies its aircraft along the preview's path at a speed-up
+# while `advtwk2 fly` runs the flight's script with SDL's disk sound driver, for the
+# example flight and then a short flight planned from the open navigation data (skipped,
+# saying why, where there is none). Checked for each (tests/fly/fgfs_live_check.py): the
+# transcript's events are the preview's, in order, within a tolerance of simulator
+# time; FlightGear's radios hold what the transcript tuned; the messages reach
+# /sim/screen/green in order and none /sim/messages/atc; the METARs reach
+# /environment/metar/data and FlightGear reads them as sent; the recorded audio is the
+# preview's sounds in order (a report's altitude as FlightGear held it). Then
 # FlightGear killed, `fly` exits 69 at once. Every wait is bounded; FlightGear and Xvfb
 # are stopped by process id (their process group) in every outcome.
 #
@@ -21,6 +23,10 @@ speedup=${ADVTWK2_FGFS_SPEEDUP:-32}
 # past its end, so a script's wait loops run up to a tenth of a real second (times the
 # speed-up) longer per WAIT than in the preview; four real seconds in all.
 tolerance=${ADVTWK2_FGFS_TOLERANCE:-$((4 * speedup))}
+# The bounds of the waits, in real seconds: FlightGear's start until its simulator clock
+# runs (about a minute here), and each flight (about two minutes here at 32 times).
+start_seconds=${ADVTWK2_FGFS_START_SECONDS:-600}
+flight_seconds=${ADVTWK2_FGFS_FLIGHT_SECONDS:-600}
 
 fgfs=$(command -v fgfs || true)
 [ -n "$fgfs" ] || { [ -x /usr/games/fgfs ] && fgfs=/usr/games/fgfs; }
@@ -76,9 +82,11 @@ LP_NUM_THREADS=2 setsid dbus-run-session -- xvfb-run -a -s "-screen 0 640x480x24
   --prop:/sim/frame-rate-throttle-hz=30 >"$work/fgfs.log" 2>&1 &
 fg_pid=$!
 # The property server answers while FlightGear still loads; the flight is ready when
-# the simulator's clock runs.
+# the simulator's clock runs. Here that takes about a minute; a slow two-core machine
+# may take several.
 answered=""
-for _ in $(seq 1 100); do
+deadline=$(($(date +%s) + start_seconds))
+while [ "$(date +%s)" -lt "$deadline" ]; do
   kill -0 "$fg_pid" 2>/dev/null || break
   if python3 - "$port" 2>/dev/null <<'PY'
 import socket, sys, time
@@ -98,7 +106,8 @@ PY
 done
 if [ -z "$answered" ]; then
   failures=1
-  echo "FAIL FlightGear's simulator clock did not run within 5 minutes; its log:"
+  kill -0 "$fg_pid" 2>/dev/null && why="did not run within $start_seconds s" || why="never ran: FlightGear ended"
+  echo "FAIL FlightGear's simulator clock $why; its log:"
   tail -20 "$work/fgfs.log"
   exit 1
 fi
@@ -107,234 +116,100 @@ pass "FlightGear runs, its property server on port $port"
 cli=$build/advtwk2
 example=$root/examples/eddf-lfpg.json
 seed=11
+
+# fly_flight NAME FLIGHT: in $work/NAME, generates FLIGHT's script and sounds, flies it
+# with the pilot and fly, and checks what they saw (tests/fly/fgfs_live_check.py).
+# Returns 1 when a step could not be run at all (the rest of the test cannot go on).
+fly_flight() {
+  local name=$1 flight=$2 status
+  echo "-- $name: $flight"
+  mkdir -p "$work/$name" && cd "$work/$name" || return 1
+  "$cli" generate "$flight" -o flight.adv --seed 7 >generate.out 2>&1 ||
+    { fail "$name: generate: $(cat generate.out)"; return 1; }
+  "$cli" voices flight.adv -o sounds >voices.out 2>&1 || { fail "$name: voices: $(cat voices.out)"; return 1; }
+  setsid timeout "$flight_seconds" "$build/advtwk2_fgfs_mover" "$flight" flight.adv "127.0.0.1:$port" $seed \
+    "$speedup" preview.txt mover.log >mover.out 2>mover.err &
+  mover_pid=$!
+  # The pilot runs the preview first, then puts the aircraft at the gate.
+  for _ in $(seq 1 300); do
+    grep -q ready mover.out 2>/dev/null && break
+    kill -0 "$mover_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  grep -q ready mover.out || { fail "$name: the pilot did not start within 60 s: $(cat mover.err)"; return 1; }
+  # In the background, waited for: a signal to the test is handled at once.
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=flight.raw SDL_DISKAUDIODELAY=10 setsid timeout "$flight_seconds" \
+    "$cli" fly flight.adv --flight "$flight" --fgfs "127.0.0.1:$port" --sounds sounds --random-seed $seed \
+    >fly.txt 2>fly.err &
+  fly_pid=$!
+  wait "$fly_pid"
+  status=$?
+  fly_pid=""
+  if [ $status -eq 0 ]; then
+    pass "$name: fly ran the script to its end"
+  else
+    fail "$name: fly exited $status$([ $status -eq 124 ] && echo " (not done within $flight_seconds s)"): $(grep -v CRITICAL fly.err)"
+  fi
+  wait "$mover_pid"
+  status=$?
+  mover_pid=""
+  [ $status -eq 0 ] || fail "$name: the pilot exited $status: $(cat mover.err)"
+  grep -q 'sound file' fly.err && fail "$name: a sound was not played: $(grep 'sound file' fly.err)"
+  python3 "$root/tests/fly/fgfs_live_check.py" "$tolerance" | sed "s/^\(ok  \|FAIL\) /\1 $name: /"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || failures=$((failures + 1))
+  cd "$work" || return 1
+}
+
+# The navigation data the planner's real-data tests use (tests/support/plan_fixture.cpp's
+# LocateRealNavData: $FG_ROOT, FlightGear's installed data, then the user's cache that
+# scripts/navdata.sh fills), or nothing.
+navdata_folder() {
+  local dir
+  for dir in "${FG_ROOT:-}" /usr/share/games/flightgear "${XDG_CACHE_HOME:-$HOME/.cache}/advtwk2/navdata"; do
+    [ -n "$dir" ] || continue
+    if { [ -f "$dir/Airports/apt.dat.gz" ] || [ -f "$dir/Airports/apt.dat" ] || [ -f "$dir/apt.dat.gz" ] ||
+         [ -f "$dir/apt.dat" ]; } &&
+       { [ -f "$dir/Navaids/nav.dat.gz" ] || [ -f "$dir/Navaids/nav.dat" ] || [ -f "$dir/nav.dat.gz" ] ||
+         [ -f "$dir/nav.dat" ]; }; then
+      echo "$dir"
+      return 0
+    fi
+  done
+  return 1
+}
+
 cd "$work" || exit 1
-"$cli" generate "$example" -o eddf.adv --seed 7 >/dev/null 2>&1 || { echo "FAIL generate"; exit 1; }
-"$cli" voices eddf.adv -o sounds >/dev/null 2>&1 || { echo "FAIL voices"; exit 1; }
+fly_flight example "$example" || exit 1
 
-setsid timeout 420 "$build/advtwk2_fgfs_mover" "$example" eddf.adv "127.0.0.1:$port" $seed "$speedup" \
-  preview.txt mover.log >mover.out 2>mover.err &
-mover_pid=$!
-for _ in $(seq 1 150); do grep -q ready mover.out 2>/dev/null && break; sleep 0.2; done
-grep -q ready mover.out || { echo "FAIL the pilot did not start:"; cat mover.err; exit 1; }
-# In the background, waited for: a signal to the test is handled at once.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=flight.raw SDL_DISKAUDIODELAY=10 setsid timeout 420 \
-  "$cli" fly eddf.adv --flight "$example" --fgfs "127.0.0.1:$port" --sounds sounds --random-seed $seed \
-  >fly.txt 2>fly.err &
-fly_pid=$!
-wait "$fly_pid"
-status=$?
-fly_pid=""
-[ $status -eq 0 ] && pass "fly ran the script to its end" || fail "fly exited $status: $(grep -v CRITICAL fly.err)"
-wait "$mover_pid"
-mover_status=$?
-mover_pid=""
-[ $mover_status -eq 0 ] || fail "the pilot exited $mover_status: $(cat mover.err)"
-grep -q 'sound file' fly.err && fail "a sound was not played: $(grep 'sound file' fly.err)"
-
-python3 - "$tolerance" <<'PY' || failures=$((failures + 1))
-import re, struct, sys, os
-
-tolerance = float(sys.argv[1])
-kinds = {"PRINT", "PLAY", "SAY", "RADIO", "RUNWAY", "CENTRE", "LEG", "HEARD"}
-def transcript(path):
-    lines = []
-    for line in open(path, encoding="utf-8"):
-        m = re.match(r"\[(\d+):(\d+):(\d+)\] (\S+)\s+(.*)", line.rstrip("\n"))
-        if m:
-            lines.append((int(m[1]) * 3600 + int(m[2]) * 60 + int(m[3]), m[4], m[5]))
-    return lines
-# The radial a leg begins on depends on where the aircraft is at that moment: compared
-# within two degrees.
-def key(line):
-    return line[1] + " " + re.sub(r"on its \d+ radial", "on its radial", line[2])
-# The altitude a report gives (the words after "passing", or a check-in's flight level
-# after a comma) is read from the aircraft when the report is made, which fly does later
-# than the preview (each WAIT ends at the first answer past its end): those words become
-# one ALT event, its feet checked against the altitude FlightGear held at that moment.
-digits = {"Zero": 0, "One": 1, "Two": 2, "Three": 3, "Four": 4, "Five": 5, "Six": 6, "Seven": 7,
-          "Eight": 8, "Niner": 9, "Nine": 9}
-altitude_words = ("flightlevel.wav", "thousand.wav", "hundred.wav", "feet.wav")
-def sound_name(text):
-    return re.split(r"[\\/]", text)[-1].lower()
-def altitude_sound(path):
-    return sound_name(path) in altitude_words or re.search(r"[\\/]alpha[\\/]", path, re.I) is not None
-# Where an altitude begins in a list of names: after "passing", or at a flight level
-# right after a comma.
-def starts_altitude(names, i):
-    if names[i] == "passing.wav":
-        return i + 1
-    if names[i] == "comma.wav" and i + 1 < len(names) and names[i + 1] == "flightlevel.wav":
-        return i + 1
-    return -1
-def feet_of(words):
-    total, number, level = 0, 0, False
-    for kind, text in words:
-        if kind == "SAY":
-            number = int("".join(str(digits[w]) for w in text.split()))
-            if level:
-                total, level = number * 100, False
-        elif sound_name(text) == "flightlevel.wav":
-            level = True
-        elif sound_name(text) == "thousand.wav":
-            total += number * 1000
-        elif sound_name(text) == "hundred.wav":
-            total += number * 100
-    return total
-def folded(lines):
-    names = [sound_name(l[2]) if l[1] == "PLAY" else "" for l in lines]
-    out, i = [], 0
-    while i < len(lines):
-        start = starts_altitude(names, i)
-        if start < 0:
-            out.append(lines[i])
-            i += 1
-            continue
-        out += lines[i:start]
-        j = start
-        while j < len(lines) and (lines[j][1] == "SAY" or names[j] in altitude_words):
-            j += 1
-        out.append((lines[i][0], "ALT", str(feet_of([(k, t) for _, k, t in lines[start:j]]))))
-        i = j
-    return out
-# The pilot's clock (the preview's) started before fly's: fly's times are shifted by the
-# difference of the simulator clocks each started at.
-pilot_start = float(open("mover.log").readline().split()[2])
-fly_start = float(re.search(r"its simulator clock at ([0-9.]+) s", open("fly.txt").read())[1])
-offset = fly_start - pilot_start
-preview = folded([l for l in transcript("preview.txt") if l[1] in kinds])
-fly = folded([(t + offset, kind, text) for t, kind, text in transcript("fly.txt") if kind in kinds])
-failed = []
-key_of = lambda line: "ALT" if line[1] == "ALT" else key(line)
-if [key_of(l) for l in preview] != [key_of(l) for l in fly]:
-    import difflib
-    failed.append("events differ from the preview's:\n" + "\n".join(
-        list(difflib.unified_diff([key_of(l) for l in preview], [key_of(l) for l in fly], lineterm="", n=1))[:30]))
-else:
-    late = max((abs(f[0] - p[0]), p, f) for p, f in zip(preview, fly))
-    if late[0] > tolerance:
-        failed.append("event %r at %d s, the preview's at %d s" % (late[2][2], late[2][0], late[1][0]))
-    for p, f in zip(preview, fly):
-        a, b = re.search(r"on its (\d+) radial", p[2]), re.search(r"on its (\d+) radial", f[2])
-        if a and b and min(abs(int(a[1]) - int(b[1])), 360 - abs(int(a[1]) - int(b[1]))) > 2:
-            failed.append("leg radial %s, the preview's %s" % (b[1], a[1]))
-    print("ok   %d events as the preview's, in order, the farthest %d s from the preview's (tolerance %d s)"
-          % (len(fly), late[0], tolerance))
-
-# What FlightGear held, as the pilot saw it change: "T PROPERTY VALUE".
-seen = {}
-for line in open("mover.log", encoding="utf-8", errors="replace").readlines()[1:]:
-    t, prop, *value = line.rstrip("\n").split(" ", 2)
-    seen.setdefault(prop, []).append((float(t), value[0] if value else ""))
-# Each altitude a report gave: what FlightGear held within the second of the report
-# (the transcript counts whole seconds), rounded to the hundred feet it is said in.
-heights = [(s, float(v)) for s, v in seen.get("/position/altitude-ft", []) if v]
-reports = 0
-for t, kind, text in fly:
-    if kind != "ALT":
-        continue
-    # The pilot logs an altitude when it changes: the one held before the second counts.
-    held = [h for s, h in heights if t - 1.5 <= s <= t + 2.5] + [h for s, h in heights if s < t - 1.5][-1:]
-    if not held or not min(held) - 100 <= int(text) <= max(held) + 100:
-        failed.append("a report at %d s said %s ft passing, FlightGear held %s" % (t, text, held[:3] + held[-3:]))
-    reports += 1
-radios = {"NAV1 tuned to": "/instrumentation/nav[0]/frequencies/selected-mhz",
-          "NAV1 course set to": "/instrumentation/nav[0]/radials/selected-deg",
-          "ADF tuned to": "/instrumentation/adf[0]/frequencies/selected-khz"}
-tuned = 0
-for t, kind, text in fly:
-    if kind != "RADIO":
-        continue
-    for head, prop in radios.items():
-        if text.startswith(head):
-            want = float(text[len(head):].split()[0])
-            held = [v for s, v in seen.get(prop, []) if abs(s - t) <= tolerance]
-            if not any(abs(float(v) - want) < 0.01 for v in held if v):
-                failed.append("%s: FlightGear's %s held %s" % (text, prop, held))
-            tuned += 1
-prints = [text for t, kind, text in fly if kind in ("PRINT", "HEARD")]
-shown = [v for s, v in seen.get("/sim/screen/green", []) if v]
-i = 0
-for v in shown:
-    while i < len(prints) and prints[i] != v:
-        i += 1
-    if i == len(prints):
-        failed.append("screen message %r out of the transcript's order" % v)
-        break
-if any(v for s, v in seen.get("/sim/messages/atc", [])):
-    failed.append("something reached FlightGear's own voice: %r" % seen["/sim/messages/atc"])
-metars = [re.sub(r".*: ", "", text) for t, kind, text in transcript("fly.txt") if kind == "FLY" and "weather set" in text]
-held = [v.strip() for s, v in seen.get("/environment/metar/data", [])]
-for m in metars:
-    if m not in held:
-        failed.append("METAR %r never reached FlightGear (held: %r)" % (m, held))
-if not failed:
-    print("ok   %d radio settings held in FlightGear, %d of %d messages seen on /sim/screen/green in order, "
-          "none on /sim/messages/atc, %d METARs set, %d altitude reports as FlightGear held"
-          % (tuned, len(shown), len(prints), len(metars), reports))
-
-# The recording: the preview's sounds, in order, one after another (the silence SDL
-# writes between them dropped).
-def samples(data):
-    return [v for v in struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2]) if v != 0]
-def wave(path):
-    data = open(path, "rb").read()
-    at = 12
-    while at + 8 <= len(data):
-        size = struct.unpack("<I", data[at + 4 : at + 8])[0]
-        if data[at : at + 4] == b"data":
-            return data[at + 8 : at + 8 + size]
-        at += 8 + size + (size & 1)
-    return b""
-def find(path):
-    where = "sounds"
-    for part in [p for p in re.split(r"[\\/]", path) if p]:
-        names = {n.lower(): n for n in os.listdir(where)}
-        where = os.path.join(where, names[part.lower()])
-    return where
-# The sounds of an altitude report's altitude (see ALT above) may differ from the
-# preview's: the recording must hold the preview's other sounds, in order, with only
-# those altitudes between them.
-paths = open("preview.txt.sounds", encoding="latin-1").read().splitlines()
-names = [sound_name(p) for p in paths]
-segments, current, i = [], [], 0
-while i < len(paths):
-    start = starts_altitude(names, i)
-    if start < 0:
-        current += samples(wave(find(paths[i])))
-        i += 1
-        continue
-    for path in paths[i:start]:
-        current += samples(wave(find(path)))
-    segments.append(current)
-    current, i = [], start
-    while i < len(paths) and altitude_sound(paths[i]):
-        i += 1
-segments.append(current)
-recorded = samples(open("flight.raw", "rb").read()) if os.path.exists("flight.raw") else []
-packed = lambda values: struct.pack("<%dh" % len(values), *values)
-stream, at, whole = packed(recorded), 0, True
-for n, segment in enumerate(segments):
-    found = stream.find(packed(segment), at)
-    if found < 0 or (n == 0 and found != 0) or found % 2:
-        whole = False
-        break
-    at = found + 2 * len(segment)
-if not whole or at != len(stream):
-    failed.append("the recording (%d samples) is not the preview's sounds in order (%d samples outside "
-                  "the %d reported altitudes)" % (len(recorded), sum(map(len, segments)), len(segments) - 1))
-else:
-    print("ok   the recording is the preview's %d sounds in order, %d reported altitudes among them (%d samples)"
-          % (len(paths), len(segments) - 1, len(recorded)))
-for f in failed:
-    print("FAIL " + f)
-sys.exit(1 if failed else 0)
-PY
+# A planned flight: a short real route planned from the open navigation data, with
+# METARs whose arrival layers the script numbers out of height order (the storm first).
+if navdata=$(navdata_folder); then
+  mkdir -p "$work/planned" || exit 1
+  # The planner's index goes to the test's own cache folder, never the user's.
+  if XDG_CACHE_HOME=$work/cache "$cli" plan "KBOS KJFK" -o "$work/planned/kbos-kjfk.json" --navdata "$navdata" \
+      --date 2026-01-01 --callsign Delta --flight-number 512 \
+      --metar-dep "KBOS 011200Z 22010KT 9999 FEW030 BKN080 08/02 A3002" \
+      --metar-arr "KJFK 011300Z 31012KT 9999 OVC015 SCT040CB 06/01 A2998" >"$work/planned/plan.out" 2>&1; then
+    fly_flight planned "$work/planned/kbos-kjfk.json" || exit 1
+  else
+    fail "plan KBOS KJFK with the data of $navdata: $(cat "$work/planned/plan.out")"
+  fi
+else
+  echo "SKIPPED the planned flight: no navigation data (\$FG_ROOT, /usr/share/games/flightgear or" \
+    "${XDG_CACHE_HOME:-$HOME/.cache}/advtwk2/navdata; scripts/navdata.sh fetches it)"
+fi
 
 # FlightGear gone mid-flight: fly ends at once with 69.
 printf 'Loop:\n\tWAIT 1\n\tGOTO Loop\n' >loop.adv
 setsid timeout 120 "$cli" fly loop.adv --flight "$example" --fgfs "127.0.0.1:$port" >loop.txt 2>loop.err &
 fly_pid=$!
-sleep 3
+# Killed once fly has connected (a slow machine's fly may take seconds to start).
+for _ in $(seq 1 300); do
+  grep -q "connected to FlightGear" loop.txt 2>/dev/null && break
+  kill -0 "$fly_pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q "connected to FlightGear" loop.txt || fail "the looping script's fly did not connect: $(cat loop.err)"
 killed_at=$(date +%s.%N)
 stop "$fg_pid"
 fg_pid=""

@@ -1,7 +1,7 @@
 // The live test's pilot: flies FlightGear's aircraft (started with --fdm=null, so that
 // nothing else moves it) along the path of the preview's simulated aircraft for the
 // same flight, script and seed, on FlightGear's clock at a speed-up, and logs what
-// FlightGear's radios, message properties and altitude hold as it goes.
+// FlightGear's radios, message properties, altitude and METAR hold as it goes.
 //
 // usage: advtwk2_fgfs_mover FLIGHT.json SCRIPT.adv HOST:PORT SEED SPEEDUP PREVIEW.txt LOG.txt
 // Writes the preview's transcript to PREVIEW.txt and its sounds, one a line, to
@@ -122,11 +122,18 @@ int main(int argc, char** argv) {
     place(0.0, &sets);
     sets.push_back({"/sim/speed-up", argv[5]});
     sets.push_back({"/sim/messages/atc", ""});
+    // A flight flown before this one in the same FlightGear left its last message here.
+    sets.push_back({"/sim/screen/green", ""});
     if ((r = FgfsSet(&c, sets, &error)) != FgfsResult::Ok) return Fail(error, Status(r));
     const std::vector<std::string> watched = {
         "/sim/time/elapsed-sec", "/instrumentation/nav[0]/frequencies/selected-mhz",
         "/instrumentation/nav[0]/radials/selected-deg", "/instrumentation/adf[0]/frequencies/selected-khz",
-        "/sim/screen/green", "/sim/messages/atc", "/environment/metar/data", "/position/altitude-ft"};
+        "/sim/screen/green", "/sim/messages/atc", "/environment/metar/data", "/position/altitude-ft",
+        // What FlightGear's METAR parser made of fly's METARs.
+        "/environment/metar/station-id", "/environment/metar/station-elevation-ft",
+        "/environment/metar/temperature-degc", "/environment/metar/dewpoint-degc", "/environment/metar/pressure-inhg",
+        "/environment/metar/clouds/layer[0]/elevation-ft", "/environment/metar/clouds/layer[1]/elevation-ft",
+        "/environment/metar/clouds/layer[2]/elevation-ft"};
     std::vector<std::string> answers, last(watched.size());
     if ((r = FgfsGet(&c, watched, &answers, &error)) != FgfsResult::Ok) return Fail(error, Status(r));
     const double start = std::atof(answers[0].c_str());

@@ -10,12 +10,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 namespace {
 
 void Answer(int fd, const std::string& text) {
     std::string line = text + "\r\n";
     (void)!send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+}
+
+// The wind group of a METAR ("KSFO 311905Z 25012KT ..."), the third word, into the base
+// wind properties; a report without one leaves them.
+void TakeMetarWind(PropsServer* s, const std::string& metar) {
+    std::istringstream words(metar);
+    std::string station, time, wind;
+    words >> station >> time >> wind;
+    if (wind.size() != 7 || wind.compare(5, 2, "KT") != 0) return;
+    s->properties["/environment/metar/base-wind-dir-deg"] = std::to_string(std::atoi(wind.substr(0, 3).c_str()));
+    s->properties["/environment/metar/base-wind-speed-kt"] = std::to_string(std::atoi(wind.substr(3, 2).c_str()));
 }
 
 // Handles one request line; returns false when the connection is to be dropped.
@@ -27,6 +39,7 @@ bool Handle(PropsServer* s, int fd, const std::string& line, int* unanswered, in
         size_t space = line.find(' ', 4);
         std::string path = line.substr(4, space == std::string::npos ? std::string::npos : space - 4);
         s->properties[path] = space == std::string::npos ? "" : line.substr(space + 1);
+        if (s->behaviour.metarSetsWind && path == "/environment/metar/data") TakeMetarWind(s, s->properties[path]);
         return true;
     }
     if (line.compare(0, 4, "get ") != 0 || s->behaviour.stall) return true;

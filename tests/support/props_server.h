@@ -18,6 +18,9 @@ struct PropsServerBehaviour {
     int answerInBatchesOf = 1;
     // Each get of /sim/time/elapsed-sec adds this many seconds (the simulator running).
     double elapsedStep = 0.0;
+    // A set of /environment/metar/data with a wind group (25012KT) sets the METAR's base
+    // wind properties, as FlightGear's parser does when it takes the report.
+    bool metarSetsWind = false;
 };
 
 struct PropsServer {
