@@ -254,9 +254,18 @@ TEST(Speech, PhrasesAreAudibleRepeatableAndDifferBySpeaker) {
     for (size_t i = 0; i < voices.size(); ++i)
         for (size_t j = i + 1; j < voices.size(); ++j) EXPECT_NE(voices[i], voices[j]) << i << " " << j;
     // The controllers come over the radio: their voices lose what lies below the band,
-    // the pilot's keeps it.
-    for (size_t i = 1; i < voices.size(); ++i)
-        EXPECT_LT(LowShare(voices[i]), LowShare(pilot) / 4) << "controller" << i - 1;
+    // against the synthesiser's own sound of the words; the pilot's keeps it.
+    auto dry = [&](const std::string& speaker) {
+        std::vector<float> s;
+        std::string error;
+        EXPECT_TRUE(Speak(engine, *FindSpeaker(speaker), "Lufthansa", &s, &error)) << error;
+        return s;
+    };
+    EXPECT_GT(LowShare(pilot), LowShare(dry("pilot")) / 2);
+    for (size_t i = 1; i < voices.size(); ++i) {
+        std::string name = "controller" + std::to_string(i - 1);
+        EXPECT_LT(LowShare(voices[i]), LowShare(dry(name)) / 4) << name;
+    }
 }
 
 // A phrase table's flite voice: the same words give the same samples on every render
@@ -373,9 +382,12 @@ struct TwoCoresScope {
 // with the engine.
 TEST(Speech, PhrasesSpokenAheadOnWorkersAreThoseSpokenAlone) {
     const char* const kWords[] = {"Lufthansa", "Rotate", "Vee one", "Ladies and gentlemen", "Niner", "Heavy"};
-    const SpeakerVoice* pilot = FindSpeaker("pilot");
-    const SpeakerVoice* controller = FindSpeaker("controller3");
-    ASSERT_TRUE(pilot && controller);
+    // espeak-ng's voices of two speakers: the workers speak espeak-ng alone.
+    SpeakerVoice pilotVoice, controllerVoice;
+    ASSERT_TRUE(ResolveVoice("pilot", "espeak-ng", &pilotVoice));
+    ASSERT_TRUE(ResolveVoice("controller3", "espeak-ng", &controllerVoice));
+    const SpeakerVoice* pilot = &pilotVoice;
+    const SpeakerVoice* controller = &controllerVoice;
     std::vector<SpeechRequest> phrases;
     for (const char* w : kWords) {
         phrases.push_back({pilot, w});

@@ -335,6 +335,106 @@ TEST(VoicesCommand, SpeechRecogniserHearsFlitesVoices) {
     }
 }
 
+namespace {
+
+// A grammar of any sequence of the ICAO words and "lufthansa", for the callsign phrases,
+// beside the one-word grammar WriteIcaoGrammar writes (whose dictionary it extends).
+void WriteCallGrammar(const TempDir& dir) {
+    std::string rule = "lufthansa";
+    for (const char* w : kHeardLetters) rule += std::string(" | ") + w;
+    for (const char* w : kHeardDigits) rule += std::string(" | ") + w;
+    WriteFileBytes(dir.file("call.gram"), "#JSGF V1.0;\ngrammar call;\npublic <s> = (" + rule + ")+;\n");
+    WriteFileBytes(dir.file("icao.dict"), ReadFileBytes(dir.file("icao.dict")) + "lufthansa L UH F T HH AA N S AH\n");
+}
+
+// The words the recogniser hears in a WAVE file under the callsign grammar.
+std::vector<std::string> RecognisedCall(const TempDir& dir, const std::string& wave) {
+    const std::string model = "/usr/share/pocketsphinx/model/en-us";
+    std::string out = dir.file("heard.txt");
+    std::string command = "/usr/bin/pocketsphinx_continuous -infile '" + wave + "' -hmm " + model + "/en-us -dict '" +
+                          dir.file("icao.dict") + "' -jsgf '" + dir.file("call.gram") + "' -logfn /dev/null >'" + out +
+                          "' 2>/dev/null";
+    std::vector<std::string> words;
+    if (std::system(command.c_str()) != 0) return words;
+    std::istringstream heard(ReadFileBytes(out));
+    for (std::string w; heard >> w;) words.push_back(w);
+    return words;
+}
+
+// Substitutions, deletions and insertions from the words said to the words heard.
+size_t WordErrors(const std::vector<std::string>& said, const std::vector<std::string>& heard) {
+    std::vector<size_t> row(heard.size() + 1);
+    for (size_t j = 0; j <= heard.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= said.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= heard.size(); ++j) {
+            size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (said[i - 1] != heard[j - 1] ? 1 : 0)});
+            diagonal = above;
+        }
+    }
+    return row[heard.size()];
+}
+
+}  // namespace
+
+TEST(VoicesCommand, WordErrorsCountEveryEdit) {
+    using Words = std::vector<std::string>;
+    struct Case {
+        Words said, heard;
+        size_t errors;
+    } cases[] = {
+        {{"one", "two"}, {"one", "two"}, 0},
+        {{"one", "two"}, {"one"}, 1},                   // a deletion
+        {{"one"}, {"papa", "one", "one"}, 2},           // two insertions
+        {{"one", "zero", "two"}, {"one", "two", "two"}, 1},  // a substitution
+        {{"one", "two"}, {}, 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WordErrors(c.said, c.heard), c.errors) << c.heard.size();
+}
+
+// Each controller's default voice is heard at least as well over the radio band as the
+// espeak-ng voice the same speaker had before (still its voice when the phrase table
+// names espeak-ng): on the 36 letters and digits, the characters heard right, and on the
+// example's callsign with its identification, the word errors.
+TEST(VoicesCommand, SpeechRecogniserHearsEveryControllerAsWellAsItsEspeakVoice) {
+    if (!RecogniserInstalled()) GTEST_SKIP() << "pocketsphinx with its English model is not installed";
+    if (access("/usr/lib/x86_64-linux-gnu/libflite_cmu_us_awb.so.1", R_OK) != 0)
+        GTEST_SKIP() << "flite (libflite1) is not installed";
+    TempDir dir;
+    WriteIcaoGrammar(dir, "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict");
+    WriteCallGrammar(dir);
+    const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::vector<std::string> callSaid = {"lufthansa", "one", "zero", "two", "eight"};
+    for (int n = 0; n < 8; ++n) {
+        const std::string speaker = "controller" + std::to_string(n);
+        SCOPED_TRACE(speaker);
+        std::string table = "spoken Lufthansa as Luft-hansa\nspoken Quebec as Keh-beck\n";
+        std::vector<std::string> paths;
+        for (const char* engine : {"d", "e"}) {
+            std::string field = speaker + (engine[0] == 'e' ? " espeak-ng" : "");
+            table += std::string("twk\\") + engine + "\\c\\*.wav | " + field + " | {call 1}\n";
+            table += std::string("twk\\") + engine + "\\*.wav | " + field + " | {spell 1}\n";
+            for (char h : all) paths.push_back(std::string("twk\\") + engine + "\\" + h + ".wav");
+            paths.push_back(std::string("twk\\") + engine + "\\c\\Lufthansa 1028.wav");
+        }
+        WriteFileBytes(dir.file("p.txt"), table);
+        WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
+        ASSERT_EQ(RunVoices(dir, "s.adv -o snd --force --rate 16000 --phrases p.txt").status, 0);
+        std::string heard[2];
+        size_t callErrors[2] = {0, 0};
+        for (int e = 0; e < 2; ++e) {
+            const std::string folder = dir.file("snd/twk/") + (e ? "e/" : "d/");
+            for (char h : all)
+                if (Recognised(dir, folder + h + ".wav") == HeardWord(h)) heard[e] += h;
+            callErrors[e] = WordErrors(callSaid, RecognisedCall(dir, folder + "c/Lufthansa 1028.wav"));
+        }
+        EXPECT_GE(heard[0].size(), heard[1].size()) << "heard " << heard[0] << " where espeak-ng's " << heard[1];
+        EXPECT_LE(callErrors[0], callErrors[1]);
+    }
+}
+
 TEST(VoicesCommand, GenerateWithVoicesLeavesNoSoundMissing) {
     TempDir dir;
     std::string cli = ADVTWK2_CLI_PATH;
@@ -564,14 +664,17 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
          "advtwk2 voices: " + resampling},
         {"soxr", "preview s.adv --flight '" + example + "' --audio b.wav --rate 8000 --phrases '" + kPhrases + "'", 2,
          "advtwk2: b.wav: " + resampling},
-        // Speech at its own rate needs no resampling.
-        {"soxr", "voices s.adv -o snd22 --phrases '" + kPhrases + "'", 0, ""},
+        // espeak-ng's speech at its own rate needs no resampling; flite's, at 16 kHz, does.
+        {"soxr", "voices s.adv -o snd22 --phrases espeak.txt", 0, ""},
+        {"soxr", "voices s.adv -o snd16 --phrases '" + kPhrases + "'", 2,
+         "advtwk2: s.adv:2: \"twk\\\\alpha\\\\P\\\\E.wav\": " + resampling},
         {"ebur128", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, "advtwk2 voices: " + loudness},
         {"ebur128", "preview s.adv --flight '" + example + "' --audio a.wav --phrases '" + kPhrases + "'", 2,
          "advtwk2: a.wav: " + loudness},
     };
     TempDir dir;
     WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\P\\E.wav"}));
+    WriteFileBytes(dir.file("espeak.txt"), "twk\\alpha\\P\\*.wav | pilot espeak-ng | {spell 1}\n");
     mkdir(dir.file("libs").c_str(), 0755);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.broken) + ": " + c.args);
@@ -605,7 +708,7 @@ TEST(VoicesCommand, AnEngineNotInstalledIsNamedOnceAndItsPhrasesLeftOut) {
     mkdir(dir.file("libs").c_str(), 0755);
     WriteFileBytes(dir.file("libs/libflite.so.1"), "");
     WriteFileBytes(dir.file("t.txt"), "twk\\f\\*.wav | controller3 flite:rms | {spell 1}\n"
-                                      "twk\\e\\*.wav | controller3 | {spell 1}\n");
+                                      "twk\\e\\*.wav | controller3 espeak-ng | {spell 1}\n");
     WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\f\\A.wav", "twk\\e\\A.wav", "twk\\f\\B.wav"}));
     ProgramResult r = RunWithBrokenLibraries(dir, "voices s.adv -o snd --phrases t.txt");
     EXPECT_EQ(r.status, 2);

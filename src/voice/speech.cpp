@@ -393,7 +393,8 @@ bool Speak(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& w
         // this module's rate.
         std::vector<float> own;
         int rate = 0;
-        return FliteSpeak(voice.fliteVoice, words, &own, &rate, error) &&
+        FliteSettings settings{voice.fliteVoice, voice.flitePitch, voice.fliteStretch, voice.fliteScale};
+        return FliteSpeak(settings, words, &own, &rate, error) &&
                Resample(own, rate, kSpeechRate, samples, error);
     }
     samples->clear();
