@@ -597,22 +597,53 @@ TEST(VoicesCommand, PreviewAudioSpellsTheIdentificationOfAGeneratedFlight) {
          "alpha/0/F", "alpha/0/P", "alpha/0/G", "atc/0/via", "alpha/0/D", "alpha/0/F", "alpha/0/1", "alpha/0/3",
          "alpha/0/0"},
     };
+    // Each file's speech (from its first to its last sample at a twentieth of its peak or
+    // more) is found whole in the track, in order; the gap between two is measured from
+    // the end of one's speech to the start of the next's. The characters spelled after a
+    // callsign follow it as one call, with no pause put between them and only 10 ms of
+    // each file's quiet edge kept at the join; the other sounds of a moment follow each
+    // other after the 0.08 s pause, and the reply after its 3 s.
     Wave track = ReadWave(dir.file("flight.wav"));
     ASSERT_TRUE(track.valid) << track.problem;
-    std::vector<int16_t> expected;
+    auto at = track.samples.begin();
     for (size_t m = 0; m < moments.size(); ++m) {
+        bool inCall = false;
         for (size_t i = 0; i < moments[m].size(); ++i) {
-            if (m > 0 || i > 0) {
-                double pause = i == 0 ? 3.0 : kSameMomentPause;
-                expected.insert(expected.end(), static_cast<size_t>(pause * track.rate), 0);
-            }
+            SCOPED_TRACE(moments[m][i]);
             Wave sound = ReadWave(dir.file("snd/twk/" + moments[m][i] + ".wav"));
-            ASSERT_TRUE(sound.valid && !sound.samples.empty()) << moments[m][i] << ": " << sound.problem;
-            expected.insert(expected.end(), sound.samples.begin(), sound.samples.end());
+            ASSERT_TRUE(sound.valid && !sound.samples.empty()) << sound.problem;
+            int peak = 0;
+            for (int16_t x : sound.samples) peak = std::max(peak, std::abs(static_cast<int>(x)));
+            if (peak == 0) {  // a pause (comma): silence, which ends the call
+                inCall = false;
+                continue;
+            }
+            auto loud = [&](int16_t x) { return std::abs(static_cast<int>(x)) * 20 >= peak; };
+            auto first = std::find_if(sound.samples.begin(), sound.samples.end(), loud);
+            auto last = std::find_if(sound.samples.rbegin(), sound.samples.rend(), loud).base();
+            if (m == 0 && i == 0) {  // the track begins with the first file as it is
+                EXPECT_TRUE(std::equal(sound.samples.begin(), first, track.samples.begin()));
+            }
+            auto found = std::search(at, track.samples.end(), first, last);
+            ASSERT_NE(found, track.samples.end()) << "not in the track after " << (at - track.samples.begin());
+            double gap = static_cast<double>(found - at) / track.rate;
+            bool joined = inCall && moments[m][i].compare(0, 6, "alpha/") == 0;
+            if (m + i > 0) {
+                if (joined) {
+                    EXPECT_LE(gap, 0.0205);
+                } else if (i == 0) {
+                    EXPECT_GE(gap, 3.0);
+                    EXPECT_LE(gap, 3.5);
+                } else {
+                    EXPECT_GE(gap, kSameMomentPause);
+                    EXPECT_LE(gap, kSameMomentPause + 0.5);
+                }
+            }
+            inCall = joined || moments[m][i].compare(0, 3, "id/") == 0;
+            at = found + (last - first);
         }
     }
-    ASSERT_GT(track.samples.size(), expected.size());  // the flight goes on
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), track.samples.begin()));
+    EXPECT_LT(at, track.samples.end());  // the flight goes on
 }
 
 TEST(VoicesCommand, SpeechDataFoundWithoutHome) {
