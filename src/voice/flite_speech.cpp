@@ -126,7 +126,8 @@ bool FliteSpeak(const FliteSettings& settings, const std::string& words, std::ve
     flite.setFloat(v->features, "f0_shift", static_cast<float>(flite.baseShift[name] * settings.pitch));
     float base = flite.baseF0[name];
     if (base > 0) flite.setFloat(v->features, "int_f0_target_mean", static_cast<float>(base * settings.pitch));
-    flite.setFloat(v->features, "duration_stretch", static_cast<float>(flite.baseStretch[name] * settings.stretch * settings.scale));
+    const double stretch = flite.baseStretch[name] * settings.stretch * settings.scale;
+    flite.setFloat(v->features, "duration_stretch", static_cast<float>(stretch));
     // The clustergen voices (slt, rms, awb) draw their excitation noise from the C
     // library's rand(): seeded the same before every phrase, a phrase gives the same
     // samples whatever was spoken before (nothing else in the program uses rand()).
