@@ -670,38 +670,48 @@ ProgramResult RunWithBrokenLibraries(const TempDir& dir, const std::string& args
 }  // namespace
 
 // espeak-ng, libsoxr and libebur128 are loaded when a voice feature first needs them: a run that
-// needs neither starts without them, and one that needs a missing one says which, with
-// its Debian package, in one line and exit status 2.
+// needs none starts without them, and one that needs a missing one says which, with its
+// Debian package, in one line and exit status 2. espeak-ng is needed only by a phrase in
+// one of its voices: every speaker's default is flite's, so the default phrase table
+// needs it nowhere, and a phrase that does need it is told with its line, as flite's.
 TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
     const std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
     const std::string speech = "the speech library cannot be loaded (Debian package libespeak-ng1): ";
     const std::string resampling = "the resampling library cannot be loaded (Debian package libsoxr0): ";
     const std::string loudness = "the loudness library cannot be loaded (Debian package libebur128-1): ";
+    const std::string playedE = "advtwk2: s.adv:2: \"twk\\\\alpha\\\\P\\\\E.wav\": ";
     struct Case {
-        const char* broken;  // the libraries in libs/, each an empty file
+        const char* broken;  // the libraries in libs/, each an empty file: espeak, soxr, both of them, ebur128
         std::string args;
         int status;
         std::string errorStart;  // stderr starts so and is one line; empty: stderr is empty
+        const char* library;     // the library stderr names
     } cases[] = {
-        {"both", "generate '" + example + "' -o f.adv --seed 1", 0, ""},
-        {"both", "check f.adv", 0, ""},
-        {"both", "check f.adv --sounds snd", 1, ""},  // the missing sounds, on stdout
-        {"both", "preview f.adv --flight '" + example + "'", 0, ""},
-        {"both", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, "advtwk2 voices: " + speech},
-        {"both", "generate '" + example + "' -o g.adv --seed 1 --voices snd", 2, "advtwk2 voices: " + speech},
-        {"both", "preview s.adv --flight '" + example + "' --audio a.wav --phrases '" + kPhrases + "'", 2,
-         "advtwk2: a.wav: " + speech},
+        {"both", "generate '" + example + "' -o f.adv --seed 1", 0, "", ""},
+        {"both", "check f.adv", 0, "", ""},
+        {"both", "check f.adv --sounds snd", 1, "", ""},  // the missing sounds, on stdout
+        {"both", "preview f.adv --flight '" + example + "'", 0, "", ""},
+        // flite's voices, every speaker's default, need no espeak-ng.
+        {"espeak", "voices s.adv -o sndF --phrases '" + kPhrases + "'", 0, "", ""},
+        {"espeak", "voices f.adv -o sndG --phrases '" + kPhrases + "'", 0, "", ""},
+        {"espeak", "generate '" + example + "' -o g.adv --seed 1 --voices sndH", 0, "", ""},
+        {"espeak", "preview f.adv --flight '" + example + "' --audio c.wav --phrases '" + kPhrases + "'", 0, "", ""},
+        {"espeak", "voices s.adv -o sndE --phrases espeak.txt", 2, playedE + speech, "libespeak-ng.so.1"},
+        {"espeak", "preview s.adv --flight '" + example + "' --audio d.wav --phrases espeak.txt", 2,
+         "advtwk2: d.wav: " + speech, "libespeak-ng.so.1"},
+        // With both missing, flite's phrases are spoken and then lack the resampler.
+        {"both", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, playedE + resampling, "libsoxr.so.0"},
         {"soxr", "voices s.adv -o snd8 --rate 8000 --phrases '" + kPhrases + "'", 2,
-         "advtwk2 voices: " + resampling},
+         "advtwk2 voices: " + resampling, "libsoxr.so.0"},
         {"soxr", "preview s.adv --flight '" + example + "' --audio b.wav --rate 8000 --phrases '" + kPhrases + "'", 2,
-         "advtwk2: b.wav: " + resampling},
+         "advtwk2: b.wav: " + resampling, "libsoxr.so.0"},
         // espeak-ng's speech at its own rate needs no resampling; flite's, at 16 kHz, does.
-        {"soxr", "voices s.adv -o snd22 --phrases espeak.txt", 0, ""},
-        {"soxr", "voices s.adv -o snd16 --phrases '" + kPhrases + "'", 2,
-         "advtwk2: s.adv:2: \"twk\\\\alpha\\\\P\\\\E.wav\": " + resampling},
-        {"ebur128", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, "advtwk2 voices: " + loudness},
+        {"soxr", "voices s.adv -o snd22 --phrases espeak.txt", 0, "", ""},
+        {"soxr", "voices s.adv -o snd16 --phrases '" + kPhrases + "'", 2, playedE + resampling, "libsoxr.so.0"},
+        {"ebur128", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, "advtwk2 voices: " + loudness,
+         "libebur128.so.1"},
         {"ebur128", "preview s.adv --flight '" + example + "' --audio a.wav --phrases '" + kPhrases + "'", 2,
-         "advtwk2: a.wav: " + loudness},
+         "advtwk2: a.wav: " + loudness, "libebur128.so.1"},
     };
     TempDir dir;
     WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\P\\E.wav"}));
@@ -713,8 +723,8 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
         std::remove(dir.file("libs/libespeak-ng.so.1").c_str());
         std::remove(dir.file("libs/libsoxr.so.0").c_str());
         std::remove(dir.file("libs/libebur128.so.1").c_str());
-        if (broken != "ebur128") WriteFileBytes(dir.file("libs/libsoxr.so.0"), "");
-        if (broken == "both") WriteFileBytes(dir.file("libs/libespeak-ng.so.1"), "");
+        if (broken == "soxr" || broken == "both") WriteFileBytes(dir.file("libs/libsoxr.so.0"), "");
+        if (broken == "espeak" || broken == "both") WriteFileBytes(dir.file("libs/libespeak-ng.so.1"), "");
         if (broken == "ebur128") WriteFileBytes(dir.file("libs/libebur128.so.1"), "");
         ProgramResult r = RunWithBrokenLibraries(dir, c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
@@ -724,12 +734,21 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
         }
         EXPECT_EQ(r.err.compare(0, c.errorStart.size(), c.errorStart), 0) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        const char* library = broken == "both" ? "libespeak-ng.so.1" : broken == "soxr" ? "libsoxr.so.0" : "libebur128.so.1";
-        EXPECT_NE(r.err.find(library), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.library), std::string::npos) << r.err;
     }
     EXPECT_FALSE(FileExists(dir.file("a.wav")));
     EXPECT_FALSE(FileExists(dir.file("b.wav")));
+    EXPECT_FALSE(FileExists(dir.file("d.wav")));
+    EXPECT_FALSE(FileExists(dir.file("sndE/twk/alpha/P/E.wav")));
     EXPECT_TRUE(ReadWave(dir.file("snd22/twk/alpha/P/E.wav")).valid);
+    // Without espeak-ng: flite's files, the example's every one, and its track.
+    EXPECT_TRUE(ReadWave(dir.file("sndF/twk/alpha/P/E.wav")).valid);
+    EXPECT_GT(ReadWave(dir.file("c.wav")).samples.size(), 22050u * 60);
+    // check finds no sound missing from either flight's folder.
+    for (const char* args : {"check f.adv --sounds sndG", "check g.adv --sounds sndH"}) {
+        ProgramResult r = RunWithBrokenLibraries(dir, args);
+        EXPECT_EQ(r.status, 0) << args << ": " << r.out << r.err;
+    }
 }
 
 // flite is loaded only for the phrases that name it; when it cannot be loaded it is named

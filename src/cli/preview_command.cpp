@@ -266,8 +266,8 @@ int32_t GenerateInto(FlightFile* flight, TempFolder* folder, std::string* script
 
 // The --audio track of the transcript's sounds; the exit status.
 int WriteFlightAudio(const PreviewOptions& options, const PhraseTable& table, const AdventureTranscript& transcript) {
+    if (!SpeechReady(options.sampleRate, "advtwk2: " + options.audioPath)) return 2;
     SpeechEngine engine;
-    if (!SpeechReady(engine, options.sampleRate, "advtwk2: " + options.audioPath)) return 2;
     std::vector<TimedSound> sounds;
     for (const PlayedSound& s : transcript.sounds) sounds.push_back({s.time, s.path});
     std::vector<float> track;

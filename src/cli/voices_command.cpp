@@ -83,13 +83,9 @@ int LoadPhraseTable(const std::string& path, PhraseTable* table) {
     return errors.empty() ? -1 : kExitRefusedFlight;
 }
 
-bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& prefix) {
+bool SpeechReady(int sampleRate, const std::string& prefix) {
     std::string error;
-    if (!engine.ready) {
-        error = engine.error;
-    } else if ((sampleRate == kSpeechRate || LoadResampleLibrary(&error)) && LoadLoudnessLibrary(&error)) {
-        return true;
-    }
+    if ((sampleRate == kSpeechRate || LoadResampleLibrary(&error)) && LoadLoudnessLibrary(&error)) return true;
     std::fprintf(stderr, "%s: %s\n", prefix.c_str(), error.c_str());
     return false;
 }
@@ -114,8 +110,8 @@ int MakeScriptVoices(const std::string& scriptArgument, const VoicesRequest& req
     std::vector<std::string> paths;
     for (size_t i : firsts) paths.push_back(plays[i].path);
 
+    if (!SpeechReady(request.sampleRate, "advtwk2 voices")) return kExitWriteFailed;
     SpeechEngine engine;
-    if (!SpeechReady(engine, request.sampleRate, "advtwk2 voices")) return kExitWriteFailed;
     VoiceFilesOptions options;
     options.folder = request.folder;
     options.force = request.force;

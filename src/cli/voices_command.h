@@ -22,10 +22,10 @@ struct PhraseTable;
 // on, else the exit status (66 unreadable, 1 faulty).
 int LoadPhraseTable(const std::string& path, PhraseTable* table);
 
-struct SpeechEngine;
-// Whether the speech is ready and, for a rate other than the speech's own, the
-// resampling library loads; else tells why on standard error as "prefix: why".
-bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& prefix);
+// Whether the loudness library and, for a rate other than the speech's own, the
+// resampling library load; else tells why on standard error as "prefix: why". The
+// speech libraries are loaded by the phrases that need them, each told with its phrase.
+bool SpeechReady(int sampleRate, const std::string& prefix);
 
 // Parses "--rate N" values: 8000 to 96000 samples a second.
 bool ParseSampleRate(const std::string& text, int* rate);

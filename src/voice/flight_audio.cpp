@@ -63,8 +63,8 @@ static std::vector<SpeechRequest> PhrasesOf(const PhraseTable& table, const std:
     for (const TimedSound& sound : sounds) {
         Phrase phrase;
         if (!seen.insert(SoundPathKey(sound.path)).second || !FindSpokenPhrase(table, sound.path, &phrase)) continue;
-        if (!phrase.engineVoice.empty()) continue;  // another engine's: spoken when needed
-        if (const SpeakerVoice* voice = FindSpeaker(phrase.speaker)) phrases.push_back({voice, phrase.words});
+        SpeakerVoice voice;
+        if (ResolveVoice(phrase.speaker, phrase.engineVoice, &voice)) phrases.push_back({voice, phrase.words});
     }
     return phrases;
 }

@@ -112,7 +112,7 @@ bool Speakable(const std::string& words) {
 
 }  // namespace
 
-bool FliteSpeak(const FliteSettings& settings, const std::string& words, std::vector<float>* samples,
+bool FliteSpeak(const FliteSettings& settings, const std::string& words, std::vector<int16_t>* samples,
                 int* sampleRate, std::string* error) {
     if (!LoadFlite(error)) return false;
     FliteVoice* v = LoadVoice(settings.voice, error);
@@ -136,7 +136,7 @@ bool FliteSpeak(const FliteSettings& settings, const std::string& words, std::ve
         // A phrase of punctuation alone (the comma files) is a pause, which the diphone
         // voices give as no samples at all and the clustergen ones as a murmur: 10 ms of
         // silence, as espeak-ng gives.
-        samples->assign(160, 0.0f);
+        samples->assign(160, 0);
         *sampleRate = 16000;
         return true;
     }
@@ -146,8 +146,7 @@ bool FliteSpeak(const FliteSettings& settings, const std::string& words, std::ve
         *error = "flite made no sound of the words";
         return false;
     }
-    samples->resize(static_cast<size_t>(wave->num_samples));
-    for (size_t i = 0; i < samples->size(); ++i) (*samples)[i] = static_cast<float>(wave->samples[i] / 32768.0);
+    samples->assign(wave->samples, wave->samples + wave->num_samples);
     // Samples made at the voice's rate, taken as made at the scaled rate: the pitch and the
     // formants move by the scale, as between a smaller and a larger speaker.
     *sampleRate = static_cast<int>(std::lround(wave->sample_rate * settings.scale));

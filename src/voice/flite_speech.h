@@ -2,6 +2,7 @@
 // phrase table names as `SPEAKER flite:VOICE`.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,11 @@ struct FliteSettings {
     double scale = 1;     // its pitch and formants times this: played at its rate times this
 };
 
-// The words in flite's voice settings.voice, changed as settings say, as samples from -1
-// to 1 at *sampleRate (the voice's own, 16,000 Hz or 8,000 for kal, times settings.scale).
+// The words in flite's voice settings.voice, changed as settings say, as 16-bit samples at
+// *sampleRate (the voice's own, 16,000 Hz or 8,000 for kal, times settings.scale).
 // A phrase without a letter or digit is 10 ms of silence. The library and the voice are
 // loaded at their first use and kept; false with *error (the library, its package and
 // the reason) when they cannot be loaded or the synthesis fails. flite is deterministic:
 // the same words and settings give the same samples.
-bool FliteSpeak(const FliteSettings& settings, const std::string& words, std::vector<float>* samples,
+bool FliteSpeak(const FliteSettings& settings, const std::string& words, std::vector<int16_t>* samples,
                 int* sampleRate, std::string* error);
