@@ -7,7 +7,8 @@ Usage: bench/commands_bench.py OURS [--old OLD] [--voices-old VOICES_OLD] [--run
                                     [--only preview|check|voices]
 OURS, OLD and VOICES_OLD are advtwk2 programs (Release builds). OLD is the build preview
 and check are compared with (commit f93a8d2), VOICES_OLD the one voices is compared
-with (commit 221a1f6: one child per phrase, each starting espeak-ng).
+with (commit 221a1f6: one child per phrase, each starting espeak-ng; or, for flite's
+voices, the build that spoke flite's phrases in its own process).
 
 The floors, measured in the same run:
 - preview: `generate` of the same flight by OURS (a preview generates the script first,

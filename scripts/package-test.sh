@@ -23,9 +23,12 @@ dpkg-deb -x "$deb" "$work/root"
 installed=$work/root/usr/bin/advtwk2
 
 # Every shared library the program needs comes from a package the .deb depends on, and
-# every one it loads with dlopen from one it at least recommends.
+# every one it loads with dlopen from one it at least suggests. The voices' default
+# engine, flite, is recommended; espeak-ng, which speaks only a phrase table's espeak-ng
+# phrases, is suggested.
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
+suggests=$(dpkg-deb -f "$deb" Suggests)
 # package_of SONAME: the Debian package that holds the library (sed reads dpkg's whole
 # answer: no broken pipe under pipefail).
 package_of() {
@@ -45,13 +48,18 @@ for lib in $(objdump -p "$installed" | awk '/NEEDED/ {print $2}'); do
 done
 for lib in $(strings "$installed" | grep -E '^lib[a-z0-9_+-]+\.so\.[0-9]+$' | sort -u); do
   package=$(package_of "$lib")
-  [ -n "$package" ] && { declared "$package" "$depends" || declared "$package" "$recommends"; } ||
-    undeclared="$undeclared $lib(${package:-?}, loaded)"
+  [ -n "$package" ] && { declared "$package" "$depends" || declared "$package" "$recommends" ||
+    declared "$package" "$suggests"; } || undeclared="$undeclared $lib(${package:-?}, loaded)"
 done
 if [ -n "$depends" ] && [ -z "$undeclared" ]; then
-  pass "package declares the packages of its libraries (Depends: $depends; Recommends: $recommends)"
+  pass "package declares the packages of its libraries (Depends: $depends; Recommends: $recommends; Suggests: $suggests)"
 else
   fail "package dependencies '$depends' lack$undeclared"
+fi
+if declared libflite1 "$recommends" && declared libespeak-ng1 "$suggests" && ! declared libespeak-ng1 "$recommends"; then
+  pass "package recommends flite (libflite1), the voices' default, and suggests espeak-ng (libespeak-ng1)"
+else
+  fail "package recommends '$recommends' and suggests '$suggests': libflite1 recommended, libespeak-ng1 suggested"
 fi
 
 for file in usr/share/advtwk2/system/twk2_0.txt usr/share/advtwk2/system/twk2_3.txt usr/share/advtwk2/voices.txt \

@@ -311,18 +311,18 @@ TEST(HardenedInputs, SmallerGapsAreClosed) {
 }
 
 // The speech library's own complaints stay out of the terminal: the program's line,
-// with its prefix, says what failed.
+// with its prefix and the first file that needed the library, says what failed, once.
 TEST(HardenedInputs, SpeechLibraryMessagesAreNotPassedOn) {
     TempDir dir;
     ASSERT_EQ(mkdir(dir.file("data").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(dir.file("data/espeak-ng-data").c_str(), 0755), 0);  // no phoneme tables
-    WriteFileBytes(dir.file("phrases.txt"), "a.wav | pilot | Roger\n");
-    WriteFileBytes(dir.file("s.adv"), "\tPLAY \"a.wav\"\r\nRETURN\r\n");
+    WriteFileBytes(dir.file("phrases.txt"), "*.wav | pilot espeak-ng | Roger\n");
+    WriteFileBytes(dir.file("s.adv"), "\tPLAY \"a.wav\"\r\n\tPLAY \"b.wav\"\r\nRETURN\r\n");
     ProgramRun run;
     run.outputsInFolder = false;
     run.env = "ESPEAK_DATA_PATH=" + ShellQuote(dir.file("data"));
     ProgramResult r = RunAdvtwk2(dir.path, "voices s.adv -o snd --phrases phrases.txt", run);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "advtwk2 voices: espeak-ng could not start (is its data installed? ESPEAK_DATA_PATH names "
-                     "the folder holding espeak-ng-data)\n");
+    EXPECT_EQ(r.err, "advtwk2: s.adv:1: \"a.wav\": espeak-ng could not start (is its data installed? "
+                     "ESPEAK_DATA_PATH names the folder holding espeak-ng-data)\n");
 }

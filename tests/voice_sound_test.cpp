@@ -234,7 +234,6 @@ TEST(Resample, KeepsDurationAndPitch) {
 
 TEST(Speech, PhrasesAreAudibleRepeatableAndDifferBySpeaker) {
     SpeechEngine engine;
-    ASSERT_TRUE(engine.ready) << engine.error;
     auto render = [&](const char* speaker, const char* words) {
         std::vector<float> s;
         std::string error;
@@ -254,9 +253,18 @@ TEST(Speech, PhrasesAreAudibleRepeatableAndDifferBySpeaker) {
     for (size_t i = 0; i < voices.size(); ++i)
         for (size_t j = i + 1; j < voices.size(); ++j) EXPECT_NE(voices[i], voices[j]) << i << " " << j;
     // The controllers come over the radio: their voices lose what lies below the band,
-    // the pilot's keeps it.
-    for (size_t i = 1; i < voices.size(); ++i)
-        EXPECT_LT(LowShare(voices[i]), LowShare(pilot) / 4) << "controller" << i - 1;
+    // against the synthesiser's own sound of the words; the pilot's keeps it.
+    auto dry = [&](const std::string& speaker) {
+        std::vector<float> s;
+        std::string error;
+        EXPECT_TRUE(Speak(engine, *FindSpeaker(speaker), "Lufthansa", &s, &error)) << error;
+        return s;
+    };
+    EXPECT_GT(LowShare(pilot), LowShare(dry("pilot")) / 2);
+    for (size_t i = 1; i < voices.size(); ++i) {
+        std::string name = "controller" + std::to_string(i - 1);
+        EXPECT_LT(LowShare(voices[i]), LowShare(dry(name)) / 4) << name;
+    }
 }
 
 // A phrase table's flite voice: the same words give the same samples on every render
@@ -264,7 +272,6 @@ TEST(Speech, PhrasesAreAudibleRepeatableAndDifferBySpeaker) {
 // a voice other than espeak-ng's for the speaker, still through the speaker's radio.
 TEST(Speech, FliteVoiceIsRepeatableAndHeardOverTheRadio) {
     SpeechEngine engine;
-    ASSERT_TRUE(engine.ready) << engine.error;
     std::vector<float> first, again, espeak, plain;
     std::string error;
     if (!RenderPhrase(engine, {"controller3", "Lufthansa", "flite:rms"}, 22050, &first, &error) &&
@@ -318,7 +325,6 @@ double ShapeDistance(const std::vector<double>& a, const std::vector<double>& b)
 // tells them apart is the voice, not the words.
 TEST(Speech, SpeakersAreDistinctByTheirSpectralShape) {
     SpeechEngine engine;
-    ASSERT_TRUE(engine.ready) << engine.error;
     const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     int count = 0;
     const SpeakerVoice* speakers = AllSpeakers(&count);
@@ -368,24 +374,33 @@ struct TwoCoresScope {
     }
 };
 
-// Phrases spoken ahead on two workers, six each, give the samples each gives spoken
+// Phrases spoken ahead on two workers, a dozen each, give the samples each gives spoken
 // alone in an engine of its own, whatever the order of the list, and the workers stop
-// with the engine.
+// with the engine. flite's phrases and espeak-ng's share the workers: a worker that spoke
+// flite first starts espeak-ng at its first espeak-ng phrase, and flite's phrases, whose
+// voices draw noise from rand(), sound the same after any others.
 TEST(Speech, PhrasesSpokenAheadOnWorkersAreThoseSpokenAlone) {
     const char* const kWords[] = {"Lufthansa", "Rotate", "Vee one", "Ladies and gentlemen", "Niner", "Heavy"};
-    const SpeakerVoice* pilot = FindSpeaker("pilot");
-    const SpeakerVoice* controller = FindSpeaker("controller3");
-    ASSERT_TRUE(pilot && controller);
+    // Two speakers in each engine: pilot and controller3 as espeak-ng speaks them, and
+    // as flite does (their own flite voices, and kal16's through a speaker's scale).
+    const struct {
+        const char* speaker;
+        const char* engineVoice;
+    } kVoices[] = {{"pilot", "espeak-ng"}, {"controller3", "espeak-ng"}, {"pilot", ""}, {"copilot", ""}};
     std::vector<SpeechRequest> phrases;
-    for (const char* w : kWords) {
-        phrases.push_back({pilot, w});
-        phrases.push_back({controller, w});
-    }
+    for (const char* w : kWords)
+        for (const auto& v : kVoices) {
+            SpeakerVoice voice;
+            ASSERT_TRUE(ResolveVoice(v.speaker, v.engineVoice, &voice)) << v.speaker;
+            phrases.push_back({voice, w});
+        }
+    ASSERT_TRUE(phrases[2].voice.fliteVoice && !phrases[0].voice.fliteVoice);
     auto alone = [](const SpeechRequest& p) {
         SpeechEngine engine;
         std::vector<float> s;
         std::string error;
-        EXPECT_TRUE(Speak(engine, *p.voice, p.words, &s, &error)) << error;
+        EXPECT_TRUE(Speak(engine, p.voice, p.words, &s, &error)) << error;
+        EXPECT_GT(s.size(), 22050u / 10) << p.words;
         return s;
     };
     std::vector<std::vector<float>> expected;
@@ -393,6 +408,16 @@ TEST(Speech, PhrasesSpokenAheadOnWorkersAreThoseSpokenAlone) {
     TwoCoresScope cores;
     ASSERT_TRUE(cores.restricted) << "the test needs two cores";
     ASSERT_EQ(SpeechWorkerLimit(), 2);
+    {
+        // flite's phrases alone are spoken ahead too, on both workers.
+        std::vector<SpeechRequest> flite;
+        for (const SpeechRequest& p : phrases)
+            if (p.voice.fliteVoice) flite.push_back(p);
+        SpeechEngine engine;
+        SpeakAhead(engine, flite);
+        EXPECT_EQ(engine.workers.size(), 2u);
+        EXPECT_EQ(engine.waiting.size(), flite.size() - 2);
+    }
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "reversed" : "in order");
         std::vector<SpeechRequest> ahead(phrases);
@@ -400,17 +425,17 @@ TEST(Speech, PhrasesSpokenAheadOnWorkersAreThoseSpokenAlone) {
         std::vector<pid_t> workers;
         {
             SpeechEngine engine;
-            ASSERT_TRUE(engine.ready) << engine.error;
             SpeakAhead(engine, ahead);
             EXPECT_EQ(engine.workers.size(), 2u);
             for (const SpeechWorker& w : engine.workers) workers.push_back(w.pid);
             for (size_t i = 0; i < phrases.size(); ++i) {
                 std::vector<float> s;
                 std::string error;
-                EXPECT_TRUE(Speak(engine, *phrases[i].voice, phrases[i].words, &s, &error)) << error;
-                EXPECT_EQ(s, expected[i]) << phrases[i].words;
+                EXPECT_TRUE(Speak(engine, phrases[i].voice, phrases[i].words, &s, &error)) << error;
+                EXPECT_EQ(s, expected[i]) << phrases[i].words << " " << (phrases[i].voice.fliteVoice ? "flite" : "");
             }
             EXPECT_TRUE(engine.ahead.empty());
+            EXPECT_EQ(engine.workers.size(), 2u);  // every phrase spoken ahead, none by a worker of its own
         }
         for (pid_t pid : workers) EXPECT_EQ(kill(pid, 0), -1) << pid;  // reaped, gone
     }

@@ -335,6 +335,106 @@ TEST(VoicesCommand, SpeechRecogniserHearsFlitesVoices) {
     }
 }
 
+namespace {
+
+// A grammar of any sequence of the ICAO words and "lufthansa", for the callsign phrases,
+// beside the one-word grammar WriteIcaoGrammar writes (whose dictionary it extends).
+void WriteCallGrammar(const TempDir& dir) {
+    std::string rule = "lufthansa";
+    for (const char* w : kHeardLetters) rule += std::string(" | ") + w;
+    for (const char* w : kHeardDigits) rule += std::string(" | ") + w;
+    WriteFileBytes(dir.file("call.gram"), "#JSGF V1.0;\ngrammar call;\npublic <s> = (" + rule + ")+;\n");
+    WriteFileBytes(dir.file("icao.dict"), ReadFileBytes(dir.file("icao.dict")) + "lufthansa L UH F T HH AA N S AH\n");
+}
+
+// The words the recogniser hears in a WAVE file under the callsign grammar.
+std::vector<std::string> RecognisedCall(const TempDir& dir, const std::string& wave) {
+    const std::string model = "/usr/share/pocketsphinx/model/en-us";
+    std::string out = dir.file("heard.txt");
+    std::string command = "/usr/bin/pocketsphinx_continuous -infile '" + wave + "' -hmm " + model + "/en-us -dict '" +
+                          dir.file("icao.dict") + "' -jsgf '" + dir.file("call.gram") + "' -logfn /dev/null >'" + out +
+                          "' 2>/dev/null";
+    std::vector<std::string> words;
+    if (std::system(command.c_str()) != 0) return words;
+    std::istringstream heard(ReadFileBytes(out));
+    for (std::string w; heard >> w;) words.push_back(w);
+    return words;
+}
+
+// Substitutions, deletions and insertions from the words said to the words heard.
+size_t WordErrors(const std::vector<std::string>& said, const std::vector<std::string>& heard) {
+    std::vector<size_t> row(heard.size() + 1);
+    for (size_t j = 0; j <= heard.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= said.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= heard.size(); ++j) {
+            size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (said[i - 1] != heard[j - 1] ? 1 : 0)});
+            diagonal = above;
+        }
+    }
+    return row[heard.size()];
+}
+
+}  // namespace
+
+TEST(VoicesCommand, WordErrorsCountEveryEdit) {
+    using Words = std::vector<std::string>;
+    struct Case {
+        Words said, heard;
+        size_t errors;
+    } cases[] = {
+        {{"one", "two"}, {"one", "two"}, 0},
+        {{"one", "two"}, {"one"}, 1},                   // a deletion
+        {{"one"}, {"papa", "one", "one"}, 2},           // two insertions
+        {{"one", "zero", "two"}, {"one", "two", "two"}, 1},  // a substitution
+        {{"one", "two"}, {}, 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WordErrors(c.said, c.heard), c.errors) << c.heard.size();
+}
+
+// Each controller's default voice is heard at least as well over the radio band as the
+// espeak-ng voice the same speaker had before (still its voice when the phrase table
+// names espeak-ng): on the 36 letters and digits, the characters heard right, and on the
+// example's callsign with its identification, the word errors.
+TEST(VoicesCommand, SpeechRecogniserHearsEveryControllerAsWellAsItsEspeakVoice) {
+    if (!RecogniserInstalled()) GTEST_SKIP() << "pocketsphinx with its English model is not installed";
+    if (access("/usr/lib/x86_64-linux-gnu/libflite_cmu_us_awb.so.1", R_OK) != 0)
+        GTEST_SKIP() << "flite (libflite1) is not installed";
+    TempDir dir;
+    WriteIcaoGrammar(dir, "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict");
+    WriteCallGrammar(dir);
+    const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::vector<std::string> callSaid = {"lufthansa", "one", "zero", "two", "eight"};
+    for (int n = 0; n < 8; ++n) {
+        const std::string speaker = "controller" + std::to_string(n);
+        SCOPED_TRACE(speaker);
+        std::string table = "spoken Lufthansa as Luft-hansa\nspoken Quebec as Keh-beck\n";
+        std::vector<std::string> paths;
+        for (const char* engine : {"d", "e"}) {
+            std::string field = speaker + (engine[0] == 'e' ? " espeak-ng" : "");
+            table += std::string("twk\\") + engine + "\\c\\*.wav | " + field + " | {call 1}\n";
+            table += std::string("twk\\") + engine + "\\*.wav | " + field + " | {spell 1}\n";
+            for (char h : all) paths.push_back(std::string("twk\\") + engine + "\\" + h + ".wav");
+            paths.push_back(std::string("twk\\") + engine + "\\c\\Lufthansa 1028.wav");
+        }
+        WriteFileBytes(dir.file("p.txt"), table);
+        WriteFileBytes(dir.file("s.adv"), ScriptPlaying(paths));
+        ASSERT_EQ(RunVoices(dir, "s.adv -o snd --force --rate 16000 --phrases p.txt").status, 0);
+        std::string heard[2];
+        size_t callErrors[2] = {0, 0};
+        for (int e = 0; e < 2; ++e) {
+            const std::string folder = dir.file("snd/twk/") + (e ? "e/" : "d/");
+            for (char h : all)
+                if (Recognised(dir, folder + h + ".wav") == HeardWord(h)) heard[e] += h;
+            callErrors[e] = WordErrors(callSaid, RecognisedCall(dir, folder + "c/Lufthansa 1028.wav"));
+        }
+        EXPECT_GE(heard[0].size(), heard[1].size()) << "heard " << heard[0] << " where espeak-ng's " << heard[1];
+        EXPECT_LE(callErrors[0], callErrors[1]);
+    }
+}
+
 TEST(VoicesCommand, GenerateWithVoicesLeavesNoSoundMissing) {
     TempDir dir;
     std::string cli = ADVTWK2_CLI_PATH;
@@ -497,22 +597,53 @@ TEST(VoicesCommand, PreviewAudioSpellsTheIdentificationOfAGeneratedFlight) {
          "alpha/0/F", "alpha/0/P", "alpha/0/G", "atc/0/via", "alpha/0/D", "alpha/0/F", "alpha/0/1", "alpha/0/3",
          "alpha/0/0"},
     };
+    // Each file's speech (from its first to its last sample at a twentieth of its peak or
+    // more) is found whole in the track, in order; the gap between two is measured from
+    // the end of one's speech to the start of the next's. The characters spelled after a
+    // callsign follow it as one call, with no pause put between them and only 10 ms of
+    // each file's quiet edge kept at the join; the other sounds of a moment follow each
+    // other after the 0.08 s pause, and the reply after its 3 s.
     Wave track = ReadWave(dir.file("flight.wav"));
     ASSERT_TRUE(track.valid) << track.problem;
-    std::vector<int16_t> expected;
+    auto at = track.samples.begin();
     for (size_t m = 0; m < moments.size(); ++m) {
+        bool inCall = false;
         for (size_t i = 0; i < moments[m].size(); ++i) {
-            if (m > 0 || i > 0) {
-                double pause = i == 0 ? 3.0 : kSameMomentPause;
-                expected.insert(expected.end(), static_cast<size_t>(pause * track.rate), 0);
-            }
+            SCOPED_TRACE(moments[m][i]);
             Wave sound = ReadWave(dir.file("snd/twk/" + moments[m][i] + ".wav"));
-            ASSERT_TRUE(sound.valid && !sound.samples.empty()) << moments[m][i] << ": " << sound.problem;
-            expected.insert(expected.end(), sound.samples.begin(), sound.samples.end());
+            ASSERT_TRUE(sound.valid && !sound.samples.empty()) << sound.problem;
+            int peak = 0;
+            for (int16_t x : sound.samples) peak = std::max(peak, std::abs(static_cast<int>(x)));
+            if (peak == 0) {  // a pause (comma): silence, which ends the call
+                inCall = false;
+                continue;
+            }
+            auto loud = [&](int16_t x) { return std::abs(static_cast<int>(x)) * 20 >= peak; };
+            auto first = std::find_if(sound.samples.begin(), sound.samples.end(), loud);
+            auto last = std::find_if(sound.samples.rbegin(), sound.samples.rend(), loud).base();
+            if (m == 0 && i == 0) {  // the track begins with the first file as it is
+                EXPECT_TRUE(std::equal(sound.samples.begin(), first, track.samples.begin()));
+            }
+            auto found = std::search(at, track.samples.end(), first, last);
+            ASSERT_NE(found, track.samples.end()) << "not in the track after " << (at - track.samples.begin());
+            double gap = static_cast<double>(found - at) / track.rate;
+            bool joined = inCall && moments[m][i].compare(0, 6, "alpha/") == 0;
+            if (m + i > 0) {
+                if (joined) {
+                    EXPECT_LE(gap, 0.0205);
+                } else if (i == 0) {
+                    EXPECT_GE(gap, 3.0);
+                    EXPECT_LE(gap, 3.5);
+                } else {
+                    EXPECT_GE(gap, kSameMomentPause);
+                    EXPECT_LE(gap, kSameMomentPause + 0.5);
+                }
+            }
+            inCall = joined || moments[m][i].compare(0, 3, "id/") == 0;
+            at = found + (last - first);
         }
     }
-    ASSERT_GT(track.samples.size(), expected.size());  // the flight goes on
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), track.samples.begin()));
+    EXPECT_LT(at, track.samples.end());  // the flight goes on
 }
 
 TEST(VoicesCommand, SpeechDataFoundWithoutHome) {
@@ -539,39 +670,52 @@ ProgramResult RunWithBrokenLibraries(const TempDir& dir, const std::string& args
 }  // namespace
 
 // espeak-ng, libsoxr and libebur128 are loaded when a voice feature first needs them: a run that
-// needs neither starts without them, and one that needs a missing one says which, with
-// its Debian package, in one line and exit status 2.
+// needs none starts without them, and one that needs a missing one says which, with its
+// Debian package, in one line and exit status 2. espeak-ng is needed only by a phrase in
+// one of its voices: every speaker's default is flite's, so the default phrase table
+// needs it nowhere, and a phrase that does need it is told with its line, as flite's.
 TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
     const std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
     const std::string speech = "the speech library cannot be loaded (Debian package libespeak-ng1): ";
     const std::string resampling = "the resampling library cannot be loaded (Debian package libsoxr0): ";
     const std::string loudness = "the loudness library cannot be loaded (Debian package libebur128-1): ";
+    const std::string playedE = "advtwk2: s.adv:2: \"twk\\\\alpha\\\\P\\\\E.wav\": ";
     struct Case {
-        const char* broken;  // the libraries in libs/, each an empty file
+        const char* broken;  // the libraries in libs/, each an empty file: espeak, soxr, both of them, ebur128
         std::string args;
         int status;
         std::string errorStart;  // stderr starts so and is one line; empty: stderr is empty
+        const char* library;     // the library stderr names
     } cases[] = {
-        {"both", "generate '" + example + "' -o f.adv --seed 1", 0, ""},
-        {"both", "check f.adv", 0, ""},
-        {"both", "check f.adv --sounds snd", 1, ""},  // the missing sounds, on stdout
-        {"both", "preview f.adv --flight '" + example + "'", 0, ""},
-        {"both", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, "advtwk2 voices: " + speech},
-        {"both", "generate '" + example + "' -o g.adv --seed 1 --voices snd", 2, "advtwk2 voices: " + speech},
-        {"both", "preview s.adv --flight '" + example + "' --audio a.wav --phrases '" + kPhrases + "'", 2,
-         "advtwk2: a.wav: " + speech},
+        {"both", "generate '" + example + "' -o f.adv --seed 1", 0, "", ""},
+        {"both", "check f.adv", 0, "", ""},
+        {"both", "check f.adv --sounds snd", 1, "", ""},  // the missing sounds, on stdout
+        {"both", "preview f.adv --flight '" + example + "'", 0, "", ""},
+        // flite's voices, every speaker's default, need no espeak-ng.
+        {"espeak", "voices s.adv -o sndF --phrases '" + kPhrases + "'", 0, "", ""},
+        {"espeak", "voices f.adv -o sndG --phrases '" + kPhrases + "'", 0, "", ""},
+        {"espeak", "generate '" + example + "' -o g.adv --seed 1 --voices sndH", 0, "", ""},
+        {"espeak", "preview f.adv --flight '" + example + "' --audio c.wav --phrases '" + kPhrases + "'", 0, "", ""},
+        {"espeak", "voices s.adv -o sndE --phrases espeak.txt", 2, playedE + speech, "libespeak-ng.so.1"},
+        {"espeak", "preview s.adv --flight '" + example + "' --audio d.wav --phrases espeak.txt", 2,
+         "advtwk2: d.wav: " + speech, "libespeak-ng.so.1"},
+        // With both missing, flite's phrases are spoken and then lack the resampler.
+        {"both", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, playedE + resampling, "libsoxr.so.0"},
         {"soxr", "voices s.adv -o snd8 --rate 8000 --phrases '" + kPhrases + "'", 2,
-         "advtwk2 voices: " + resampling},
+         "advtwk2 voices: " + resampling, "libsoxr.so.0"},
         {"soxr", "preview s.adv --flight '" + example + "' --audio b.wav --rate 8000 --phrases '" + kPhrases + "'", 2,
-         "advtwk2: b.wav: " + resampling},
-        // Speech at its own rate needs no resampling.
-        {"soxr", "voices s.adv -o snd22 --phrases '" + kPhrases + "'", 0, ""},
-        {"ebur128", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, "advtwk2 voices: " + loudness},
+         "advtwk2: b.wav: " + resampling, "libsoxr.so.0"},
+        // espeak-ng's speech at its own rate needs no resampling; flite's, at 16 kHz, does.
+        {"soxr", "voices s.adv -o snd22 --phrases espeak.txt", 0, "", ""},
+        {"soxr", "voices s.adv -o snd16 --phrases '" + kPhrases + "'", 2, playedE + resampling, "libsoxr.so.0"},
+        {"ebur128", "voices s.adv -o snd --phrases '" + kPhrases + "'", 2, "advtwk2 voices: " + loudness,
+         "libebur128.so.1"},
         {"ebur128", "preview s.adv --flight '" + example + "' --audio a.wav --phrases '" + kPhrases + "'", 2,
-         "advtwk2: a.wav: " + loudness},
+         "advtwk2: a.wav: " + loudness, "libebur128.so.1"},
     };
     TempDir dir;
     WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\alpha\\P\\E.wav"}));
+    WriteFileBytes(dir.file("espeak.txt"), "twk\\alpha\\P\\*.wav | pilot espeak-ng | {spell 1}\n");
     mkdir(dir.file("libs").c_str(), 0755);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.broken) + ": " + c.args);
@@ -579,8 +723,8 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
         std::remove(dir.file("libs/libespeak-ng.so.1").c_str());
         std::remove(dir.file("libs/libsoxr.so.0").c_str());
         std::remove(dir.file("libs/libebur128.so.1").c_str());
-        if (broken != "ebur128") WriteFileBytes(dir.file("libs/libsoxr.so.0"), "");
-        if (broken == "both") WriteFileBytes(dir.file("libs/libespeak-ng.so.1"), "");
+        if (broken == "soxr" || broken == "both") WriteFileBytes(dir.file("libs/libsoxr.so.0"), "");
+        if (broken == "espeak" || broken == "both") WriteFileBytes(dir.file("libs/libespeak-ng.so.1"), "");
         if (broken == "ebur128") WriteFileBytes(dir.file("libs/libebur128.so.1"), "");
         ProgramResult r = RunWithBrokenLibraries(dir, c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
@@ -590,12 +734,21 @@ TEST(VoicesCommand, VoiceLibrariesAreLoadedOnlyWhenAVoiceFeatureNeedsThem) {
         }
         EXPECT_EQ(r.err.compare(0, c.errorStart.size(), c.errorStart), 0) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        const char* library = broken == "both" ? "libespeak-ng.so.1" : broken == "soxr" ? "libsoxr.so.0" : "libebur128.so.1";
-        EXPECT_NE(r.err.find(library), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.library), std::string::npos) << r.err;
     }
     EXPECT_FALSE(FileExists(dir.file("a.wav")));
     EXPECT_FALSE(FileExists(dir.file("b.wav")));
+    EXPECT_FALSE(FileExists(dir.file("d.wav")));
+    EXPECT_FALSE(FileExists(dir.file("sndE/twk/alpha/P/E.wav")));
     EXPECT_TRUE(ReadWave(dir.file("snd22/twk/alpha/P/E.wav")).valid);
+    // Without espeak-ng: flite's files, the example's every one, and its track.
+    EXPECT_TRUE(ReadWave(dir.file("sndF/twk/alpha/P/E.wav")).valid);
+    EXPECT_GT(ReadWave(dir.file("c.wav")).samples.size(), 22050u * 60);
+    // check finds no sound missing from either flight's folder.
+    for (const char* args : {"check f.adv --sounds sndG", "check g.adv --sounds sndH"}) {
+        ProgramResult r = RunWithBrokenLibraries(dir, args);
+        EXPECT_EQ(r.status, 0) << args << ": " << r.out << r.err;
+    }
 }
 
 // flite is loaded only for the phrases that name it; when it cannot be loaded it is named
@@ -605,7 +758,7 @@ TEST(VoicesCommand, AnEngineNotInstalledIsNamedOnceAndItsPhrasesLeftOut) {
     mkdir(dir.file("libs").c_str(), 0755);
     WriteFileBytes(dir.file("libs/libflite.so.1"), "");
     WriteFileBytes(dir.file("t.txt"), "twk\\f\\*.wav | controller3 flite:rms | {spell 1}\n"
-                                      "twk\\e\\*.wav | controller3 | {spell 1}\n");
+                                      "twk\\e\\*.wav | controller3 espeak-ng | {spell 1}\n");
     WriteFileBytes(dir.file("s.adv"), ScriptPlaying({"twk\\f\\A.wav", "twk\\e\\A.wav", "twk\\f\\B.wav"}));
     ProgramResult r = RunWithBrokenLibraries(dir, "voices s.adv -o snd --phrases t.txt");
     EXPECT_EQ(r.status, 2);

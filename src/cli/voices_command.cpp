@@ -19,7 +19,7 @@ static const char kVoicesUsage[] =
     "not hold yet: the script's relative path is mapped onto folders under DIR\n"
     "(twk\\alpha\\A.wav -> DIR/twk/alpha/A.wav), names compared ignoring letter case as\n"
     "the simulator's file system does. What each file says comes from the phrase table\n"
-    "(path pattern, speaker, words); the speech is espeak-ng's (flite's where the table\n"
+    "(path pattern, speaker, words); the speech is flite's (espeak-ng's where the table\n"
     "names it), the controllers heard through a radio band (300-3,400 Hz, a little\n"
     "noise), every file levelled to -18 LUFS. The files are\n"
     "RIFF WAVE, PCM 16-bit mono, 22,050 samples a second unless --rate says otherwise;\n"
@@ -44,11 +44,11 @@ static const char kVoicesUsage[] =
     "  -h, --help           show this text\n"
     "\n"
     "exit status: 0 every file is there; 1 a path with no phrase, a refused path or a\n"
-    "faulty phrase table; 2 a file could not be written, or the speech library\n"
-    "(libespeak-ng.so.1) or, for another --rate, the resampling library (libsoxr.so.0)\n"
-    "cannot be loaded; 66 the script or the phrase table cannot be read; 64 a usage\n"
-    "error; 128 + the signal's number when interrupted (SIGINT, SIGTERM, SIGHUP: the file\n"
-    "being written is removed).\n";
+    "faulty phrase table; 2 a file could not be written, or a speech library\n"
+    "(libespeak-ng.so.1, libflite.so.1 and its voices') or the resampling library\n"
+    "(libsoxr.so.0) cannot be loaded; 66 the script or the phrase table cannot be\n"
+    "read; 64 a usage error; 128 + the signal's number when interrupted (SIGINT,\n"
+    "SIGTERM, SIGHUP: the file being written is removed).\n";
 
 // The phrase table of the default host installation.
 static std::string DefaultPhraseTable() {

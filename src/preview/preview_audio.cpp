@@ -14,8 +14,8 @@
 
 bool WritePreviewAudio(const std::string& audioPath, int sampleRate, const PhraseTable& table,
                        const AdventureTranscript& transcript) {
+    if (!SpeechReady(sampleRate, "advtwk2: " + audioPath)) return false;
     SpeechEngine engine;
-    if (!SpeechReady(engine, sampleRate, "advtwk2: " + audioPath)) return false;
     std::vector<TimedSound> sounds;
     for (const PlayedSound& s : transcript.sounds) sounds.push_back({s.time, s.path});
     std::vector<float> track;

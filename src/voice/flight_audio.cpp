@@ -2,6 +2,8 @@
 #include "voice/flight_audio.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -17,6 +19,30 @@ std::string TooLong(size_t maxSamples) {
     return "the track would pass its bound of " + std::to_string(maxSamples) + " samples (" +
            std::to_string(maxSamples * sizeof(float) >> 20) + " MiB): nothing written";
 }
+
+// The part of a sound that is kept where it joins a call: from kCallMargin before its first
+// sample at a twentieth of its peak or more to kCallMargin after its last, so that the
+// synthesiser's silence (and the radio's noise) at the join is left out.
+struct Span {
+    size_t begin = 0, end = 0;
+};
+constexpr double kCallMargin = 0.010;  // seconds
+
+Span SpeechSpan(const std::vector<float>& s, int sampleRate) {
+    float peak = 0;
+    for (float x : s) peak = std::max(peak, x < 0 ? -x : x);
+    Span span{0, s.size()};
+    if (peak <= 0) return span;
+    size_t first = 0, last = s.size();
+    while (first < s.size() && std::abs(s[first]) < peak / 20) ++first;
+    while (last > first && std::abs(s[last - 1]) < peak / 20) --last;
+    size_t margin = static_cast<size_t>(kCallMargin * sampleRate);
+    span.begin = first > margin ? first - margin : 0;
+    span.end = std::min(s.size(), last + margin);
+    return span;
+}
+
+bool UnderFolder(const std::string& key, const char* folder) { return key.compare(0, std::strlen(folder), folder) == 0; }
 
 }  // namespace
 
@@ -37,8 +63,8 @@ static std::vector<SpeechRequest> PhrasesOf(const PhraseTable& table, const std:
     for (const TimedSound& sound : sounds) {
         Phrase phrase;
         if (!seen.insert(SoundPathKey(sound.path)).second || !FindSpokenPhrase(table, sound.path, &phrase)) continue;
-        if (!phrase.engineVoice.empty()) continue;  // another engine's: spoken when needed
-        if (const SpeakerVoice* voice = FindSpeaker(phrase.speaker)) phrases.push_back({voice, phrase.words});
+        SpeakerVoice voice;
+        if (ResolveVoice(phrase.speaker, phrase.engineVoice, &voice)) phrases.push_back({voice, phrase.words});
     }
     return phrases;
 }
@@ -55,6 +81,12 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
     std::map<std::string, bool> missing;
     // The sound of each entry of sounds; null for one left out.
     std::vector<const std::vector<float>*> played(sounds.size(), nullptr);
+    // The part of each played, and whether it follows the one before with no pause: the
+    // characters spelled at the moment of a callsign (twk\id\) are one call with it.
+    std::vector<Span> spans(sounds.size());
+    std::vector<bool> joined(sounds.size(), false);
+    bool inCall = false;
+    size_t previous = 0;
     size_t length = 0;
     bool first = true;
     double lastTime = 0;
@@ -76,13 +108,27 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
         }
         bool hiss = false;
         size_t silence = first ? 0 : PauseSamples(PauseBefore(sound.time - lastTime, &hiss), sampleRate);
-        size_t count = found->second.size();
+        spans[i] = {0, found->second.size()};
+        if (inCall && sound.time == lastTime && UnderFolder(key, "twk\\alpha\\")) {
+            // Joined: the call's last sound loses its trailing silence, this one its
+            // leading silence, and no pause is put between them.
+            Span kept = SpeechSpan(*played[previous], sampleRate);
+            length -= spans[previous].end - kept.end;
+            spans[previous].end = kept.end;
+            spans[i].begin = SpeechSpan(found->second, sampleRate).begin;
+            joined[i] = true;
+            silence = 0;
+        } else {
+            inCall = UnderFolder(key, "twk\\id\\");
+        }
+        size_t count = spans[i].end - spans[i].begin;
         if (silence > maxSamples - length || count > maxSamples - length - silence) {
             *error = TooLong(maxSamples);
             return false;
         }
         length += silence + count;
         played[i] = &found->second;
+        previous = i;
         first = false;
         lastTime = sound.time;
     }
@@ -95,7 +141,7 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
         if (!played[i]) continue;
         bool hiss = false;
         size_t silence = PauseSamples(PauseBefore(sounds[i].time - lastTime, &hiss), sampleRate);
-        if (!first) {
+        if (!first && !joined[i]) {
             size_t start = track->size();
             track->insert(track->end(), silence, 0.0f);
             if (hiss) {
@@ -103,7 +149,8 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
                 std::copy(hissSound.begin(), hissSound.end(), track->begin() + static_cast<std::ptrdiff_t>(at));
             }
         }
-        track->insert(track->end(), played[i]->begin(), played[i]->end());
+        track->insert(track->end(), played[i]->begin() + static_cast<std::ptrdiff_t>(spans[i].begin),
+                      played[i]->begin() + static_cast<std::ptrdiff_t>(spans[i].end));
         first = false;
         lastTime = sounds[i].time;
     }

@@ -1,14 +1,24 @@
-// Speech from flite's library (libflite1), the second engine a phrase table may name:
-// `SPEAKER flite:VOICE`.
+// Speech from flite's library (libflite1): every speaker's default voice, and the voice a
+// phrase table names as `SPEAKER flite:VOICE`.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// The words in flite's voice name, as samples from -1 to 1 at *sampleRate (the voice's
-// own: 16,000 Hz, or 8,000 for kal). The library and the voice are loaded at their first
-// use and kept; false with *error (the library, its package and the reason) when they
-// cannot be loaded or the synthesis fails. flite is deterministic: the same words give
-// the same samples.
-bool FliteSpeak(const std::string& voice, const std::string& words, std::vector<float>* samples, int* sampleRate,
-                std::string* error);
+// A flite voice and how a speaker changes it.
+struct FliteSettings {
+    std::string voice;    // slt, rms, awb, kal or kal16
+    double pitch = 1;     // the voice's own pitch times this
+    double stretch = 1;   // its durations times this: above 1 slower
+    double scale = 1;     // its pitch and formants times this: played at its rate times this
+};
+
+// The words in flite's voice settings.voice, changed as settings say, as 16-bit samples at
+// *sampleRate (the voice's own, 16,000 Hz or 8,000 for kal, times settings.scale).
+// A phrase without a letter or digit is 10 ms of silence. The library and the voice are
+// loaded at their first use and kept; false with *error (the library, its package and
+// the reason) when they cannot be loaded or the synthesis fails. flite is deterministic:
+// the same words and settings give the same samples.
+bool FliteSpeak(const FliteSettings& settings, const std::string& words, std::vector<int16_t>* samples,
+                int* sampleRate, std::string* error);

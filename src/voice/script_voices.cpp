@@ -28,13 +28,9 @@ VoicesEnd LoadPhraseTable(const std::string& path, PhraseTable* table) {
     return errors.empty() ? VoicesEnd::Done : VoicesEnd::Refused;
 }
 
-bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& prefix) {
+bool SpeechReady(int sampleRate, const std::string& prefix) {
     std::string error;
-    if (!engine.ready) {
-        error = engine.error;
-    } else if ((sampleRate == kSpeechRate || LoadResampleLibrary(&error)) && LoadLoudnessLibrary(&error)) {
-        return true;
-    }
+    if ((sampleRate == kSpeechRate || LoadResampleLibrary(&error)) && LoadLoudnessLibrary(&error)) return true;
     std::fprintf(stderr, "%s: %s\n", prefix.c_str(), error.c_str());
     return false;
 }
@@ -59,8 +55,8 @@ VoicesEnd MakeScriptVoices(const std::string& scriptArgument, const VoicesReques
     std::vector<std::string> paths;
     for (size_t i : firsts) paths.push_back(plays[i].path);
 
+    if (!SpeechReady(request.sampleRate, "advtwk2 voices")) return VoicesEnd::NotWritten;
     SpeechEngine engine;
-    if (!SpeechReady(engine, request.sampleRate, "advtwk2 voices")) return VoicesEnd::NotWritten;
     VoiceFilesOptions options;
     options.folder = request.folder;
     options.force = request.force;

@@ -5,7 +5,6 @@
 #include <string>
 
 struct PhraseTable;
-struct SpeechEngine;
 
 struct VoicesRequest {
     std::string folder;   // the sound folder
@@ -29,6 +28,7 @@ VoicesEnd MakeScriptVoices(const std::string& scriptArgument, const VoicesReques
 // Reads and parses the phrase table, each fault on standard error as "PATH:LINE: ...".
 VoicesEnd LoadPhraseTable(const std::string& path, PhraseTable* table);
 
-// Whether the speech is ready and, for a rate other than the speech's own, the
-// resampling library loads; else tells why on standard error as "prefix: why".
-bool SpeechReady(const SpeechEngine& engine, int sampleRate, const std::string& prefix);
+// Whether the loudness library and, for a rate other than the speech's own, the
+// resampling library load; else tells why on standard error as "prefix: why". The
+// speech libraries are loaded by the phrases that need them, each told with its phrase.
+bool SpeechReady(int sampleRate, const std::string& prefix);

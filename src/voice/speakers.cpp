@@ -3,20 +3,25 @@
 
 #include <strings.h>
 
-// Each controller differs from the others in at least two of variant, pitch and speed,
-// so that a pilot tells the positions apart as on a real frequency.
+// Each speaker is flite's (docs/voices.md measures why): four recorded voices, slt a woman's,
+// rms and kal16 American men's, awb a Scottish man's, made eleven by scaling a voice's pitch
+// and formants (a smaller or larger speaker) and its pitch alone. The espeak-ng settings are
+// each speaker's voice when the phrase table names espeak-ng. The units of one flight
+// (clearance and ground, tower, departure; approach, tower, ground; the two centres
+// taking turns) never share a flite voice.
 static const SpeakerVoice kSpeakers[] = {
-    {"pilot", "en-us+m3", 42, 40, 165, false},
-    {"copilot", "en-us+m5", 58, 45, 175, false},
-    {"cabin", "en+f2", 62, 60, 155, false},
-    {"controller0", "en-us+m1", 35, 35, 185, true},
-    {"controller1", "en+m2", 50, 50, 170, true},
-    {"controller2", "en-us+f1", 55, 45, 180, true},
-    {"controller3", "en+m4", 30, 30, 160, true},
-    {"controller4", "en-us+f3", 65, 55, 175, true},
-    {"controller5", "en+m6", 45, 40, 190, true},
-    {"controller6", "en-us+f4", 48, 50, 165, true},
-    {"controller7", "en+m7", 60, 35, 178, true},
+    //  name          espeak-ng   pitch range wpm radio  flite  pitch stretch scale
+    {"pilot", "en-us+m3", 42, 40, 165, false, "rms", 1.00, 1.00, 1.00},
+    {"copilot", "en-us+m5", 58, 45, 175, false, "kal16", 1.15, 1.00, 0.88},
+    {"cabin", "en+f2", 62, 60, 155, false, "slt", 1.15, 1.05, 0.96},
+    {"controller0", "en-us+m1", 35, 35, 185, true, "rms", 1.00, 0.95, 1.08},
+    {"controller1", "en+m2", 50, 50, 170, true, "slt", 1.00, 1.00, 0.92},
+    {"controller2", "en-us+f1", 55, 45, 180, true, "awb", 1.00, 1.00, 1.00},
+    {"controller3", "en+m4", 30, 30, 160, true, "kal16", 1.00, 1.00, 1.00},
+    {"controller4", "en-us+f3", 65, 55, 175, true, "slt", 0.90, 0.95, 1.04},
+    {"controller5", "en+m6", 45, 40, 190, true, "awb", 1.00, 1.05, 1.08},
+    {"controller6", "en-us+f4", 48, 50, 165, true, "rms", 1.00, 1.05, 0.92},
+    {"controller7", "en+m7", 60, 35, 178, true, "kal16", 1.00, 0.95, 1.08},
 };
 
 const SpeakerVoice* FindSpeaker(const std::string& name) {
@@ -79,8 +84,12 @@ bool ResolveVoice(const std::string& name, const std::string& engineVoice, Speak
     const SpeakerVoice* speaker = FindSpeaker(name);
     if (!speaker) return false;
     *voice = *speaker;
-    if (engineVoice.empty() || engineVoice == "espeak-ng") return true;
+    if (engineVoice.empty()) return true;
+    voice->fliteVoice = nullptr;
+    if (engineVoice == "espeak-ng") return true;
     if (engineVoice.compare(0, 6, "flite:") != 0) return false;
+    // A voice named is that voice as flite makes it, as it was before speakers had their own.
+    voice->flitePitch = voice->fliteStretch = voice->fliteScale = 1;
     voice->fliteVoice = FliteVoiceName(engineVoice.substr(6));
     return voice->fliteVoice != nullptr;
 }

@@ -12,6 +12,9 @@ struct SpeakerVoice {
     int wordsPerMinute;
     bool radio;  // heard over the radio: band-limited with a little noise
     const char* fliteVoice = nullptr;  // spoken by flite in this voice instead of espeak-ng
+    double flitePitch = 1;             // flite's pitch of the voice times this
+    double fliteStretch = 1;           // flite's durations times this
+    double fliteScale = 1;             // flite's pitch and formants times this
 };
 
 // The flite voices Debian ships (libflite1), by the names a phrase table gives them.

@@ -1,17 +1,22 @@
-// espeak-ng driven synchronously: started once in each worker process, one child of a
-// worker per phrase.
+// Speech on worker processes, as many as the process may use cores: flite's phrases and
+// espeak-ng's, each phrase on whichever worker is idle.
 //
-// The library keeps state from one phrase to the next (its flutter phase, the echo
-// buffer, breath noise drawn from the C library's rand()), and it cannot be stopped
-// and started again within a process. Starting it reads its data (some 390 files), so
-// each worker starts it once and then forks a child for every phrase: the child begins
-// from the state the library had just after it started, speaks, and sends the samples
-// to the worker through a pipe; the worker passes them on. A phrase then sounds the
-// same, byte for byte, whichever phrases were spoken before it and on whichever worker.
+// flite keeps nothing from one phrase to the next but the C library's rand(), which it
+// draws excitation noise from and which is seeded before every phrase: a worker speaks
+// flite's phrases itself, loading flite at its first.
 //
-// The program talks to each worker over a socket: a request (voice, words), then a
-// reply (whether the child ran to the end, its status, its samples). It sends a worker
-// its next phrase only after the reply to the last, so neither side waits on the other.
+// espeak-ng keeps state from one phrase to the next (its flutter phase, the echo buffer,
+// breath noise drawn from rand()), and it cannot be stopped and started again within a
+// process. Starting it reads its data (some 390 files), so a worker starts it once, at
+// its first espeak-ng phrase, and then forks a child for every such phrase: the child
+// begins from the state the library had just after it started, speaks, and sends the
+// samples to the worker through a pipe; the worker passes them on.
+//
+// A phrase then sounds the same, byte for byte, whichever phrases were spoken before it
+// and on whichever worker. The program talks to each worker over a socket: a request
+// (engine, voice, words), then a reply (whether it ran to the end, its status, a
+// message, the samples' rate, the samples). It sends a worker its next phrase only after
+// the reply to the last, so neither side waits on the other.
 #include "voice/speech.h"
 
 #include <fcntl.h>
@@ -50,8 +55,12 @@ const char* DataParent() {
     return nullptr;
 }
 
-// What a worker reports of the synthesiser, once when it starts and with every phrase.
-enum ChildStatus : int32_t { kSpoken = 0, kNoStart = 1, kNoVoice = 2, kNoSpeech = 3 };
+// What a worker reports of the synthesiser with every phrase; kFailed with the reply's
+// message.
+enum ChildStatus : int32_t { kSpoken = 0, kNoStart = 1, kNoVoice = 2, kNoSpeech = 3, kFailed = 4 };
+
+// The engine a phrase is spoken by, as it travels to a worker.
+enum Engine : int32_t { kEspeak = 0, kFlite = 1 };
 
 const char kNoStartText[] =
     "espeak-ng could not start (is its data installed? ESPEAK_DATA_PATH names the folder "
@@ -106,25 +115,33 @@ bool ReadText(int fd, std::string* text) {
 }
 
 // A phrase as it travels to a worker: the voice's settings, not a pointer into the
-// program's tables.
+// program's tables; those of the engine not named are sent all the same.
 struct Request {
+    int32_t engine = kEspeak;
     std::string espeakVoice, words;
     int32_t pitch = 0, pitchRange = 0, wordsPerMinute = 0;
+    FliteSettings flite;
 };
 
 bool SendRequest(int fd, const SpeakerVoice& voice, const std::string& words) {
-    return SendText(fd, voice.espeakVoice) && SendValue<int32_t>(fd, voice.pitch) &&
-           SendValue<int32_t>(fd, voice.pitchRange) && SendValue<int32_t>(fd, voice.wordsPerMinute) &&
-           SendText(fd, words);
+    const char* fliteVoice = voice.fliteVoice ? voice.fliteVoice : "";
+    return SendValue<int32_t>(fd, voice.fliteVoice ? kFlite : kEspeak) && SendText(fd, voice.espeakVoice) &&
+           SendValue<int32_t>(fd, voice.pitch) && SendValue<int32_t>(fd, voice.pitchRange) &&
+           SendValue<int32_t>(fd, voice.wordsPerMinute) && SendText(fd, fliteVoice) &&
+           SendValue<double>(fd, voice.flitePitch) && SendValue<double>(fd, voice.fliteStretch) &&
+           SendValue<double>(fd, voice.fliteScale) && SendText(fd, words);
 }
 
 bool ReadRequest(int fd, Request* r) {
-    return ReadText(fd, &r->espeakVoice) && ReadValue(fd, &r->pitch) && ReadValue(fd, &r->pitchRange) &&
-           ReadValue(fd, &r->wordsPerMinute) && ReadText(fd, &r->words);
+    return ReadValue(fd, &r->engine) && ReadText(fd, &r->espeakVoice) && ReadValue(fd, &r->pitch) &&
+           ReadValue(fd, &r->pitchRange) && ReadValue(fd, &r->wordsPerMinute) && ReadText(fd, &r->flite.voice) &&
+           ReadValue(fd, &r->flite.pitch) && ReadValue(fd, &r->flite.stretch) && ReadValue(fd, &r->flite.scale) &&
+           ReadText(fd, &r->words);
 }
 
 bool SendReply(int fd, const SpokenPhrase& spoken) {
     return SendValue<int32_t>(fd, spoken.ran ? 1 : 0) && SendValue<int32_t>(fd, spoken.status) &&
+           SendValue<int32_t>(fd, spoken.rate) && SendText(fd, spoken.message) &&
            SendValue<uint64_t>(fd, spoken.pcm.size()) &&
            SendAll(fd, spoken.pcm.data(), spoken.pcm.size() * sizeof(int16_t));
 }
@@ -132,7 +149,9 @@ bool SendReply(int fd, const SpokenPhrase& spoken) {
 bool ReadReply(int fd, SpokenPhrase* spoken) {
     int32_t ran = 0;
     uint64_t count = 0;
-    if (!ReadValue(fd, &ran) || !ReadValue(fd, &spoken->status) || !ReadValue(fd, &count)) return false;
+    if (!ReadValue(fd, &ran) || !ReadValue(fd, &spoken->status) || !ReadValue(fd, &spoken->rate) ||
+        !ReadText(fd, &spoken->message) || !ReadValue(fd, &count))
+        return false;
     spoken->ran = ran != 0;
     spoken->pcm.resize(count);
     return ReadExactly(fd, spoken->pcm.data(), count * sizeof(int16_t));
@@ -200,6 +219,7 @@ SpokenPhrase SpeakOnce(const Request& r) {
     }
     if (!WIFEXITED(waitStatus) || WEXITSTATUS(waitStatus) != 0 || bytes.size() < sizeof(int32_t)) return spoken;
     spoken.ran = true;
+    spoken.rate = kSpeechRate;
     std::memcpy(&spoken.status, bytes.data(), sizeof(int32_t));
     size_t count = (bytes.size() - sizeof(int32_t)) / sizeof(int16_t);
     spoken.pcm.resize(count);
@@ -207,27 +227,60 @@ SpokenPhrase SpeakOnce(const Request& r) {
     return spoken;
 }
 
-// The worker's whole work: start the library, tell whether it started, then one phrase
-// per request until the program closes its end. Never returns.
+// espeak-ng in this worker, started at its first phrase: kSpoken once started, else why
+// not (kFailed with *message when the library cannot be loaded).
+int32_t StartEspeak(std::string* message) {
+    static bool tried = false;
+    static int32_t started = kNoStart;
+    static std::string why;
+    if (!tried) {
+        tried = true;
+        // Loaded already when the program loaded it before this worker was made.
+        if (!LoadSpeechLibrary(&why)) {
+            started = kFailed;
+        } else if (SpeechInitialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, DataParent(), espeakINITIALIZE_DONT_EXIT) ==
+                   kSpeechRate) {
+            // A voice named by language ("en-us+m3") is looked up in the list of every
+            // voice file, which the library reads at its first such lookup and keeps:
+            // read here, once, it is what every child would have read for itself.
+            SpeechListVoices();
+            started = kSpoken;
+        }
+    }
+    *message = why;
+    return started;
+}
+
+// One flite phrase, spoken in the worker itself.
+SpokenPhrase SpeakFlite(const Request& r) {
+    SpokenPhrase spoken;
+    spoken.ran = true;
+    int rate = 0;
+    spoken.status = FliteSpeak(r.flite, r.words, &spoken.pcm, &rate, &spoken.message) ? kSpoken : kFailed;
+    spoken.rate = rate;
+    return spoken;
+}
+
+SpokenPhrase SpeakRequest(const Request& r) {
+    if (r.engine == kFlite) return SpeakFlite(r);
+    SpokenPhrase failed;
+    failed.ran = true;
+    failed.status = StartEspeak(&failed.message);
+    return failed.status == kSpoken ? SpeakOnce(r) : failed;
+}
+
+// The worker's whole work: one phrase per request until the program closes its end.
+// Never returns.
 [[noreturn]] void RunWorker(int fd) {
-    // The library writes its own complaints to standard error, without the program's
+    // The libraries write their own complaints to standard error, without the program's
     // prefix; the status sent back tells the program what failed, and it says so.
     int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (quiet >= 0) {
         dup2(quiet, STDERR_FILENO);
         close(quiet);
     }
-    int32_t started = SpeechInitialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, DataParent(), espeakINITIALIZE_DONT_EXIT) ==
-                              kSpeechRate
-                          ? kSpoken
-                          : kNoStart;
-    // A voice named by language ("en-us+m3") is looked up in the list of every voice
-    // file, which the library reads at its first such lookup and keeps: read here, once,
-    // it is what every child would have read for itself.
-    if (started == kSpoken) SpeechListVoices();
-    if (!SendValue(fd, started) || started != kSpoken) _exit(0);
     for (Request r; ReadRequest(fd, &r);)
-        if (!SendReply(fd, SpeakOnce(r))) _exit(1);
+        if (!SendReply(fd, SpeakRequest(r))) _exit(1);
     _exit(0);
 }
 
@@ -240,8 +293,7 @@ void StopWorker(SpeechWorker* w) {
     w->pid = -1;
 }
 
-// Starts a worker process; false with *error when it cannot be made. Whether the
-// library started in it is AwaitStart's to read, so that workers start side by side.
+// Starts a worker process; false with *error when it cannot be made.
 bool SpawnWorker(const std::vector<SpeechWorker>& others, SpeechWorker* worker, std::string* error) {
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) {
@@ -269,28 +321,33 @@ bool SpawnWorker(const std::vector<SpeechWorker>& others, SpeechWorker* worker, 
     return true;
 }
 
-// Whether the library started in the worker; a worker where it did not is stopped.
-bool AwaitStart(SpeechWorker* worker, std::string* error) {
-    int32_t started = kNoStart;
-    if (ReadValue(worker->fd, &started) && started == kSpoken) return true;
-    StopWorker(worker);
-    *error = kNoStartText;
-    return false;
+size_t LiveWorkers(const SpeechEngine& engine) {
+    size_t live = 0;
+    for (const SpeechWorker& w : engine.workers) live += w.fd >= 0 ? 1 : 0;
+    return live;
 }
 
-// Starts workers until there are `count`, side by side; those that fail are left out.
-void StartWorkers(SpeechEngine* engine, size_t count, std::string* error) {
-    std::vector<SpeechWorker> started = engine->workers;
-    while (started.size() < count) {
+// Starts workers until `count` are running; one that cannot be made leaves its reason
+// in engine->error.
+void StartWorkers(SpeechEngine* engine, size_t count) {
+    while (LiveWorkers(*engine) < count) {
         SpeechWorker w;
-        if (!SpawnWorker(started, &w, error)) break;
-        started.push_back(w);
+        if (!SpawnWorker(engine->workers, &w, &engine->error)) return;
+        engine->workers.push_back(w);
     }
-    for (size_t i = engine->workers.size(); i < started.size(); ++i)
-        if (AwaitStart(&started[i], error)) engine->workers.push_back(started[i]);
+}
+
+// A real number as its exact bits: two settings that differ give two keys.
+std::string ExactText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", value);
+    return text;
 }
 
 std::string PhraseKey(const SpeakerVoice& voice, const std::string& words) {
+    if (voice.fliteVoice)
+        return std::string("flite|") + voice.fliteVoice + "|" + ExactText(voice.flitePitch) + "|" +
+               ExactText(voice.fliteStretch) + "|" + ExactText(voice.fliteScale) + "|" + words;
     return std::string(voice.espeakVoice) + "|" + std::to_string(voice.pitch) + "|" +
            std::to_string(voice.pitchRange) + "|" + std::to_string(voice.wordsPerMinute) + "|" + words;
 }
@@ -358,51 +415,43 @@ int SpeechWorkerLimit() {
     return online > 0 ? static_cast<int>(online) : 1;
 }
 
-SpeechEngine::SpeechEngine() {
-    // Loaded here, before any worker: each worker speaks through the library it inherits.
-    if (!LoadSpeechLibrary(&error)) return;
-    StartWorkers(this, 1, &error);
-    ready = !workers.empty();
-}
-
 SpeechEngine::~SpeechEngine() {
     for (SpeechWorker& w : workers) StopWorker(&w);
 }
 
 void SpeakAhead(SpeechEngine& engine, const std::vector<SpeechRequest>& phrases) {
-    if (!engine.ready) return;
+    // espeak-ng is loaded here, before the workers are made, so that each inherits it;
+    // its phrases are left to Speak, which tells why, when it cannot be.
+    int espeak = -1;  // unknown until a phrase needs it
     std::set<std::string> queued;
     for (const SpeechRequest& p : phrases) {
-        if (p.voice->fliteVoice) continue;  // spoken by Speak itself
-        std::string key = PhraseKey(*p.voice, p.words);
+        if (!p.voice.fliteVoice && espeak < 0) {
+            std::string ignored;
+            espeak = LoadSpeechLibrary(&ignored) ? 1 : 0;
+        }
+        if (!p.voice.fliteVoice && espeak == 0) continue;
+        std::string key = PhraseKey(p.voice, p.words);
         if (!queued.insert(key).second || Queued(engine, key)) continue;
-        engine.waiting.push_back({key, *p.voice, p.words});
+        engine.waiting.push_back({key, p.voice, p.words});
     }
     size_t unspoken = engine.waiting.size();
     for (const SpeechWorker& w : engine.workers) unspoken += w.phrase.empty() ? 0 : 1;
-    size_t wanted = std::min(unspoken, static_cast<size_t>(SpeechWorkerLimit()));
-    std::string ignored;  // a worker that cannot start leaves the phrases to the others
-    StartWorkers(&engine, wanted, &ignored);
+    // A worker that cannot be made leaves the phrases to the others.
+    StartWorkers(&engine, std::min(unspoken, static_cast<size_t>(SpeechWorkerLimit())));
     FeedWorkers(&engine);
 }
 
 bool Speak(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words,
            std::vector<float>* samples, std::string* error) {
-    if (voice.fliteVoice) {
-        // flite keeps no state between phrases: spoken here, at once, and brought to
-        // this module's rate.
-        std::vector<float> own;
-        int rate = 0;
-        return FliteSpeak(voice.fliteVoice, words, &own, &rate, error) &&
-               Resample(own, rate, kSpeechRate, samples, error);
-    }
     samples->clear();
-    if (!engine.ready) {
+    if (!voice.fliteVoice && !LoadSpeechLibrary(error)) return false;
+    // The phrase is spoken on the next idle worker unless it is on its way already; while
+    // it is, the replies of the others are kept as they come.
+    StartWorkers(&engine, 1);
+    if (LiveWorkers(engine) == 0) {
         *error = engine.error;
         return false;
     }
-    // The phrase is spoken on the next idle worker unless it is on its way already; while
-    // it is, the replies of the others are kept as they come.
     const std::string key = PhraseKey(voice, words);
     if (!Queued(engine, key)) engine.waiting.push_front({key, voice, words});
     while (!engine.ahead.count(key))
@@ -420,8 +469,12 @@ bool Speak(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& w
     if (spoken.status == kNoStart) *error = kNoStartText;
     if (spoken.status == kNoVoice) *error = std::string("espeak-ng has no voice ") + voice.espeakVoice;
     if (spoken.status == kNoSpeech) *error = "espeak-ng could not speak " + QuotedInput(words);
+    if (spoken.status == kFailed) *error = spoken.message;
     if (spoken.status != kSpoken) return false;
-    samples->reserve(spoken.pcm.size());
-    for (int16_t s : spoken.pcm) samples->push_back(static_cast<float>(s) / 32768.0f);
-    return true;
+    std::vector<float> own;
+    std::vector<float>* made = voice.fliteVoice ? &own : samples;
+    made->reserve(spoken.pcm.size());
+    for (int16_t s : spoken.pcm) made->push_back(static_cast<float>(s) / 32768.0f);
+    // flite's voices speak at their own rates, brought to this module's.
+    return !voice.fliteVoice || Resample(own, spoken.rate, kSpeechRate, samples, error);
 }

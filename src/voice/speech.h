@@ -1,4 +1,5 @@
-// Speech from espeak-ng's library: words in a speaker's voice as samples.
+// Speech from flite's and espeak-ng's libraries, on worker processes: words in a
+// speaker's voice as samples.
 #pragma once
 
 #include <sys/types.h>
@@ -14,28 +15,31 @@
 // The synthesiser's own rate; every sample this module returns is at this rate.
 constexpr int kSpeechRate = 22050;
 
-// A process that started espeak-ng once and forks a child for each phrase it is sent;
-// fd is this side of the socket to it (-1 once it has stopped).
+// A process that speaks the phrases it is sent: flite's itself, espeak-ng's each in a
+// child forked from the library as it stood once started; fd is this side of the
+// socket to it (-1 once it has stopped).
 struct SpeechWorker {
     pid_t pid = -1;
     int fd = -1;
     std::string phrase;  // the key of the phrase it speaks; empty when idle
 };
 
-// A phrase spoken ahead of its Speak: whether its child ran to the end, what it said
-// of the synthesiser, and its samples.
+// A phrase spoken ahead of its Speak: whether its worker (or child) ran to the end,
+// what it said of the synthesiser (a message when it said more than a status), and its
+// samples at their rate.
 struct SpokenPhrase {
     bool ran = false;
     int32_t status = 0;
+    int32_t rate = 0;
+    std::string message;
     std::vector<int16_t> pcm;
 };
 
-// espeak-ng started once in each worker (see speech.cpp); the first worker starts here
-// and tells whether the library can start, further ones as SpeakAhead needs them. The
-// workers stop when the engine goes.
+// The workers (see speech.cpp), started as the phrases need them; the workers stop when
+// the engine goes. Nothing is loaded nor started before the first phrase: espeak-ng only
+// for a phrase in one of its voices, flite only for one in its.
 struct SpeechEngine {
-    bool ready = false;
-    std::string error;  // why it is not ready
+    std::string error;  // why the last worker could not be started
     std::vector<SpeechWorker> workers;
     struct Waiting {
         std::string key;
@@ -44,14 +48,14 @@ struct SpeechEngine {
     };
     std::deque<Waiting> waiting;                // phrases no worker has taken yet
     std::map<std::string, SpokenPhrase> ahead;  // by voice and words, until Speak takes it
-    SpeechEngine();
+    SpeechEngine() = default;
     ~SpeechEngine();
     SpeechEngine(const SpeechEngine&) = delete;
     SpeechEngine& operator=(const SpeechEngine&) = delete;
 };
 
 struct SpeechRequest {
-    const SpeakerVoice* voice;
+    SpeakerVoice voice;
     std::string words;
 };
 

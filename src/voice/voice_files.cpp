@@ -70,16 +70,17 @@ std::vector<VoiceFileResult> WriteVoiceFiles(SpeechEngine& engine, const PhraseT
     // Every phrase to speak at once, on all cores; the files are then made in order.
     std::vector<SpeechRequest> ahead;
     for (const PlannedFile& p : planned)
-        if (p.toSpeak && p.phrase.engineVoice.empty())
-            if (const SpeakerVoice* voice = FindSpeaker(p.phrase.speaker)) ahead.push_back({voice, p.phrase.words});
+        if (SpeakerVoice voice; p.toSpeak && ResolveVoice(p.phrase.speaker, p.phrase.engineVoice, &voice))
+            ahead.push_back({voice, p.phrase.words});
     SpeakAhead(engine, ahead);
     std::vector<VoiceFileResult> results;
-    std::set<std::string> told;  // an engine that cannot be loaded is named once
+    std::set<std::string> told;  // an engine that cannot be loaded or started is named once
     for (const PlannedFile& p : planned) {
         results.push_back(p.toSpeak ? MakeOne(engine, p, options) : p.result);
         VoiceFileResult& r = results.back();
-        if (r.outcome == VoiceFileOutcome::Failed && r.message.find("library cannot be loaded") != std::string::npos &&
-            !told.insert(r.message).second)
+        const bool engineFault = r.message.find("library cannot be loaded") != std::string::npos ||
+                                 r.message.find("could not start") != std::string::npos;
+        if (r.outcome == VoiceFileOutcome::Failed && engineFault && !told.insert(r.message).second)
             r.message.clear();
     }
     return results;
