@@ -136,7 +136,8 @@ TEST(FlyCommand, CtrlCStopsCleanlyWith130) {
     PropsServer server;  // paused: the WAIT never ends by itself
     Aircraft(&server);
     ProgramRun run;
-    run.env = "timeout --preserve-status -s INT 1.5";
+    // Long enough for a sanitizer build on a busy machine to connect and tune first.
+    run.env = "timeout --preserve-status -s INT 4";
     ProgramResult r = RunAdvtwk2(dir.path, "fly " + Fly("wait.adv", server), run);
     EXPECT_EQ(r.status, 130) << r.err;
     EXPECT_NE(r.err.find("interrupted; the radios are left as they are"), std::string::npos) << r.err;

@@ -198,6 +198,9 @@ TEST(FlyMetar, LayersAndCodes) {
         // Temperatures only, no dew point: "M03/" and "00/" as a METAR writes a missing one.
         {{"TEMPERATURE 1, 304.8, -3, 3"}, "EDDF 010000Z M03/"},
         {{"TEMPERATURE 2, 3048, -8, 3", "TEMPERATURE 1, 304.8, 0, 3"}, "EDDF 010000Z 00/"},
+        // Two digits at most, as the group has: beyond them the nearest that fits.
+        {{"TEMPERATURE 1, 304.8, 150, 3"}, "EDDF 010000Z 99/"},
+        {{"TEMPERATURE 1, 304.8, -120.4, 3"}, "EDDF 010000Z M99/"},
         {{"BARO_PRESSURE 0, 0"}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ScriptMetar(c.lines, "EDDF", 1, 0, 0), c.metar) << c.metar;

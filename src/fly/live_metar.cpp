@@ -46,7 +46,10 @@ std::string CoverCode(const std::string& name) {
     return "BKN";  // a storm's density
 }
 
+// A METAR's temperature has two digits: a script's value beyond them (the language takes
+// any number) is written as the nearest that fits, which SimGear's parser still reads.
 std::string Temperature(long celsius) {
+    celsius = std::max(-99L, std::min(celsius, 99L));
     return (celsius < 0 ? "M" : "") + Format("%02ld", std::labs(celsius));
 }
 
