@@ -141,11 +141,14 @@ for m in metars:
     if m not in held:
         failed.append("METAR %r never reached FlightGear (held: %r)" % (m, held))
 
-# Each METAR as FlightGear's parser read it, as the pilot saw it when it arrived (later
-# FlightGear names the station nearest the aircraft itself): the station is the airport
-# whose weather it is (the route's, the nearer end: either), the temperature and
-# pressure are the METAR's, the dew point FlightGear's own 0 (fly gives none), and the
-# cloud layers, in the METAR's order, at their bases above the station.
+# Each METAR as FlightGear's parser read it, as the pilot saw it when it arrived: the
+# station the METAR names is the airport whose weather it is (the route's, the nearer
+# end: either), the temperature and pressure are the METAR's, the dew point FlightGear's
+# own 0 (fly gives none), and the cloud layers, in the METAR's order, at their bases
+# above one station elevation. FlightGear names the station nearest the aircraft in
+# /environment/metar/station-id at its own pace, even in the moment a METAR arrives (seen:
+# LFQA for the example's LFPG), so neither that name nor the elevation beside it is
+# compared: the layers are checked by their spacing and one elevation of an airport.
 gates = [text.split()[-1] for t, kind, text in transcript("preview.txt")
          if kind == "AIRCRAFT" and text.startswith("parked at the gate of ")]
 stations = {"departure": gates[:1], "arrival": gates[-1:], "route": [gates[0], gates[-1]], None: gates[:1]}
@@ -177,8 +180,6 @@ for group, metar in sent:
     problems = []
     if station not in stations[group]:
         problems.append("the %s weather under %s, not %s" % (group or "script's", station, "/".join(stations[group])))
-    if held_at("/environment/metar/station-id", at) != station:
-        problems.append("FlightGear's station %r" % held_at("/environment/metar/station-id", at))
     temperature = re.search(r" (M?)(\d\d)/( |$)", metar)
     if temperature:
         want = -int(temperature[2]) if temperature[1] else int(temperature[2])
@@ -192,12 +193,17 @@ for group, metar in sent:
     bases = [int(h) * 100 for h in re.findall(r" (?:FEW|SCT|BKN|OVC)(\d{3})", metar)]
     if bases != sorted(bases):
         problems.append("cloud layers out of height order")
-    elevation = number(held_at("/environment/metar/station-elevation-ft", at))
-    for i, base in enumerate(bases[:3]):
-        layer = number(held_at("/environment/metar/clouds/layer[%d]/elevation-ft" % i, at))
-        if not abs(layer - (base + elevation)) <= 1.0:
-            problems.append("FlightGear's cloud layer %d at %s ft, not %d above the station's %s ft"
-                            % (i, layer, base, elevation))
+    layers = [number(held_at("/environment/metar/clouds/layer[%d]/elevation-ft" % i, at))
+              for i in range(len(bases[:3]))]
+    if layers:
+        # The elevation FlightGear put under the first layer: an airport's, -1,500 to 15,000 ft.
+        elevation = layers[0] - bases[0]
+        if not -1500.0 <= elevation <= 15000.0:
+            problems.append("FlightGear's first cloud layer at %s ft for a base of %d ft" % (layers[0], bases[0]))
+        for i, base in enumerate(bases[:3]):
+            if not abs(layers[i] - (base + elevation)) <= 1.0:
+                problems.append("FlightGear's cloud layer %d at %s ft, not %d above the %s ft of the first"
+                                % (i, layers[i], base, elevation))
     for problem in problems:
         failed.append("METAR %r: %s" % (metar, problem))
     parsed += 1
