@@ -132,6 +132,28 @@ void BM_InflateWorldFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_InflateWorldFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Resolves and plans the route of tokens once an iteration with an A320 in 2026; the
+// number of centers of the last plan, or -1 when the plan failed (the benchmark is
+// then stopped with the reason).
+long PlanEachIteration(benchmark::State& state, const NavData& data, const std::vector<RouteToken>& tokens) {
+    PlanOptions options;
+    FindAircraftPreset("A320", &options.aircraft);
+    options.decimalYear = 2026.0;
+    long centers = 0;
+    for (auto _ : state) {
+        Route route;
+        std::string error;
+        PlannedFlight flight;
+        if (!ResolveRoute(data, tokens, &route, &error) || !PlanFlight(data, route, options, &flight, &error)) {
+            state.SkipWithError(error.c_str());
+            return -1;
+        }
+        centers = static_cast<long>(flight.centers.size());
+        benchmark::DoNotOptimize(flight.legs.data());
+    }
+    return centers;
+}
+
 // The derived-centre search's growth with the route's length: legs of about 100 km
 // zigzagging over Europe (3 samples a leg), planned in the loaded world. Counter: the
 // time a leg, which stays flat when the cost is linear.
@@ -154,21 +176,8 @@ void BM_DerivedCentersGrowth(benchmark::State& state) {
     }
     line += " LFPG";
     std::vector<RouteToken> tokens = RouteLineTokens(line);
-    PlanOptions options;
-    FindAircraftPreset("A320", &options.aircraft);
-    options.decimalYear = 2026.0;
-    size_t centers = 0;
-    for (auto _ : state) {
-        Route route;
-        std::string error;
-        PlannedFlight flight;
-        if (!ResolveRoute(data, tokens, &route, &error) || !PlanFlight(data, route, options, &flight, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        centers = flight.centers.size();
-        benchmark::DoNotOptimize(flight.legs.data());
-    }
+    long centers = PlanEachIteration(state, data, tokens);
+    if (centers < 0) return;
     state.counters["centres"] = static_cast<double>(centers);
     state.counters["time_per_leg"] = benchmark::Counter(static_cast<double>(legs) * state.iterations(),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -183,19 +192,7 @@ void BM_ResolveAndPlanRoute(benchmark::State& state) {
         return;
     }
     std::vector<RouteToken> tokens = RouteLineTokens("EDDF SOBRA NTM DIK REM LFPG");
-    PlanOptions options;
-    FindAircraftPreset("A320", &options.aircraft);
-    options.decimalYear = 2026.0;
-    for (auto _ : state) {
-        Route route;
-        std::string error;
-        PlannedFlight flight;
-        if (!ResolveRoute(data, tokens, &route, &error) || !PlanFlight(data, route, options, &flight, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(flight.legs.data());
-    }
+    PlanEachIteration(state, data, tokens);
 }
 BENCHMARK(BM_ResolveAndPlanRoute)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,6 @@
 
 #include "text/single_byte_text.h"
 
-
 namespace {
 
 // Whether the environment's locale (LC_ALL, LC_CTYPE, LANG) encodes text in single bytes
