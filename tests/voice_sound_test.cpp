@@ -1,4 +1,4 @@
-// The sound of the voice files: the radio band-pass, the WAVE encoding and the speech.
+// The sound of the voice files: the radio channel, the WAVE encoding and the speech.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -88,44 +88,137 @@ uint32_t Le(const std::string& b, size_t at, int bytes) {
 
 }  // namespace
 
-TEST(RadioSound, PassesTheVoiceBandAndCutsOutsideIt) {
+// The band alone, tone by tone, against what a Butterworth filter gives: -3 dB at each
+// cutoff, flat between, and at least 48 dB down an octave outside either edge.
+TEST(RadioSound, BandPassesTheVoiceBandAndFallsSteeplyOutsideIt) {
     const int rate = 22050;
     struct Case {
         double hz;
-        double lowestGain, highestGain;
+        double lowestDb, highestDb;
     } cases[] = {
-        {60, 0.0, 0.02},    // mains hum: more than 34 dB down
-        {150, 0.0, 0.1},
-        {1000, 0.9, 1.1},   // the middle of the band
-        {2000, 0.9, 1.1},
-        {7000, 0.0, 0.05},
-        {10000, 0.0, 0.02},
+        {60, -400, -100},   // mains hum
+        {150, -400, -48},   // an octave under 300 Hz
+        {300, -3.5, -2.5},  // the cutoffs
+        {1000, -0.3, 0.3},
+        {2000, -0.3, 0.3},
+        {3000, -3.5, -2.5},
+        {6000, -400, -48},  // an octave over 3,000 Hz
+        {10000, -400, -100},
     };
     for (const Case& c : cases) {
         std::vector<float> s = Sine(c.hz, rate, 1.0, 0.5);
         double before = SettledRms(s);
-        ApplyRadioSound(&s, rate, 7);
-        // Subtract the noise floor's power to see the tone's own gain.
-        std::vector<float> silence(s.size(), 0.0f);
-        ApplyRadioSound(&silence, rate, 7);
-        double noise = SettledRms(silence);
-        double tone = std::sqrt(std::fmax(0.0, SettledRms(s) * SettledRms(s) - noise * noise));
-        double gain = tone / before;
-        EXPECT_GE(gain, c.lowestGain) << c.hz;
-        EXPECT_LE(gain, c.highestGain) << c.hz;
+        ApplyRadioBand(&s, rate);
+        double db = 20 * std::log10(std::fmax(SettledRms(s), 1e-30) / before);
+        EXPECT_GE(db, c.lowestDb) << c.hz;
+        EXPECT_LE(db, c.highestDb) << c.hz;
     }
 }
 
-TEST(RadioSound, NoiseIsSmallAudibleAndTheSameForTheSameSeed) {
-    std::vector<float> a(22050, 0.0f), b(22050, 0.0f), c(22050, 0.0f);
+// White noise through the whole channel, its spectrum by Welch's method (Hann windows of
+// 2048 samples, half overlapping): what lies above 3.4 kHz and below 250 Hz is each at
+// least 25 dB under the voice band of 300 to 3,000 Hz; at both rates a file is made at.
+TEST(RadioSound, WhiteNoiseKeepsItsEnergyInTheVoiceBand) {
+    for (int rate : {22050, 16000}) {
+        SCOPED_TRACE(rate);
+        std::vector<float> s(static_cast<size_t>(rate) * 2);
+        uint32_t state = 12345;
+        for (float& x : s) {
+            state = state * 1664525u + 1013904223u;  // a generator other than the channel's own
+            x = static_cast<float>((static_cast<double>(state) / 4294967296.0 * 2 - 1) * 0.5);
+        }
+        ApplyRadioSound(&s, rate, 9);
+        std::vector<double> power = WelchPower(s, 2048);
+        double binHz = static_cast<double>(rate) / 2048;
+        double below = 0, band = 0, above = 0;
+        for (size_t k = 0; k < power.size(); ++k) {
+            double hz = static_cast<double>(k) * binHz;
+            if (hz < 250) below += power[k];
+            if (hz >= 300 && hz <= 3000) band += power[k];
+            if (hz > 3400) above += power[k];
+        }
+        EXPECT_LE(10 * std::log10(above / band), -25);
+        EXPECT_LE(10 * std::log10(below / band), -25);
+    }
+}
+
+namespace {
+
+// The amplitude of the tone of hz in s, by Goertzel's recurrence over whole cycles of
+// the second half.
+double ToneAmplitude(const std::vector<float>& s, double hz, int rate) {
+    size_t cycle = static_cast<size_t>(rate / hz);
+    size_t from = s.size() / 2, count = (s.size() - from) / cycle * cycle;
+    double w = 2 * kPi * hz / rate, k = 2 * std::cos(w), s1 = 0, s2 = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        double s0 = s[i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    double re = s1 - s2 * std::cos(w), im = s2 * std::sin(w);
+    return 2 * std::sqrt(re * re + im * im) / static_cast<double>(count);
+}
+
+}  // namespace
+
+// The transmitter: a loud and a quiet voice come out far closer in level than they went
+// in (28 dB apart); its peaks are limited; and its clipping is a little distortion, the
+// harmonics of a loud 500 Hz tone (those the band passes) between 0.5 % and 10 % of it.
+TEST(RadioSound, TransmitterCompressesLimitsAndDistortsALittle) {
+    const int rate = 22050;
+    std::vector<float> loud = Sine(1000, rate, 1.0, 0.5), quiet = Sine(1000, rate, 1.0, 0.02);
+    ApplyRadioSound(&loud, rate, 3);
+    ApplyRadioSound(&quiet, rate, 3);
+    double apart = 20 * std::log10(SettledRms(loud) / SettledRms(quiet));
+    EXPECT_LT(apart, 14);
+    EXPECT_GT(apart, 0);
+    float peak = 0;
+    for (float x : loud) peak = std::fmax(peak, std::fabs(x));
+    EXPECT_LT(peak, 1.0f);
+    std::vector<float> tone = Sine(500, rate, 1.0, 0.7);  // the synthesiser's peak before the channel
+    ApplyRadioSound(&tone, rate, 3);
+    double fundamental = ToneAmplitude(tone, 500, rate), harmonics = 0;
+    for (int n = 2; n <= 5; ++n) harmonics += std::pow(ToneAmplitude(tone, 500.0 * n, rate), 2);
+    double distortion = std::sqrt(harmonics) / fundamental;
+    EXPECT_GT(distortion, 0.005);
+    EXPECT_LT(distortion, 0.10);
+}
+
+// The noise bed under the carrier: a quiet hiss over the whole file, opening and closing
+// with it; the file keeps its length (the squelch tail is the track's, where the
+// transmission ends); the same seed gives the same noise.
+TEST(RadioSound, NoiseBedIsQuietAndTheSameForTheSameSeed) {
+    const size_t second = 22050;
+    std::vector<float> a(second, 0.0f), b(second, 0.0f), c(second, 0.0f);
     ApplyRadioSound(&a, 22050, 42);
     ApplyRadioSound(&b, 22050, 42);
     ApplyRadioSound(&c, 22050, 43);
+    ASSERT_EQ(a.size(), second);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
-    double rms = SettledRms(a);
-    EXPECT_GT(rms, 0.0005);  // heard as a hiss
-    EXPECT_LT(rms, 0.01);    // far below a voice
+    double bedRms = SettledRms(a);
+    EXPECT_GT(bedRms, 0.0005);  // heard as a hiss
+    EXPECT_LT(bedRms, 0.01);    // far below a voice
+    EXPECT_EQ(a.front(), 0.0f);
+    std::vector<float> bed = CarrierBed(second, 22050, 42);
+    EXPECT_NEAR(SettledRms(bed) / bedRms, 1, 0.1);  // the bed between files is the same hiss
+}
+
+// The squelch tail: a burst of the receiver's noise some 14 dB over the bed, dying away,
+// in the radio's band; the same seed gives the same tail.
+TEST(RadioSound, SquelchTailIsALouderBurstThatDiesAway) {
+    std::vector<float> a = SquelchTail(22050, 5), b = SquelchTail(22050, 5), c = SquelchTail(22050, 6);
+    ASSERT_EQ(a.size(), static_cast<size_t>(kSquelchTailSeconds * 22050));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    std::vector<float> bed(22050, 0.0f);
+    ApplyRadioSound(&bed, 22050, 42);
+    std::vector<float> burst(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(a.size() / 2));
+    double burstDb = 20 * std::log10(SettledRms(burst) / SettledRms(bed));
+    EXPECT_GT(burstDb, 10);
+    EXPECT_LT(burstDb, 18);
+    std::vector<float> end(a.end() - 50, a.end());
+    EXPECT_LT(SettledRms(end), SettledRms(burst) / 4);
 }
 
 // The hiss of a quiet frequency: audible, far below a voice, faded in from silence, and

@@ -44,6 +44,15 @@ Span SpeechSpan(const std::vector<float>& s, int sampleRate) {
 
 bool UnderFolder(const std::string& key, const char* folder) { return key.compare(0, std::strlen(folder), folder) == 0; }
 
+// A transmission over the radio is the radio sounds of one moment in a row: it ends
+// before a sound of another moment or one not heard over the radio.
+bool EndsTransmission(bool lastOnRadio, double lastTime, bool onRadio, double time) {
+    return lastOnRadio && (!onRadio || time != lastTime);
+}
+
+// The squelch tail is the same after every transmission: its noise seeded once.
+constexpr uint32_t kTailSeed = 0x7A11;
+
 }  // namespace
 
 double PauseBefore(double sinceLast, bool* hiss) {
@@ -78,13 +87,17 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
     track->clear();
     SpeakAhead(engine, PhrasesOf(table, sounds));
     std::map<std::string, std::vector<float>> spoken;
-    std::map<std::string, bool> missing;
+    std::map<std::string, bool> missing, onRadio;
     // The sound of each entry of sounds; null for one left out.
     std::vector<const std::vector<float>*> played(sounds.size(), nullptr);
     // The part of each played, and whether it follows the one before with no pause: the
     // characters spelled at the moment of a callsign (twk\id\) are one call with it.
     std::vector<Span> spans(sounds.size());
     std::vector<bool> joined(sounds.size(), false);
+    // Whether each is heard over the radio, for the carrier's noise between the files of
+    // one transmission and the squelch tail where it ends.
+    std::vector<bool> radio(sounds.size(), false);
+    const size_t tailCount = SquelchTail(sampleRate, kTailSeed).size();
     bool inCall = false;
     size_t previous = 0;
     size_t length = 0;
@@ -105,6 +118,17 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
             std::vector<float> samples;
             if (!RenderPhrase(engine, phrase, sampleRate, &samples, error)) return false;
             found = spoken.emplace(key, std::move(samples)).first;
+            SpeakerVoice voice;
+            onRadio[key] = ResolveVoice(phrase.speaker, phrase.engineVoice, &voice) && voice.radio;
+        }
+        radio[i] = onRadio[key];
+        // The transmission before this one ends here: its squelch tail follows it.
+        if (!first && EndsTransmission(radio[previous], lastTime, radio[i], sound.time)) {
+            if (tailCount > maxSamples - length) {
+                *error = TooLong(maxSamples);
+                return false;
+            }
+            length += tailCount;
         }
         bool hiss = false;
         size_t silence = first ? 0 : PauseSamples(PauseBefore(sound.time - lastTime, &hiss), sampleRate);
@@ -132,18 +156,35 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
         first = false;
         lastTime = sound.time;
     }
+    if (!first && radio[previous]) {
+        if (tailCount > maxSamples - length) {
+            *error = TooLong(maxSamples);
+            return false;
+        }
+        length += tailCount;
+    }
     track->reserve(length);
+    const std::vector<float> tail = SquelchTail(sampleRate, kTailSeed);
     // The hiss of every quiet stretch is the same: its noise seeded once.
     const std::vector<float> hissSound = RadioHiss(PauseSamples(kHissSeconds, sampleRate), sampleRate, 0x5EED);
     first = true;
     lastTime = 0;
+    previous = 0;
     for (size_t i = 0; i < sounds.size(); ++i) {
         if (!played[i]) continue;
         bool hiss = false;
         size_t silence = PauseSamples(PauseBefore(sounds[i].time - lastTime, &hiss), sampleRate);
+        bool ends = !first && EndsTransmission(radio[previous], lastTime, radio[i], sounds[i].time);
+        if (ends) track->insert(track->end(), tail.begin(), tail.end());
         if (!first && !joined[i]) {
             size_t start = track->size();
-            track->insert(track->end(), silence, 0.0f);
+            if (radio[previous] && !ends) {
+                // Between two files of one transmission the carrier stays on.
+                std::vector<float> bed = CarrierBed(silence, sampleRate, static_cast<uint32_t>(kTailSeed + i));
+                track->insert(track->end(), bed.begin(), bed.end());
+            } else {
+                track->insert(track->end(), silence, 0.0f);
+            }
             if (hiss) {
                 size_t at = start + PauseSamples(kHissAt, sampleRate);
                 std::copy(hissSound.begin(), hissSound.end(), track->begin() + static_cast<std::ptrdiff_t>(at));
@@ -153,6 +194,8 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
                       played[i]->begin() + static_cast<std::ptrdiff_t>(spans[i].end));
         first = false;
         lastTime = sounds[i].time;
+        previous = i;
     }
+    if (!first && radio[previous]) track->insert(track->end(), tail.begin(), tail.end());
     return true;
 }

@@ -35,23 +35,26 @@ bool RenderPhrase(SpeechEngine& engine, const Phrase& phrase, int sampleRate,
         *error = "unknown speaker " + QuotedInput(phrase.speaker + " " + phrase.engineVoice);
         return false;
     }
-    const SpeakerVoice* voice = &resolved;
-    if (phrase.words.size() > kMaxPhraseBytes) {
-        *error = "the phrase " + QuotedInput(phrase.words) + " has " + std::to_string(phrase.words.size()) +
+    return RenderVoice(engine, resolved, phrase.words, NoiseSeed(phrase), sampleRate, samples, error);
+}
+
+bool RenderVoice(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words, uint32_t seed,
+                 int sampleRate, std::vector<float>* samples, std::string* error) {
+    if (words.size() > kMaxPhraseBytes) {
+        *error = "the phrase " + QuotedInput(words) + " has " + std::to_string(words.size()) +
                  " bytes; at most " + std::to_string(kMaxPhraseBytes) + " are spoken";
         return false;
     }
     std::vector<float> spoken;
-    if (!Speak(engine, *voice, phrase.words, &spoken, error)) return false;
+    if (!Speak(engine, voice, words, &spoken, error)) return false;
     if (spoken.empty()) {
-        *error = std::string(voice->fliteVoice ? "flite" : "espeak-ng") + " made no sound of " +
-                 QuotedInput(phrase.words);
+        *error = std::string(voice.fliteVoice ? "flite" : "espeak-ng") + " made no sound of " + QuotedInput(words);
         return false;
     }
     // A phrase of silence (a comma, a pause in a sentence) stays silence: no carrier
     // and no levelling, which would raise the noise to a voice's loudness.
     if (!Level(&spoken, 0.7f)) return Resample(spoken, kSpeechRate, sampleRate, samples, error);
-    if (voice->radio) ApplyRadioSound(&spoken, kSpeechRate, NoiseSeed(phrase));
+    if (voice.radio) ApplyRadioSound(&spoken, kSpeechRate, seed);
     // Levelled at the file's own rate, where its true peak is what a player will meet.
     return Resample(spoken, kSpeechRate, sampleRate, samples, error) && LevelLoudness(samples, sampleRate, error);
 }

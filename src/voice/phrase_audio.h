@@ -19,5 +19,11 @@ constexpr size_t kMaxPhraseBytes = 1000;
 bool RenderPhrase(SpeechEngine& engine, const Phrase& phrase, int sampleRate,
                   std::vector<float>* samples, std::string* error);
 
+// The same for the words of a phrase in a voice already resolved (RenderPhrase resolves
+// the phrase's speaker), given the radio channel when voice.radio says so; seed is the
+// channel noise's (NoiseSeed).
+bool RenderVoice(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words, uint32_t seed,
+                 int sampleRate, std::vector<float>* samples, std::string* error);
+
 // The seed of a phrase's radio noise: fixed by its speaker and words.
 uint32_t NoiseSeed(const Phrase& phrase);
