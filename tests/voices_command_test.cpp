@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -501,8 +502,9 @@ TEST(VoicesCommand, SpeechRecogniserHearsEveryControllerAsWellAsItsEspeakVoice) 
     }
     // Over the eight, the callsign's word error rate at least 10 points under espeak-ng's.
     const double said = 8.0 * static_cast<double>(callSaid.size());
-    EXPECT_LE(100 * static_cast<double>(totalCallErrors[0]) / said, 100 * static_cast<double>(totalCallErrors[1]) / said - 10)
-        << totalCallErrors[0] << " word errors where espeak-ng's " << totalCallErrors[1];
+    const double rate[2] = {100 * static_cast<double>(totalCallErrors[0]) / said,
+                            100 * static_cast<double>(totalCallErrors[1]) / said};
+    EXPECT_LE(rate[0], rate[1] - 10) << totalCallErrors[0] << " word errors where espeak-ng's " << totalCallErrors[1];
 }
 
 TEST(VoicesCommand, GenerateWithVoicesLeavesNoSoundMissing) {
@@ -620,14 +622,15 @@ TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
                   c.samples.size() + tail);
     auto rms = [](std::vector<int16_t>::const_iterator from, size_t count) {
         double power = 0;
-        for (size_t i = 0; i < count; ++i) power += static_cast<double>(from[static_cast<std::ptrdiff_t>(i)]) * from[static_cast<std::ptrdiff_t>(i)];
+        for (auto s = from; s != from + static_cast<std::ptrdiff_t>(count); ++s) power += static_cast<double>(*s) * *s;
         return std::sqrt(power / static_cast<double>(count)) / 32768;
     };
     std::vector<int16_t>::const_iterator at = track.samples.begin();
     EXPECT_TRUE(std::equal(a.samples.begin(), a.samples.end(), at));
     at += static_cast<std::ptrdiff_t>(a.samples.size());
     // The tail: a burst of noise, louder than the bed under the carrier, dying away.
-    double tailRms = rms(at, tail / 2), bedRms = rms(at + static_cast<std::ptrdiff_t>(tail + quiet + b.samples.size() + pause + a.samples.size()), pause);
+    const size_t bedAt = tail + quiet + b.samples.size() + pause + a.samples.size();
+    double tailRms = rms(at, tail / 2), bedRms = rms(at + static_cast<std::ptrdiff_t>(bedAt), pause);
     EXPECT_GT(tailRms, 0.01);
     EXPECT_LT(tailRms, 0.2);
     EXPECT_GT(tailRms, 3 * bedRms);
@@ -655,6 +658,87 @@ TEST(VoicesCommand, PreviewAudioJoinsThePlayedSoundsWithShortPauses) {
     EXPECT_TRUE(std::equal(c.samples.begin(), c.samples.end(), at));
     at += static_cast<std::ptrdiff_t>(c.samples.size());
     EXPECT_GT(rms(at, tail / 2), 3 * bedRms);
+}
+
+// Where the squelch tail goes: after the last radio sound of a transmission, as the
+// script marks them (across a wait too), or of one moment where it marks none; never
+// after the pilot. Between two files of one transmission the pause holds the carrier's
+// noise bed, else silence.
+TEST(VoicesCommand, PreviewAudioEndsEachTransmissionWithTheSquelchTail) {
+    std::vector<PhraseTableError> errors;
+    PhraseTable table = ParsePhraseTable(
+        "snd\\a.wav | controller3 | Radar contact\nsnd\\c.wav | controller3 | climb\nsnd\\b.wav | pilot | Roger\n",
+        &errors);
+    ASSERT_TRUE(errors.empty());
+    SpeechEngine engine;
+    std::map<std::string, size_t> length;
+    for (const char* name : {"a", "b", "c"}) {
+        Phrase phrase;
+        ASSERT_TRUE(FindSpokenPhrase(table, std::string("snd\\") + name + ".wav", &phrase));
+        std::vector<float> samples;
+        std::string error;
+        ASSERT_TRUE(RenderPhrase(engine, phrase, 22050, &samples, &error)) << error;
+        length[name] = samples.size();
+    }
+    const size_t tail = 2646, moment = 1764, twoSeconds = 44100;
+    struct Case {
+        const char* what;
+        TimedSound first, second;
+        size_t tails, pause;  // tails: after the first (1) and after the second (2), as bits
+        bool bed;             // the pause holds the carrier's noise
+    } cases[] = {
+        {"one moment, unmarked", {0, "snd\\a.wav"}, {0, "snd\\c.wav"}, 2, moment, true},
+        {"two moments, unmarked", {0, "snd\\a.wav"}, {2, "snd\\c.wav"}, 3, twoSeconds, false},
+        {"one marked transmission across a wait", {0, "snd\\a.wav", 0}, {2, "snd\\c.wav", 0}, 2, twoSeconds, true},
+        {"two marked in one moment", {0, "snd\\a.wav", 0}, {0, "snd\\c.wav", 1}, 3, moment, false},
+        {"the pilot after a controller", {0, "snd\\a.wav"}, {0, "snd\\b.wav"}, 1, moment, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> track;
+        std::vector<std::string> unsaid;
+        std::string error;
+        ASSERT_TRUE(RenderFlightAudio(engine, table, {c.first, c.second}, 22050, &track, &unsaid, &error)) << error;
+        const size_t firstLength = length[c.first.path.substr(4, 1)], secondLength = length[c.second.path.substr(4, 1)];
+        const size_t firstTail = (c.tails & 1) ? tail : 0, secondTail = (c.tails & 2) ? tail : 0;
+        ASSERT_EQ(track.size(), firstLength + firstTail + c.pause + secondLength + secondTail);
+        double power = 0;
+        for (size_t i = firstLength + firstTail; i < firstLength + firstTail + c.pause; ++i) power += track[i] * track[i];
+        double rms = std::sqrt(power / static_cast<double>(c.pause));
+        if (c.bed) EXPECT_GT(rms, 0.0005);
+        else EXPECT_EQ(rms, 0.0);
+    }
+}
+
+// The transmissions the script marks reach the track: a controller's two sounds with a
+// wait between them in one transmission are joined by the carrier's noise bed and end
+// with one squelch tail; the same sound played after it, unmarked, is a transmission of
+// its own.
+TEST(VoicesCommand, PreviewAudioFollowsTheScriptsMarkedTransmissions) {
+    TempDir dir;
+    WriteFileBytes(dir.file("phrases.txt"),
+                   "snd\\a.wav | controller3 | Radar contact\nsnd\\c.wav | controller3 | climb\n");
+    WriteFileBytes(dir.file("s.adv"),
+                   "\tgosub TransmissionBegin\n\tPLAY \"snd\\a.wav\"\n\tWAIT 2\n\tPLAY \"snd\\c.wav\"\n"
+                   "\tgosub TransmissionEnd\n\tPLAY \"snd\\a.wav\"\nRETURN\n\nTransmissionBegin:\nRETURN\n\n"
+                   "TransmissionEnd:\nRETURN\n");
+    std::string example = std::string(ADVTWK2_SOURCE_DIR) + "/examples/eddf-lfpg.json";
+    ProgramResult previewed = RunAdvtwk2(dir.path, "preview s.adv --flight " + ShellQuote(example) +
+                                                       " --audio flight.wav --phrases phrases.txt");
+    ASSERT_EQ(previewed.status, 0) << previewed.err;
+    ASSERT_EQ(RunVoices(dir, "s.adv -o files --phrases phrases.txt").status, 0);
+    Wave a = ReadWave(dir.file("files/snd/a.wav")), c = ReadWave(dir.file("files/snd/c.wav"));
+    Wave track = ReadWave(dir.file("flight.wav"));
+    ASSERT_TRUE(a.valid && c.valid && track.valid) << track.problem;
+    const size_t tail = 2646, wait = 44100, moment = 1764;
+    ASSERT_EQ(track.samples.size(), a.samples.size() + wait + c.samples.size() + tail + moment + a.samples.size() + tail);
+    double bed = 0;
+    for (size_t i = a.samples.size(); i < a.samples.size() + wait; ++i) bed += std::abs(track.samples[i]);
+    EXPECT_GT(bed / wait, 5.0);  // the carrier's hiss, in samples of 16 bits
+    size_t silentFrom = a.samples.size() + wait + c.samples.size() + tail;
+    EXPECT_EQ(std::vector<int16_t>(track.samples.begin() + static_cast<std::ptrdiff_t>(silentFrom),
+                                   track.samples.begin() + static_cast<std::ptrdiff_t>(silentFrom + moment)),
+              std::vector<int16_t>(moment, 0));
 }
 
 // A wait is heard as it is from 0.3 s to 3 s; longer ones up to 10 s are cut to 3 s, and

@@ -18,6 +18,11 @@ bool WritePreviewAudio(const std::string& audioPath, int sampleRate, const Phras
     SpeechEngine engine;
     std::vector<TimedSound> sounds;
     for (const PlayedSound& s : transcript.sounds) sounds.push_back({s.time, s.path});
+    for (size_t t = 0; t < transcript.transmissions.size(); ++t) {
+        const MarkedTransmission& marked = transcript.transmissions[t];
+        for (size_t i = marked.firstSound; i < marked.endSound && i < sounds.size(); ++i)
+            sounds[i].transmission = static_cast<int>(t);
+    }
     std::vector<float> track;
     std::vector<std::string> unsaid;
     std::string error;

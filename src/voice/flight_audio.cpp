@@ -44,10 +44,14 @@ Span SpeechSpan(const std::vector<float>& s, int sampleRate) {
 
 bool UnderFolder(const std::string& key, const char* folder) { return key.compare(0, std::strlen(folder), folder) == 0; }
 
-// A transmission over the radio is the radio sounds of one moment in a row: it ends
-// before a sound of another moment or one not heard over the radio.
-bool EndsTransmission(bool lastOnRadio, double lastTime, bool onRadio, double time) {
-    return lastOnRadio && (!onRadio || time != lastTime);
+// A transmission over the radio is the radio sounds in a row of one transmission the
+// script marks, or of one moment where it marks none: it ends before a sound not heard
+// over the radio or of another transmission.
+bool EndsTransmission(bool lastOnRadio, const TimedSound& last, bool onRadio, const TimedSound& sound) {
+    if (!lastOnRadio) return false;
+    if (!onRadio) return true;
+    if (last.transmission >= 0 || sound.transmission >= 0) return last.transmission != sound.transmission;
+    return last.time != sound.time;
 }
 
 // The squelch tail is the same after every transmission: its noise seeded once.
@@ -123,7 +127,7 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
         }
         radio[i] = onRadio[key];
         // The transmission before this one ends here: its squelch tail follows it.
-        if (!first && EndsTransmission(radio[previous], lastTime, radio[i], sound.time)) {
+        if (!first && EndsTransmission(radio[previous], sounds[previous], radio[i], sound)) {
             if (tailCount > maxSamples - length) {
                 *error = TooLong(maxSamples);
                 return false;
@@ -174,7 +178,7 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
         if (!played[i]) continue;
         bool hiss = false;
         size_t silence = PauseSamples(PauseBefore(sounds[i].time - lastTime, &hiss), sampleRate);
-        bool ends = !first && EndsTransmission(radio[previous], lastTime, radio[i], sounds[i].time);
+        bool ends = !first && EndsTransmission(radio[previous], sounds[previous], radio[i], sounds[i]);
         if (ends) track->insert(track->end(), tail.begin(), tail.end());
         if (!first && !joined[i]) {
             size_t start = track->size();

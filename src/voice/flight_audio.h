@@ -12,6 +12,7 @@
 struct TimedSound {
     double time;  // simulated seconds
     std::string path;
+    int transmission = -1;  // the transmission the script marks it in, by number; -1 unmarked
 };
 
 // Silence between sounds played at the same simulated moment, in seconds.
@@ -38,8 +39,9 @@ constexpr size_t kMaxFlightTrackBytes = size_t{1} << 30;
 constexpr size_t kMaxFlightTrackSamples = kMaxFlightTrackBytes / sizeof(float);
 
 // The track at sampleRate. The files of one transmission over the radio (the radio
-// speakers' sounds of one moment in a row) are joined by the carrier's noise bed, and the
-// squelch tail follows where it ends. A path without a phrase is left out and listed in *unsaid
+// speakers' sounds in a row of one transmission the script marks, or of one moment where
+// it marks none) are joined by the carrier's noise bed, and the squelch tail follows
+// where it ends. A path without a phrase is left out and listed in *unsaid
 // (once each); false with *error when speech fails or the track would pass maxSamples.
 bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std::vector<TimedSound>& sounds,
                        int sampleRate, std::vector<float>* track, std::vector<std::string>* unsaid,
