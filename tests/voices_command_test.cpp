@@ -424,14 +424,17 @@ TEST(VoicesCommand, SpeechRecogniserHearsEveryControllerAsWellAsItsEspeakVoice) 
         ASSERT_EQ(RunVoices(dir, "s.adv -o snd --force --rate 16000 --phrases p.txt").status, 0);
         std::string heard[2];
         size_t callErrors[2] = {0, 0};
+        std::string callHeard[2];
         for (int e = 0; e < 2; ++e) {
             const std::string folder = dir.file("snd/twk/") + (e ? "e/" : "d/");
             for (char h : all)
                 if (Recognised(dir, folder + h + ".wav") == HeardWord(h)) heard[e] += h;
-            callErrors[e] = WordErrors(callSaid, RecognisedCall(dir, folder + "c/Lufthansa 1028.wav"));
+            const std::vector<std::string> words = RecognisedCall(dir, folder + "c/Lufthansa 1028.wav");
+            for (const std::string& w : words) callHeard[e] += " " + w;
+            callErrors[e] = WordErrors(callSaid, words);
         }
         EXPECT_GE(heard[0].size(), heard[1].size()) << "heard " << heard[0] << " where espeak-ng's " << heard[1];
-        EXPECT_LE(callErrors[0], callErrors[1]);
+        EXPECT_LE(callErrors[0], callErrors[1]) << "heard" << callHeard[0] << " where espeak-ng's" << callHeard[1];
     }
 }
 

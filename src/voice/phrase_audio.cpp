@@ -42,7 +42,7 @@ bool RenderPhrase(SpeechEngine& engine, const Phrase& phrase, int sampleRate,
         return false;
     }
     std::vector<float> spoken;
-    if (!Speak(engine, *voice, phrase.words, &spoken, error)) return false;
+    if (!Speak(engine, *voice, phrase.words, &spoken, error, phrase.continuing)) return false;
     if (spoken.empty()) {
         *error = std::string(voice->fliteVoice ? "flite" : "espeak-ng") + " made no sound of " +
                  QuotedInput(phrase.words);
