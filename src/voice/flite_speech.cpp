@@ -166,29 +166,33 @@ void FadeOut(std::vector<int16_t>* samples, size_t count) {
 constexpr double kCutTailSeconds = 0.020;
 
 // The words said as the middle of a call: spoken with kFliteFollowingWord after them,
-// cut where their last sound ends. False, nothing kept, when the utterance is not the
-// words and that one word after them (then they are said whole).
-bool SayContinuing(const std::string& words, FliteVoice* v, std::vector<int16_t>* samples, int* rate) {
-    const std::string text = words + " " + kFliteFollowingWord;
+// cut just after their last sound ends. False, nothing kept, when the utterance is not
+// the words and that one word after them (then they are said whole).
+bool SayContinuing(const std::string& said, FliteVoice* v, std::vector<int16_t>* samples, int* rate) {
+    const std::string text = said + " " + kFliteFollowingWord;
     void* utterance = flite.synthText(text.c_str(), v);
     if (!utterance) return false;
     FliteWave* wave = flite.uttWave(utterance);
+    void* words = flite.uttRelation(utterance, "Word");
     void *before = nullptr, *last = nullptr;
-    for (void* w = flite.relationHead(flite.uttRelation(utterance, "Word")); w; w = flite.itemNext(w)) {
+    for (void* w = words ? flite.relationHead(words) : nullptr; w; w = flite.itemNext(w)) {
         before = last;
         last = w;
     }
-    bool cut = wave && wave->num_channels == 1 && before &&
-               std::string(flite.featureString(last, "name")) == kFliteFollowingWord;
-    // The end, in seconds, of the last sound of the last syllable of the word before it.
+    const char* lastName = last ? flite.featureString(last, "name") : nullptr;
+    bool cut = wave && wave->num_channels == 1 && wave->num_samples > 0 && before && lastName &&
+               std::string(lastName) == kFliteFollowingWord;
+    // The end, in seconds, of the last sound of the last syllable of the word before it
+    // (0 when flite has no such item).
     const double end = cut ? flite.featureFloat(before, "R:SylStructure.daughtern.daughtern.end") : 0;
-    // 20 ms of the next word's h kept and faded out: the word's last sound decays as it
-    // does in speech instead of stopping at its boundary, where a final t or the end of a
-    // vowel cut short was heard as another word (J as "two", L as "mike", X as "echo").
-    long count = cut ? std::lround((end + kCutTailSeconds) * wave->sample_rate) : 0;
-    count = std::min<long>(count, cut ? wave->num_samples : 0);
-    cut = count > 0 && count <= wave->num_samples;
+    cut = end > 0 && std::lround(end * wave->sample_rate) <= wave->num_samples;
     if (cut) {
+        // 20 ms of the next word's h kept and faded out: the word's last sound decays as
+        // it does in speech instead of stopping at its boundary, where a final t or the end
+        // of a vowel cut short was heard as another word (J as "two", L as "mike", X as
+        // "echo").
+        const long tail = std::lround((end + kCutTailSeconds) * wave->sample_rate);
+        const long count = std::min<long>(tail, wave->num_samples);
         samples->assign(wave->samples, wave->samples + count);
         *rate = wave->sample_rate;
         FadeOut(samples, static_cast<size_t>(std::lround(kCutTailSeconds * wave->sample_rate)));

@@ -24,8 +24,9 @@ struct FliteSettings {
 // continuing: the words are said as the middle of a call, not its end. flite gives a
 // phrase's last word the falling pitch and the lengthening of a finished statement (and
 // punctuation does not change it), so the words are spoken with one more word after them
-// and only their own samples are kept: up to the end of their last sound, faded to zero
-// over the last 10 ms so that the cut does not click.
+// and only their own samples are kept: up to 20 ms after the end of their last sound,
+// faded to zero over those 20 ms so that the cut does not click. Only for the voices
+// whose last word falls so (rms, awb); the others say the words whole either way.
 bool FliteSpeak(const FliteSettings& settings, const std::string& words, bool continuing,
                 std::vector<int16_t>* samples, int* sampleRate, std::string* error);
 
