@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "voice/flite_speech.h"
 #include "voice/icao_words.h"
 #include "voice/loudness.h"
 #include "voice/phrase_audio.h"
@@ -18,6 +19,7 @@
 #include "voice/speakers.h"
 #include "voice/speech.h"
 #include "voice/wave_file.h"
+#include "tests/support/pitch_track.h"
 
 namespace {
 
@@ -486,13 +488,17 @@ TEST(Speech, PhrasesSpokenAheadOnWorkersAreThoseSpokenAlone) {
             SpeakerVoice voice;
             ASSERT_TRUE(ResolveVoice(v.speaker, v.engineVoice, &voice)) << v.speaker;
             phrases.push_back({voice, w});
+            // Callsigns and characters are said as the middle of a call (flite's cut from a
+            // longer utterance, espeak-ng's with a comma): other samples, spoken ahead too.
+            if (std::string(w) == "Lufthansa" || std::string(w) == "Niner") phrases.push_back({voice, w, true});
         }
-    ASSERT_TRUE(phrases[2].voice.fliteVoice && !phrases[0].voice.fliteVoice);
+    auto byFlite = [](const SpeechRequest& p) { return p.voice.fliteVoice != nullptr; };
+    ASSERT_TRUE(std::any_of(phrases.begin(), phrases.end(), byFlite) && !byFlite(phrases[0]));
     auto alone = [](const SpeechRequest& p) {
         SpeechEngine engine;
         std::vector<float> s;
         std::string error;
-        EXPECT_TRUE(Speak(engine, p.voice, p.words, &s, &error)) << error;
+        EXPECT_TRUE(Speak(engine, p.voice, p.words, &s, &error, p.continuing)) << error;
         EXPECT_GT(s.size(), 22050u / 10) << p.words;
         return s;
     };
@@ -524,12 +530,116 @@ TEST(Speech, PhrasesSpokenAheadOnWorkersAreThoseSpokenAlone) {
             for (size_t i = 0; i < phrases.size(); ++i) {
                 std::vector<float> s;
                 std::string error;
-                EXPECT_TRUE(Speak(engine, phrases[i].voice, phrases[i].words, &s, &error)) << error;
-                EXPECT_EQ(s, expected[i]) << phrases[i].words << " " << (phrases[i].voice.fliteVoice ? "flite" : "");
+                EXPECT_TRUE(Speak(engine, phrases[i].voice, phrases[i].words, &s, &error, phrases[i].continuing))
+                    << error;
+                EXPECT_EQ(s, expected[i]) << phrases[i].words << " " << (phrases[i].voice.fliteVoice ? "flite" : "")
+                                          << (phrases[i].continuing ? " continuing" : "");
             }
             EXPECT_TRUE(engine.ahead.empty());
             EXPECT_EQ(engine.workers.size(), 2u);  // every phrase spoken ahead, none by a worker of its own
         }
         for (pid_t pid : workers) EXPECT_EQ(kill(pid, 0), -1) << pid;  // reaped, gone
+    }
+}
+
+namespace {
+
+// The end pitch ratios (EndPitchRatio over the last 100 ms of voicing) of the 36 ICAO
+// words said by a voice, whole or as the middle of a call.
+std::vector<double> EndRatios(const SpeakerVoice& voice, bool continuing) {
+    const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::vector<SpeechRequest> words;
+    for (char c : all) words.push_back({voice, IcaoWord(c), continuing});
+    SpeechEngine engine;
+    SpeakAhead(engine, words);
+    std::vector<double> ratios;
+    for (const SpeechRequest& w : words) {
+        std::vector<float> s;
+        std::string error;
+        EXPECT_TRUE(Speak(engine, voice, w.words, &s, &error, continuing)) << error;
+        ratios.push_back(EndPitchRatio(TrackPitch(s, kSpeechRate), 0.1));
+    }
+    return ratios;
+}
+
+}  // namespace
+
+// A spelled character is said as the middle of a call: its pitch does not fall at its
+// end as a finished statement's does. The measure: a word falls when the median pitch of
+// its last 100 ms of voicing is more than 15 % under the word's median pitch. Said whole,
+// the pilot's and controller2's flite voices (rms and awb) end a third and a quarter of
+// the 36 ICAO words so (more than 12 and 8); said continuing, at most a sixth (6), most of
+// them words stressed on their first syllable, whose second is lower wherever they are
+// said. espeak-ng's voices fall a little, their median under 0.97, and said with a comma
+// after the word end with its rise: the median at least 1.
+// Rerun with --gtest_filter=Speech.SpelledCharactersKeepAContinuingPitch for the figures.
+TEST(Speech, SpelledCharactersKeepAContinuingPitch) {
+    struct Case {
+        const char* speaker;
+        const char* engineVoice;
+        size_t wholeFallAtLeast, continuingFallAtMost;  // of the 36 characters
+        double wholeMedianBelow, continuingMedianAtLeast;  // of the end ratios
+    } cases[] = {
+        {"pilot", "", 12, 6, 2, 0},
+        {"controller2", "", 8, 6, 2, 0},
+        {"pilot", "espeak-ng", 0, 36, 0.97, 1.0},
+        {"controller1", "espeak-ng", 0, 36, 0.97, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.speaker) + " " + c.engineVoice);
+        SpeakerVoice voice;
+        ASSERT_TRUE(ResolveVoice(c.speaker, c.engineVoice, &voice));
+        size_t falls[2] = {0, 0};
+        double medians[2] = {0, 0};
+        for (int continuing = 0; continuing < 2; ++continuing) {
+            std::vector<double> ratios = EndRatios(voice, continuing != 0);
+            for (double r : ratios) falls[continuing] += r < 0.85;
+            std::sort(ratios.begin(), ratios.end());
+            medians[continuing] = ratios[ratios.size() / 2];
+        }
+        std::printf("%s %s: whole %zu of 36 fall, median %.3f; continuing %zu fall, median %.3f\n", c.speaker,
+                    voice.fliteVoice ? voice.fliteVoice : voice.espeakVoice, falls[0], medians[0], falls[1],
+                    medians[1]);
+        EXPECT_GE(falls[0], c.wholeFallAtLeast);
+        EXPECT_LE(falls[1], c.continuingFallAtMost);
+        EXPECT_LT(medians[0], c.wholeMedianBelow);
+        EXPECT_GE(medians[1], c.continuingMedianAtLeast);
+    }
+}
+
+// A continuing word of flite is cut from a longer utterance: it ends faded to silence (no
+// click), shorter than the word said whole, which ends in a pause. The voices whose words
+// do not fall at the end (slt, kal16) say them whole either way.
+TEST(Speech, ContinuingWordsEndFadedToSilence) {
+    struct Case {
+        const char* voice;
+        bool cut;
+    } cases[] = {{"rms", true}, {"awb", true}, {"slt", false}, {"kal16", false}};
+    for (const Case& c : cases) {
+        for (const char* words : {"Two", "Juliett", "Luft-hansa"}) {
+            SCOPED_TRACE(std::string(c.voice) + " " + words);
+            FliteSettings settings;
+            settings.voice = c.voice;
+            std::vector<int16_t> whole, continuing;
+            int wholeRate = 0, continuingRate = 0;
+            std::string error;
+            if (!FliteSpeak(settings, words, false, &whole, &wholeRate, &error) &&
+                error.find("cannot be loaded") != std::string::npos)
+                GTEST_SKIP() << error;
+            ASSERT_TRUE(FliteSpeak(settings, words, true, &continuing, &continuingRate, &error)) << error;
+            EXPECT_EQ(continuingRate, wholeRate);
+            if (!c.cut) {
+                EXPECT_EQ(continuing, whole);
+                continue;
+            }
+            ASSERT_LT(continuing.size(), whole.size());
+            int peak = 0;
+            for (int16_t s : continuing) peak = std::max(peak, std::abs(static_cast<int>(s)));
+            EXPECT_GT(peak, 3000);  // the word is there
+            EXPECT_EQ(continuing.back(), 0);
+            // Its last millisecond under a hundredth of its peak: faded, not stopped.
+            for (size_t i = continuing.size() - static_cast<size_t>(continuingRate / 1000); i < continuing.size(); ++i)
+                EXPECT_LE(std::abs(static_cast<int>(continuing[i])), peak / 100) << i;
+        }
     }
 }

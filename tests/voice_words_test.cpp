@@ -173,6 +173,51 @@ TEST(PhraseTable, FirstMatchingEntryGivesSpeakerAndWords) {
     }
 }
 
+// An entry whose words are a callsign or spelled characters alone is said as the middle
+// of a call, whatever the spacing within its braces; words around the placeholder, a
+// plain capture or two placeholders make a statement said whole.
+TEST(PhraseTable, CallsAndSpellingsAloneAreSaidContinuing) {
+    struct Case {
+        const char* words;
+        bool continuing;
+    } cases[] = {
+        {"{call 1}", true},
+        {"{spell 1}", true},
+        {"{ spell  1 }", true},
+        {"  {call 1}  ", true},  // the field is trimmed
+        {"{1}", false},
+        {"point", false},
+        {"squawk {spell 1}", false},
+        {"{spell 1} heavy", false},
+        {"{call 1}{spell 1}", false},
+        {"{call 1}, {spell 1}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        std::vector<PhraseTableError> errors;
+        PhraseTable table = ParsePhraseTable(std::string("twk\\x\\*.wav | pilot | ") + c.words + "\n", &errors);
+        ASSERT_TRUE(errors.empty());
+        Phrase phrase;
+        ASSERT_TRUE(FindSpokenPhrase(table, "twk\\x\\AB1.wav", &phrase));
+        EXPECT_EQ(phrase.continuing, c.continuing);
+        ASSERT_TRUE(FindWrittenPhrase(table, "twk\\x\\AB1.wav", &phrase));
+        EXPECT_EQ(phrase.continuing, c.continuing);
+    }
+    // The sample table's callsign and character entries, and no other.
+    std::vector<PhraseTableError> errors;
+    PhraseTable sample = ParsePhraseTable(
+        "twk\\id\\3\\*.wav | controller3 | {call 1}\n"
+        "twk\\alpha\\3\\heavy.wav | controller3 | heavy\n"
+        "twk\\alpha\\3\\*.wav | controller3 | {spell 1}\n",
+        &errors);
+    ASSERT_TRUE(errors.empty());
+    for (const char* path : {"twk\\id\\3\\Lufthansa.wav", "twk\\alpha\\3\\7.wav", "twk\\alpha\\3\\heavy.wav"}) {
+        Phrase phrase;
+        ASSERT_TRUE(FindPhrase(sample, path, &phrase)) << path;
+        EXPECT_EQ(phrase.continuing, std::string(path).find("heavy") == std::string::npos) << path;
+    }
+}
+
 TEST(PhraseTable, APhraseWithBlankWordsHasNothingToSpeak) {
     std::vector<PhraseTableError> errors;
     PhraseTable table = ParsePhraseTable("twk\\id\\P\\*.wav | pilot | {1} \n", &errors);

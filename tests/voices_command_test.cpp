@@ -436,10 +436,13 @@ void WriteHeardPhrase(SpeechEngine& engine, const PhraseTable& table, const std:
     std::vector<float> samples;
     std::string error, bytes;
     if (heard != Heard::kThroughTheFormerBand) {
-        ASSERT_TRUE(RenderVoice(engine, voice, phrase.words, NoiseSeed(phrase), 16000, &samples, &error)) << error;
+        ASSERT_TRUE(RenderVoice(engine, voice, phrase.words, phrase.continuing, NoiseSeed(phrase), 16000, &samples,
+                                &error))
+            << error;
     } else {
         std::vector<float> spoken;
-        ASSERT_TRUE(Speak(engine, voice, phrase.words, &spoken, &error)) << error;
+        // As the files were then: every phrase said as a finished statement.
+        ASSERT_TRUE(Speak(engine, voice, phrase.words, &spoken, &error, false)) << error;
         float peak = 0;
         for (float x : spoken) peak = std::max(peak, std::abs(x));
         for (float& x : spoken) x *= 0.7f / peak;
@@ -486,6 +489,7 @@ TEST(VoicesCommand, SpeechRecogniserHearsEveryControllerAsWellAsItsEspeakVoice) 
         ASSERT_TRUE(errors.empty());
         std::string heard[2];
         size_t callErrors[2] = {0, 0};
+        std::string callHeard[2];
         for (int e = 0; e < 2; ++e) {
             const std::string folder = std::string("twk\\") + (e ? "e\\" : "d\\");
             const Heard how = e ? Heard::kThroughTheFormerBand : Heard::kBeforeTheRadio;
@@ -494,11 +498,13 @@ TEST(VoicesCommand, SpeechRecogniserHearsEveryControllerAsWellAsItsEspeakVoice) 
                 if (Recognised(dir, dir.file("c.wav")) == HeardWord(h)) heard[e] += h;
             }
             WriteHeardPhrase(engine, table, folder + "c\\Lufthansa 1028.wav", how, dir.file("c.wav"));
-            callErrors[e] = WordErrors(callSaid, RecognisedCall(dir, dir.file("c.wav")));
+            const std::vector<std::string> words = RecognisedCall(dir, dir.file("c.wav"));
+            for (const std::string& w : words) callHeard[e] += " " + w;
+            callErrors[e] = WordErrors(callSaid, words);
             totalCallErrors[e] += callErrors[e];
         }
         EXPECT_GE(heard[0].size(), heard[1].size()) << "heard " << heard[0] << " where espeak-ng's " << heard[1];
-        EXPECT_LE(callErrors[0], callErrors[1]);
+        EXPECT_LE(callErrors[0], callErrors[1]) << "heard" << callHeard[0] << " where espeak-ng's" << callHeard[1];
     }
     // Over the eight, the callsign's word error rate at least 10 points under espeak-ng's.
     const double said = 8.0 * static_cast<double>(callSaid.size());

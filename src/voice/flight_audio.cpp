@@ -77,7 +77,8 @@ static std::vector<SpeechRequest> PhrasesOf(const PhraseTable& table, const std:
         Phrase phrase;
         if (!seen.insert(SoundPathKey(sound.path)).second || !FindSpokenPhrase(table, sound.path, &phrase)) continue;
         SpeakerVoice voice;
-        if (ResolveVoice(phrase.speaker, phrase.engineVoice, &voice)) phrases.push_back({voice, phrase.words});
+        if (ResolveVoice(phrase.speaker, phrase.engineVoice, &voice))
+            phrases.push_back({voice, phrase.words, phrase.continuing});
     }
     return phrases;
 }

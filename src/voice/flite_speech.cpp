@@ -1,9 +1,11 @@
 // flite loaded with dlopen at its first use, as espeak-ng is; its few functions and its
-// wave record declared here, so that building needs no flite headers.
+// wave record declared here, so that building needs no flite headers. Its utterances,
+// items and relations are only passed back to it, as opaque pointers.
 #include "voice/flite_speech.h"
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +38,15 @@ struct FliteLibrary {
     void (*deleteWave)(FliteWave*) = nullptr;
     void (*setFloat)(void*, const char*, float) = nullptr;
     float (*getFloat)(const void*, const char*, float) = nullptr;
+    // The utterance: its wave, and its words with the times of their sounds.
+    void* (*synthText)(const char*, void*) = nullptr;
+    FliteWave* (*uttWave)(void*) = nullptr;
+    void (*deleteUtterance)(void*) = nullptr;
+    void* (*uttRelation)(const void*, const char*) = nullptr;
+    void* (*relationHead)(void*) = nullptr;
+    void* (*itemNext)(const void*) = nullptr;
+    float (*featureFloat)(const void*, const char*) = nullptr;
+    const char* (*featureString)(const void*, const char*) = nullptr;
     std::map<std::string, FliteVoice*> voices;  // registered, by name
     // Each voice's own settings, which a speaker's are applied to: its mean pitch in Hz
     // (the diphone voices' alone, else -1), its pitch factor and its duration factor.
@@ -70,7 +81,18 @@ bool LoadFlite(std::string* error) {
             flite.deleteWave = reinterpret_cast<void (*)(FliteWave*)>(dlsym(handle, "delete_wave"));
             flite.setFloat = reinterpret_cast<void (*)(void*, const char*, float)>(dlsym(handle, "feat_set_float"));
             flite.getFloat = reinterpret_cast<float (*)(const void*, const char*, float)>(dlsym(handle, "get_param_float"));
-            if (!init || !flite.textToWave || !flite.deleteWave || !flite.setFloat || !flite.getFloat)
+            flite.synthText = reinterpret_cast<void* (*)(const char*, void*)>(dlsym(handle, "flite_synth_text"));
+            flite.uttWave = reinterpret_cast<FliteWave* (*)(void*)>(dlsym(handle, "utt_wave"));
+            flite.deleteUtterance = reinterpret_cast<void (*)(void*)>(dlsym(handle, "delete_utterance"));
+            flite.uttRelation = reinterpret_cast<void* (*)(const void*, const char*)>(dlsym(handle, "utt_relation"));
+            flite.relationHead = reinterpret_cast<void* (*)(void*)>(dlsym(handle, "relation_head"));
+            flite.itemNext = reinterpret_cast<void* (*)(const void*)>(dlsym(handle, "item_next"));
+            flite.featureFloat = reinterpret_cast<float (*)(const void*, const char*)>(dlsym(handle, "ffeature_float"));
+            flite.featureString =
+                reinterpret_cast<const char* (*)(const void*, const char*)>(dlsym(handle, "ffeature_string"));
+            const bool utterances = flite.synthText && flite.uttWave && flite.deleteUtterance && flite.uttRelation &&
+                                    flite.relationHead && flite.itemNext && flite.featureFloat && flite.featureString;
+            if (!init || !flite.textToWave || !flite.deleteWave || !flite.setFloat || !flite.getFloat || !utterances)
                 flite.error = Unloadable("libflite.so.1");
             else flite.loaded = init() == 0;
             if (flite.error.empty() && !flite.loaded) flite.error = "flite does not start";
@@ -110,10 +132,81 @@ bool Speakable(const std::string& words) {
     return false;
 }
 
+// Whether the voice gives the last word of a phrase a falling pitch that a word in the
+// middle of a call does not have. Measured on the ICAO words (docs/voices.md): rms and
+// awb end 17 and 9 of the 36 more than 15 % under the word's median pitch, slt and kal16
+// none, and kal16's pitch at the end of a word is the same mid-phrase as alone. The
+// others keep their words whole: a longer utterance changes every word's prosody a little,
+// which gains them nothing.
+bool FallsAtTheEnd(const std::string& voice) { return voice == "rms" || voice == "awb"; }
+
+// The words as flite says them alone: a finished statement. False when it made no sound.
+bool SayWhole(const std::string& words, FliteVoice* v, std::vector<int16_t>* samples, int* rate) {
+    FliteWave* wave = flite.textToWave(words.c_str(), v);
+    const bool made = wave && wave->num_samples > 0 && wave->num_channels == 1;
+    if (made) {
+        samples->assign(wave->samples, wave->samples + wave->num_samples);
+        *rate = wave->sample_rate;
+    }
+    if (wave) flite.deleteWave(wave);
+    return made;
+}
+
+// The last count samples brought down to zero along half a cosine, the last one at zero.
+void FadeOut(std::vector<int16_t>* samples, size_t count) {
+    count = std::min(count, samples->size());
+    const double pi = 3.14159265358979323846;
+    for (size_t i = 0; i < count; ++i) {
+        int16_t& s = (*samples)[samples->size() - count + i];
+        const double gain = 0.5 * (1 + std::cos(pi * static_cast<double>(i + 1) / static_cast<double>(count)));
+        s = static_cast<int16_t>(std::lround(s * gain));
+    }
+}
+
+constexpr double kCutTailSeconds = 0.020;
+
+// The words said as the middle of a call: spoken with kFliteFollowingWord after them,
+// cut just after their last sound ends. False, nothing kept, when the utterance is not
+// the words and that one word after them (then they are said whole).
+bool SayContinuing(const std::string& said, FliteVoice* v, std::vector<int16_t>* samples, int* rate) {
+    const std::string text = said + " " + kFliteFollowingWord;
+    void* utterance = flite.synthText(text.c_str(), v);
+    if (!utterance) return false;
+    FliteWave* wave = flite.uttWave(utterance);
+    void* words = flite.uttRelation(utterance, "Word");
+    void *before = nullptr, *last = nullptr;
+    for (void* w = words ? flite.relationHead(words) : nullptr; w; w = flite.itemNext(w)) {
+        before = last;
+        last = w;
+    }
+    const char* lastName = last ? flite.featureString(last, "name") : nullptr;
+    bool cut = wave && wave->num_channels == 1 && wave->num_samples > 0 && before && lastName &&
+               std::string(lastName) == kFliteFollowingWord;
+    // The end, in seconds, of the last sound of the last syllable of the word before it
+    // (0 when flite has no such item).
+    const double end = cut ? flite.featureFloat(before, "R:SylStructure.daughtern.daughtern.end") : 0;
+    cut = end > 0 && std::lround(end * wave->sample_rate) <= wave->num_samples;
+    if (cut) {
+        // 20 ms of the next word's h kept and faded out: the word's last sound decays as
+        // it does in speech instead of stopping at its boundary, where a final t or the end
+        // of a vowel cut short was heard as another word (J as "two", L as "mike", X as
+        // "echo").
+        const long tail = std::lround((end + kCutTailSeconds) * wave->sample_rate);
+        const long count = std::min<long>(tail, wave->num_samples);
+        samples->assign(wave->samples, wave->samples + count);
+        *rate = wave->sample_rate;
+        FadeOut(samples, static_cast<size_t>(std::lround(kCutTailSeconds * wave->sample_rate)));
+    }
+    flite.deleteUtterance(utterance);
+    return cut;
+}
+
 }  // namespace
 
-bool FliteSpeak(const FliteSettings& settings, const std::string& words, std::vector<int16_t>* samples,
-                int* sampleRate, std::string* error) {
+const char kFliteFollowingWord[] = "hotel";
+
+bool FliteSpeak(const FliteSettings& settings, const std::string& words, bool continuing,
+                std::vector<int16_t>* samples, int* sampleRate, std::string* error) {
     if (!LoadFlite(error)) return false;
     FliteVoice* v = LoadVoice(settings.voice, error);
     if (!v) return false;
@@ -140,16 +233,20 @@ bool FliteSpeak(const FliteSettings& settings, const std::string& words, std::ve
         *sampleRate = 16000;
         return true;
     }
-    FliteWave* wave = flite.textToWave(words.c_str(), v);
-    if (!wave || wave->num_samples <= 0 || wave->num_channels != 1) {
-        if (wave) flite.deleteWave(wave);
+    int rate = 0;
+    bool made = continuing && FallsAtTheEnd(name) && SayContinuing(words, v, samples, &rate);
+    if (!made) {
+        // Seeded again: words said whole after an utterance that could not be cut sound
+        // as they do alone.
+        std::srand(1);
+        made = SayWhole(words, v, samples, &rate);
+    }
+    if (!made) {
         *error = "flite made no sound of the words";
         return false;
     }
-    samples->assign(wave->samples, wave->samples + wave->num_samples);
     // Samples made at the voice's rate, taken as made at the scaled rate: the pitch and the
     // formants move by the scale, as between a smaller and a larger speaker.
-    *sampleRate = static_cast<int>(std::lround(wave->sample_rate * settings.scale));
-    flite.deleteWave(wave);
+    *sampleRate = static_cast<int>(std::lround(rate * settings.scale));
     return true;
 }

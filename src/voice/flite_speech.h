@@ -20,5 +20,17 @@ struct FliteSettings {
 // loaded at their first use and kept; false with *error (the library, its package and
 // the reason) when they cannot be loaded or the synthesis fails. flite is deterministic:
 // the same words and settings give the same samples.
-bool FliteSpeak(const FliteSettings& settings, const std::string& words, std::vector<int16_t>* samples,
-                int* sampleRate, std::string* error);
+//
+// continuing: the words are said as the middle of a call, not its end. flite gives a
+// phrase's last word the falling pitch and the lengthening of a finished statement (and
+// punctuation does not change it), so the words are spoken with one more word after them
+// and only their own samples are kept: up to 20 ms after the end of their last sound,
+// faded to zero over those 20 ms so that the cut does not click. Only for the voices
+// whose last word falls so (rms, awb); the others say the words whole either way.
+bool FliteSpeak(const FliteSettings& settings, const std::string& words, bool continuing,
+                std::vector<int16_t>* samples, int* sampleRate, std::string* error);
+
+// The word spoken after continuing words and cut away. Chosen by measuring the pitch at
+// the words' end (docs/voices.md): its first sound, h, takes its shape from the vowel
+// around it, so it colours the end of the word before it least.
+extern const char kFliteFollowingWord[];

@@ -35,18 +35,19 @@ bool RenderPhrase(SpeechEngine& engine, const Phrase& phrase, int sampleRate,
         *error = "unknown speaker " + QuotedInput(phrase.speaker + " " + phrase.engineVoice);
         return false;
     }
-    return RenderVoice(engine, resolved, phrase.words, NoiseSeed(phrase), sampleRate, samples, error);
+    return RenderVoice(engine, resolved, phrase.words, phrase.continuing, NoiseSeed(phrase), sampleRate, samples,
+                       error);
 }
 
-bool RenderVoice(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words, uint32_t seed,
-                 int sampleRate, std::vector<float>* samples, std::string* error) {
+bool RenderVoice(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words, bool continuing,
+                 uint32_t seed, int sampleRate, std::vector<float>* samples, std::string* error) {
     if (words.size() > kMaxPhraseBytes) {
         *error = "the phrase " + QuotedInput(words) + " has " + std::to_string(words.size()) +
                  " bytes; at most " + std::to_string(kMaxPhraseBytes) + " are spoken";
         return false;
     }
     std::vector<float> spoken;
-    if (!Speak(engine, voice, words, &spoken, error)) return false;
+    if (!Speak(engine, voice, words, &spoken, error, continuing)) return false;
     if (spoken.empty()) {
         *error = std::string(voice.fliteVoice ? "flite" : "espeak-ng") + " made no sound of " + QuotedInput(words);
         return false;

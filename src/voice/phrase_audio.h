@@ -20,10 +20,10 @@ bool RenderPhrase(SpeechEngine& engine, const Phrase& phrase, int sampleRate,
                   std::vector<float>* samples, std::string* error);
 
 // The same for the words of a phrase in a voice already resolved (RenderPhrase resolves
-// the phrase's speaker), given the radio channel when voice.radio says so; seed is the
-// channel noise's (NoiseSeed).
-bool RenderVoice(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words, uint32_t seed,
-                 int sampleRate, std::vector<float>* samples, std::string* error);
+// the phrase's speaker), said as the middle of a call when continuing (as Speak's), given
+// the radio channel when voice.radio says so; seed is the channel noise's (NoiseSeed).
+bool RenderVoice(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words, bool continuing,
+                 uint32_t seed, int sampleRate, std::vector<float>* samples, std::string* error);
 
 // The seed of a phrase's radio noise: fixed by its speaker and words.
 uint32_t NoiseSeed(const Phrase& phrase);

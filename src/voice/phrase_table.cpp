@@ -127,6 +127,14 @@ static bool ExpandWords(const std::string& words, const std::vector<std::string>
     return true;
 }
 
+// Whether words are one {call N} or {spell N} placeholder and nothing else.
+static bool IsCallOrSpelling(const std::string& words) {
+    if (words.size() < 2 || words.front() != '{' || words.back() != '}' || words.find('{', 1) != std::string::npos)
+        return false;
+    const std::string inside = Trim(words.substr(1, words.size() - 2));
+    return inside.compare(0, 5, "call ") == 0 || inside.compare(0, 6, "spell ") == 0;
+}
+
 PhraseTable ParsePhraseTable(const std::string& text, std::vector<PhraseTableError>* errors) {
     PhraseTable table;
     size_t start = 0;
@@ -168,6 +176,7 @@ PhraseTable ParsePhraseTable(const std::string& text, std::vector<PhraseTableErr
         } else if (!ExpandWords(entry.words, {}, CountStars(entry.pattern), &expanded, &problem)) {
             errors->push_back({number, problem});
         } else {
+            entry.continuing = IsCallOrSpelling(entry.words);
             table.entries.push_back(entry);
         }
     }
@@ -207,6 +216,7 @@ bool FindWrittenPhrase(const PhraseTable& table, const std::string& path, Phrase
         ExpandWords(entry.words, captures, static_cast<int>(captures.size()), &phrase->words, &problem);
         phrase->speaker = entry.speaker;
         phrase->engineVoice = entry.engineVoice;
+        phrase->continuing = entry.continuing;
         return true;
     }
     return false;

@@ -13,6 +13,11 @@
 // A line "spoken WORD as RESPELLING" says how a word is said where the synthesiser
 // would say it wrongly ("spoken Lufthansa as Luft-hansa"): every whole WORD of a
 // phrase's words, letter case aside, is spoken as RESPELLING.
+//
+// An entry whose WORDS are one {call N} or {spell N} alone is a callsign or spelled
+// characters, which a script follows with more characters: its phrase is said as the
+// middle of a call, its pitch not falling at the end (Phrase::continuing). Every other
+// entry is said as a finished statement.
 #pragma once
 
 #include <string>
@@ -24,6 +29,7 @@ struct PhraseEntry {
     std::string speaker;  // a name FindSpeaker knows
     std::string words;
     std::string engineVoice = "";  // "flite:VOICE", or empty for the speaker's own voice
+    bool continuing = false;       // the words are one {call N} or {spell N} alone
 };
 
 struct Respelling {
@@ -47,6 +53,7 @@ struct Phrase {
     std::string speaker;
     std::string words;  // placeholders replaced, respellings applied (FindPhrase)
     std::string engineVoice = "";  // as the entry gives it
+    bool continuing = false;       // said as the middle of a call (see above)
 };
 
 // The phrase of a sound path: false when no entry matches.

@@ -121,22 +121,24 @@ struct Request {
     std::string espeakVoice, words;
     int32_t pitch = 0, pitchRange = 0, wordsPerMinute = 0;
     FliteSettings flite;
+    int32_t continuing = 0;
 };
 
-bool SendRequest(int fd, const SpeakerVoice& voice, const std::string& words) {
+bool SendRequest(int fd, const SpeakerVoice& voice, const std::string& words, bool continuing) {
     const char* fliteVoice = voice.fliteVoice ? voice.fliteVoice : "";
     return SendValue<int32_t>(fd, voice.fliteVoice ? kFlite : kEspeak) && SendText(fd, voice.espeakVoice) &&
            SendValue<int32_t>(fd, voice.pitch) && SendValue<int32_t>(fd, voice.pitchRange) &&
            SendValue<int32_t>(fd, voice.wordsPerMinute) && SendText(fd, fliteVoice) &&
            SendValue<double>(fd, voice.flitePitch) && SendValue<double>(fd, voice.fliteStretch) &&
-           SendValue<double>(fd, voice.fliteScale) && SendText(fd, words);
+           SendValue<double>(fd, voice.fliteScale) && SendText(fd, words) &&
+           SendValue<int32_t>(fd, continuing ? 1 : 0);
 }
 
 bool ReadRequest(int fd, Request* r) {
     return ReadValue(fd, &r->engine) && ReadText(fd, &r->espeakVoice) && ReadValue(fd, &r->pitch) &&
            ReadValue(fd, &r->pitchRange) && ReadValue(fd, &r->wordsPerMinute) && ReadText(fd, &r->flite.voice) &&
            ReadValue(fd, &r->flite.pitch) && ReadValue(fd, &r->flite.stretch) && ReadValue(fd, &r->flite.scale) &&
-           ReadText(fd, &r->words);
+           ReadText(fd, &r->words) && ReadValue(fd, &r->continuing);
 }
 
 bool SendReply(int fd, const SpokenPhrase& spoken) {
@@ -178,7 +180,9 @@ int GatherSamples(short* wav, int count, espeak_EVENT* events) {
         SpeechSetParameter(espeakPITCH, r.pitch, 0);
         SpeechSetParameter(espeakRANGE, r.pitchRange, 0);
         SpeechSetParameter(espeakVOLUME, 100, 0);
-        if (SpeechSynth(r.words.c_str(), r.words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+        // A clause ended by a comma is said with a rising, continuing pitch.
+        const std::string words = r.continuing ? r.words + "," : r.words;
+        if (SpeechSynth(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                         &samples) != EE_OK ||
             SpeechSynchronize() != EE_OK)
             status = kNoSpeech;
@@ -256,7 +260,8 @@ SpokenPhrase SpeakFlite(const Request& r) {
     SpokenPhrase spoken;
     spoken.ran = true;
     int rate = 0;
-    spoken.status = FliteSpeak(r.flite, r.words, &spoken.pcm, &rate, &spoken.message) ? kSpoken : kFailed;
+    spoken.status =
+        FliteSpeak(r.flite, r.words, r.continuing != 0, &spoken.pcm, &rate, &spoken.message) ? kSpoken : kFailed;
     spoken.rate = rate;
     return spoken;
 }
@@ -344,12 +349,13 @@ std::string ExactText(double value) {
     return text;
 }
 
-std::string PhraseKey(const SpeakerVoice& voice, const std::string& words) {
+std::string PhraseKey(const SpeakerVoice& voice, const std::string& words, bool continuing) {
+    const std::string said = (continuing ? "continuing|" : "whole|") + words;
     if (voice.fliteVoice)
         return std::string("flite|") + voice.fliteVoice + "|" + ExactText(voice.flitePitch) + "|" +
-               ExactText(voice.fliteStretch) + "|" + ExactText(voice.fliteScale) + "|" + words;
+               ExactText(voice.fliteStretch) + "|" + ExactText(voice.fliteScale) + "|" + said;
     return std::string(voice.espeakVoice) + "|" + std::to_string(voice.pitch) + "|" +
-           std::to_string(voice.pitchRange) + "|" + std::to_string(voice.wordsPerMinute) + "|" + words;
+           std::to_string(voice.pitchRange) + "|" + std::to_string(voice.wordsPerMinute) + "|" + said;
 }
 
 // Sends idle workers the next phrases waiting; a worker that cannot take one is stopped.
@@ -358,7 +364,7 @@ void FeedWorkers(SpeechEngine* engine) {
         SpeechWorker& worker = engine->workers[w];
         if (worker.fd < 0 || !worker.phrase.empty()) continue;
         const SpeechEngine::Waiting& next = engine->waiting.front();
-        if (!SendRequest(worker.fd, next.voice, next.words)) {
+        if (!SendRequest(worker.fd, next.voice, next.words, next.continuing)) {
             StopWorker(&worker);
             continue;
         }
@@ -430,9 +436,9 @@ void SpeakAhead(SpeechEngine& engine, const std::vector<SpeechRequest>& phrases)
             espeak = LoadSpeechLibrary(&ignored) ? 1 : 0;
         }
         if (!p.voice.fliteVoice && espeak == 0) continue;
-        std::string key = PhraseKey(p.voice, p.words);
+        std::string key = PhraseKey(p.voice, p.words, p.continuing);
         if (!queued.insert(key).second || Queued(engine, key)) continue;
-        engine.waiting.push_back({key, p.voice, p.words});
+        engine.waiting.push_back({key, p.voice, p.words, p.continuing});
     }
     size_t unspoken = engine.waiting.size();
     for (const SpeechWorker& w : engine.workers) unspoken += w.phrase.empty() ? 0 : 1;
@@ -442,7 +448,7 @@ void SpeakAhead(SpeechEngine& engine, const std::vector<SpeechRequest>& phrases)
 }
 
 bool Speak(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words,
-           std::vector<float>* samples, std::string* error) {
+           std::vector<float>* samples, std::string* error, bool continuing) {
     samples->clear();
     if (!voice.fliteVoice && !LoadSpeechLibrary(error)) return false;
     // The phrase is spoken on the next idle worker unless it is on its way already; while
@@ -452,8 +458,8 @@ bool Speak(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& w
         *error = engine.error;
         return false;
     }
-    const std::string key = PhraseKey(voice, words);
-    if (!Queued(engine, key)) engine.waiting.push_front({key, voice, words});
+    const std::string key = PhraseKey(voice, words, continuing);
+    if (!Queued(engine, key)) engine.waiting.push_front({key, voice, words, continuing});
     while (!engine.ahead.count(key))
         if (!CollectReplies(&engine)) break;
     SpokenPhrase spoken;  // not run when no worker is left

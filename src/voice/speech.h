@@ -45,6 +45,7 @@ struct SpeechEngine {
         std::string key;
         SpeakerVoice voice;
         std::string words;
+        bool continuing;
     };
     std::deque<Waiting> waiting;                // phrases no worker has taken yet
     std::map<std::string, SpokenPhrase> ahead;  // by voice and words, until Speak takes it
@@ -57,6 +58,7 @@ struct SpeechEngine {
 struct SpeechRequest {
     SpeakerVoice voice;
     std::string words;
+    bool continuing = false;  // as Speak's
 };
 
 // Hands the phrases to as many workers as the process may use cores (one a phrase at
@@ -67,9 +69,13 @@ struct SpeechRequest {
 void SpeakAhead(SpeechEngine& engine, const std::vector<SpeechRequest>& phrases);
 
 // The words spoken by voice, as samples from -1 to 1 at kSpeechRate; false with *error
-// when the synthesiser fails.
+// when the synthesiser fails. continuing: the words are said as the middle of a call (a
+// callsign or a spelled character that more characters follow), their pitch not falling
+// at the end as a finished statement's does: flite's words cut from a longer utterance
+// (FliteSpeak), espeak-ng's said with a comma after them, which it gives a continuing
+// rise.
 bool Speak(SpeechEngine& engine, const SpeakerVoice& voice, const std::string& words,
-           std::vector<float>* samples, std::string* error);
+           std::vector<float>* samples, std::string* error, bool continuing = false);
 
 // The cores this process may run on (at least 1): the most workers SpeakAhead starts.
 int SpeechWorkerLimit();

@@ -71,7 +71,7 @@ std::vector<VoiceFileResult> WriteVoiceFiles(SpeechEngine& engine, const PhraseT
     std::vector<SpeechRequest> ahead;
     for (const PlannedFile& p : planned)
         if (SpeakerVoice voice; p.toSpeak && ResolveVoice(p.phrase.speaker, p.phrase.engineVoice, &voice))
-            ahead.push_back({voice, p.phrase.words});
+            ahead.push_back({voice, p.phrase.words, p.phrase.continuing});
     SpeakAhead(engine, ahead);
     std::vector<VoiceFileResult> results;
     std::set<std::string> told;  // an engine that cannot be loaded or started is named once
