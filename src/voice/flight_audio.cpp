@@ -102,7 +102,7 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
     // Whether each is heard over the radio, for the carrier's noise between the files of
     // one transmission and the squelch tail where it ends.
     std::vector<bool> radio(sounds.size(), false);
-    const size_t tailCount = SquelchTail(sampleRate, kTailSeed).size();
+    const std::vector<float> tail = SquelchTail(sampleRate, kTailSeed);
     bool inCall = false;
     size_t previous = 0;
     size_t length = 0;
@@ -127,14 +127,6 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
             onRadio[key] = ResolveVoice(phrase.speaker, phrase.engineVoice, &voice) && voice.radio;
         }
         radio[i] = onRadio[key];
-        // The transmission before this one ends here: its squelch tail follows it.
-        if (!first && EndsTransmission(radio[previous], sounds[previous], radio[i], sound)) {
-            if (tailCount > maxSamples - length) {
-                *error = TooLong(maxSamples);
-                return false;
-            }
-            length += tailCount;
-        }
         bool hiss = false;
         size_t silence = first ? 0 : PauseSamples(PauseBefore(sound.time - lastTime, &hiss), sampleRate);
         spans[i] = {0, found->second.size()};
@@ -150,6 +142,8 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
         } else {
             inCall = UnderFolder(key, "twk\\id\\");
         }
+        // The transmission before this one ends here: its squelch tail comes before the pause.
+        if (!first && EndsTransmission(radio[previous], sounds[previous], radio[i], sound)) silence += tail.size();
         size_t count = spans[i].end - spans[i].begin;
         if (silence > maxSamples - length || count > maxSamples - length - silence) {
             *error = TooLong(maxSamples);
@@ -162,14 +156,13 @@ bool RenderFlightAudio(SpeechEngine& engine, const PhraseTable& table, const std
         lastTime = sound.time;
     }
     if (!first && radio[previous]) {
-        if (tailCount > maxSamples - length) {
+        if (tail.size() > maxSamples - length) {
             *error = TooLong(maxSamples);
             return false;
         }
-        length += tailCount;
+        length += tail.size();
     }
     track->reserve(length);
-    const std::vector<float> tail = SquelchTail(sampleRate, kTailSeed);
     // The hiss of every quiet stretch is the same: its noise seeded once.
     const std::vector<float> hissSound = RadioHiss(PauseSamples(kHissSeconds, sampleRate), sampleRate, 0x5EED);
     first = true;
